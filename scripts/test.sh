@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the warnings-as-errors build, then the sanitizer build, then the level checks.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+jobs=$(nproc)
+cmake --preset ci >/dev/null
+cmake --build --preset ci -j "$jobs"
+ctest --preset ci -j "$jobs"
+build/ci/wickputt --check-levels
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"

@@ -1,0 +1,16 @@
+#include "platform/draw/sprite.h"
+
+#include <cmath>
+
+namespace wp {
+
+const Image& Sprite::frame(double index) const {
+    static const Image empty;
+    if (frames.empty()) return empty;
+    long n = long(frames.size());
+    long i = long(std::floor(index)) % n;
+    if (i < 0) i += n;
+    return frames[std::size_t(i)];
+}
+
+}  // namespace wp

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/draw/image.h"
+
+namespace wp {
+
+// A named strip of same-sized frames with one origin (the point drawn at the instance's position).
+struct Sprite {
+    std::string name;
+    int xorig = 0;
+    int yorig = 0;
+    std::vector<Image> frames;
+
+    int width() const { return frames.empty() ? 0 : frames[0].w; }
+    int height() const { return frames.empty() ? 0 : frames[0].h; }
+    int frameCount() const { return int(frames.size()); }
+    // The frame an image_index selects: its whole part, wrapped into range.
+    const Image& frame(double index) const;
+};
+
+}  // namespace wp
