@@ -1,0 +1,26 @@
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <stdexcept>
+
+#include "platform/headless/options.h"
+#include "platform/headless/runner.h"
+#include "platform/sdl/window_main.h"
+
+int main(int argc, char** argv) {
+    try {
+        wp::Options o = wp::parseOptions(argc, argv);
+        if (o.help) {
+            std::cout << wp::kUsage;
+            return 0;
+        }
+        if (o.headless) return wp::runHeadless(o);
+        return wp::runWindowed(o);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "wickputt: " << e.what() << "\n" << wp::kUsage;
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "wickputt: " << e.what() << "\n";
+        return 1;
+    }
+}

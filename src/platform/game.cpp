@@ -1,0 +1,349 @@
+#include "platform/game.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/draw/sprite.h"
+
+namespace wp {
+
+void Globals::fields(FieldVisitor& v) {
+    v.field("lockedhole", lockedhole);
+    v.field("trophy1", trophy1);
+    v.field("trophy2", trophy2);
+    v.field("trophy3", trophy3);
+    v.field("trophy4", trophy4);
+    v.field("stotal", stotal);
+    v.field("skipn", skipn);
+    v.field("iphonex", iphonex);
+    v.field("iphonexa", iphonexa);
+    v.field("gui_width", gui_width);
+    v.field("gui_height", gui_height);
+}
+
+std::string Game::dataPath(const std::string& file) const {
+    if (opts_.dataDir.empty()) return file;
+    return opts_.dataDir + "/" + file;
+}
+
+// ---------------------------------------------------------------- rooms
+
+void Game::start(int room) {
+    room_ = room;
+    if (onStart) onStart(*this);
+    if (buildRoom) buildRoom(*this, room_);
+    for (Instance* i : instancesInOrder())
+        if (i->alive()) i->roomStart();
+    collectGarbage();
+}
+
+void Game::gotoRoom(int room) {
+    if (room < 0 || room >= kRoomCount) return;
+    pendingRoom_ = room;
+}
+
+void Game::changeRoom() {
+    int next = pendingRoom_;
+    pendingRoom_ = -1;
+    for (Instance* i : instancesInOrder())
+        if (i->alive()) i->roomEnd();
+    for (Instance* i : order_)
+        if (i->alive() && !i->persistent) destroy(i);
+    collectGarbage();
+    room_ = next;
+    if (buildRoom) buildRoom(*this, room_);
+    for (Instance* i : instancesInOrder())
+        if (i->alive()) i->roomStart();
+}
+
+// ---------------------------------------------------------------- instances
+
+std::vector<Instance*>& Game::mutableList(const KindInfo& kind) {
+    if (std::size_t(kind.id) >= byKind_.size()) byKind_.resize(std::size_t(kind.id) + 1);
+    return byKind_[std::size_t(kind.id)];
+}
+
+const std::vector<Instance*>& Game::listOf(const KindInfo& kind) const {
+    static const std::vector<Instance*> none;
+    if (std::size_t(kind.id) >= byKind_.size()) return none;
+    return byKind_[std::size_t(kind.id)];
+}
+
+Instance* Game::adopt(std::unique_ptr<Instance> inst, double x, double y) {
+    std::uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = std::uint32_t(slots_.size());
+        slots_.push_back({});
+    }
+    Slot& s = slots_[slot];
+    s.gen = s.gen + 1 == 0 ? 1 : s.gen + 1;
+    Instance* raw = inst.get();
+    s.inst = std::move(inst);
+    raw->g = this;
+    raw->id = InstanceId{slot, s.gen};
+    raw->x = raw->xstart = raw->xprevious = x;
+    raw->y = raw->ystart = raw->yprevious = y;
+    raw->order_ = nextOrder_++;
+    order_.push_back(raw);
+    for (const KindInfo* k = &raw->kindInfo(); k; k = k->parent) mutableList(*k).push_back(raw);
+    return raw;
+}
+
+Instance* Game::make(const KindInfo& kind, double x, double y) {
+    if (!kind.make) return nullptr;
+    return adopt(kind.make(), x, y);
+}
+
+Instance* Game::create(const KindInfo& kind, double x, double y) {
+    Instance* i = make(kind, x, y);
+    if (i) i->create();
+    return i;
+}
+
+void Game::destroy(Instance* inst) {
+    if (!inst || !inst->alive_) return;
+    inst->alive_ = false;
+    garbage_ = true;
+}
+
+Instance* Game::find(InstanceId id) const {
+    if (!id || id.slot >= slots_.size()) return nullptr;
+    const Slot& s = slots_[id.slot];
+    if (s.gen != id.gen || !s.inst || !s.inst->alive_) return nullptr;
+    return s.inst.get();
+}
+
+std::vector<Instance*> Game::instancesInOrder() const {
+    std::vector<Instance*> out;
+    out.reserve(order_.size());
+    for (Instance* i : order_)
+        if (i->alive_) out.push_back(i);
+    return out;
+}
+
+void Game::collectGarbage() {
+    if (!garbage_) return;
+    garbage_ = false;
+    auto dead = [](Instance* i) { return !i->alive_; };
+    order_.erase(std::remove_if(order_.begin(), order_.end(), dead), order_.end());
+    for (auto& list : byKind_) list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
+    for (std::uint32_t k = 0; k < slots_.size(); ++k) {
+        Slot& s = slots_[k];
+        if (s.inst && !s.inst->alive_) {
+            s.inst.reset();
+            freeSlots_.push_back(k);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- collision
+
+Instance* Game::placeMeeting(const Instance* self, double x, double y, const KindInfo& kind) const {
+    PlacedMask me = self->placedMaskAt(x, y);
+    if (!me.mask) return nullptr;
+    for (Instance* i : listOf(kind)) {
+        if (!i->alive_ || i == self) continue;
+        PlacedMask other = i->placedMask();
+        if (other.mask && me.overlaps(other)) return i;
+    }
+    return nullptr;
+}
+
+Instance* Game::collisionPoint(double x, double y, const KindInfo& kind, const Instance* exclude) const {
+    for (Instance* i : listOf(kind)) {
+        if (!i->alive_ || i == exclude) continue;
+        PlacedMask m = i->placedMask();
+        if (m.mask && m.containsPoint(x, y)) return i;
+    }
+    return nullptr;
+}
+
+Instance* Game::collisionRectangle(double x1, double y1, double x2, double y2, const KindInfo& kind,
+                                   const Instance* exclude) const {
+    for (Instance* i : listOf(kind)) {
+        if (!i->alive_ || i == exclude) continue;
+        PlacedMask m = i->placedMask();
+        if (m.mask && m.overlapsRect(x1, y1, x2, y2)) return i;
+    }
+    return nullptr;
+}
+
+Instance* Game::collisionLine(double x1, double y1, double x2, double y2, const KindInfo& kind,
+                              const Instance* exclude) const {
+    for (Instance* i : listOf(kind)) {
+        if (!i->alive_ || i == exclude) continue;
+        PlacedMask m = i->placedMask();
+        if (m.mask && m.crossesSegment(x1, y1, x2, y2)) return i;
+    }
+    return nullptr;
+}
+
+double Game::boxGap(const Instance& a, const Instance& b) { return wp::boxGap(a.bbox(), b.bbox()); }
+
+const MaskBits* Game::maskOf(const Sprite& s, double index) const {
+    if (s.frames.empty()) return nullptr;
+    auto& masks = masks_[&s];
+    if (masks.empty()) masks.resize(s.frames.size());
+    long n = long(s.frames.size());
+    long k = long(std::floor(index)) % n;
+    if (k < 0) k += n;
+    auto& m = masks[std::size_t(k)];
+    if (!m) m = MaskBits::fromImage(s.frames[std::size_t(k)], s.xorig, s.yorig);
+    return m.get();
+}
+
+// ---------------------------------------------------------------- the frame
+
+bool Game::keyPressed(int key) const {
+    return std::find(input_.keys.begin(), input_.keys.end(), key) != input_.keys.end();
+}
+
+void Game::setWindowSize(int w, int h) {
+    windowW_ = std::max(1, w);
+    windowH_ = std::max(1, h);
+}
+
+void Game::requestWindowSize(int w, int h) {
+    reqW_ = std::max(1, w);
+    reqH_ = std::max(1, h);
+}
+
+void Game::stepPaths() {
+    for (Instance* i : instancesInOrder()) {
+        PathFollow& p = i->path;
+        if (!p.active || p.xy.size() < 4) continue;
+        std::size_t n = p.xy.size() / 2;
+        double total = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            std::size_t m = (k + 1) % n;
+            total += std::hypot(p.xy[2 * m] - p.xy[2 * k], p.xy[2 * m + 1] - p.xy[2 * k + 1]);
+        }
+        if (total <= 0) continue;
+        p.distance = std::fmod(p.distance + p.speed, total);
+        if (p.distance < 0) p.distance += total;
+        double d = p.distance;
+        for (std::size_t k = 0; k < n; ++k) {
+            std::size_t m = (k + 1) % n;
+            double len = std::hypot(p.xy[2 * m] - p.xy[2 * k], p.xy[2 * m + 1] - p.xy[2 * k + 1]);
+            if (d <= len || k + 1 == n) {
+                double t = len > 0 ? d / len : 0;
+                i->x = p.xy[2 * k] + (p.xy[2 * m] - p.xy[2 * k]) * t;
+                i->y = p.xy[2 * k + 1] + (p.xy[2 * m + 1] - p.xy[2 * k + 1]) * t;
+                break;
+            }
+            d -= len;
+        }
+    }
+}
+
+void Game::runFrame(const FrameInput& in) {
+    if (ended_) return;
+    input_ = in;
+    ++frame_;
+    serviceCalls.clear();
+    updateMouse();
+    std::vector<Instance*> live = instancesInOrder();
+    for (Instance* i : live) {
+        i->xprevious = i->x;
+        i->yprevious = i->y;
+    }
+    // Timers that reach zero fire.
+    for (Instance* i : live)
+        for (int n = 0; n < 12 && i->alive_; ++n)
+            if (i->alarm[std::size_t(n)] > 0 && --i->alarm[std::size_t(n)] == 0) {
+                i->alarm[std::size_t(n)] = -1;
+                i->timer(n);
+            }
+    // Keys, then the pointer.
+    for (int k : input_.keys)
+        for (Instance* i : instancesInOrder())
+            if (i->alive_) i->keyPress(k);
+    if (input_.pressed)
+        for (Instance* i : instancesInOrder())
+            if (i->alive_) i->press();
+    if (input_.released)
+        for (Instance* i : instancesInOrder())
+            if (i->alive_) i->release();
+    // Every instance's step, in creation order.
+    for (Instance* i : instancesInOrder())
+        if (i->alive_) i->step();
+    stepPaths();
+    for (Instance* i : instancesInOrder()) {
+        if (!i->sprite_index || i->image_speed == 0) continue;
+        int n = i->sprite_index->frameCount();
+        i->image_index += i->image_speed;
+        if (n > 0 && (i->image_index >= n || i->image_index < 0))
+            i->image_index -= n * std::floor(i->image_index / n);
+    }
+    drawFrame();
+    if (endRequested_) {
+        for (Instance* i : instancesInOrder()) i->gameEnd();
+        ended_ = true;
+    } else if (pendingRoom_ >= 0) {
+        changeRoom();
+    }
+    collectGarbage();
+}
+
+std::vector<Instance*> Game::drawOrder() const {
+    std::vector<Instance*> v = instancesInOrder();
+    std::stable_sort(v.begin(), v.end(), [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
+    return v;
+}
+
+// ---------------------------------------------------------------- instance built-ins
+
+void Instance::fields(FieldVisitor& v) {
+    v.field("x", x);
+    v.field("y", y);
+    v.field("xstart", xstart);
+    v.field("ystart", ystart);
+    v.field("sprite_index", sprite_index);
+    v.field("image_index", image_index);
+    v.field("image_speed", image_speed);
+    v.field("image_xscale", image_xscale);
+    v.field("image_yscale", image_yscale);
+    v.field("image_angle", image_angle);
+    v.field("image_alpha", image_alpha);
+    v.field("depth", depth);
+    v.field("visible", visible);
+    v.field("alarm", std::span<int>(alarm));
+}
+
+PlacedMask Instance::placedMaskAt(double px, double py) const {
+    PlacedMask m;
+    m.x = px;
+    m.y = py;
+    m.xscale = image_xscale;
+    m.yscale = image_yscale;
+    m.angle = image_angle;
+    if (shape) {
+        m.mask = shape.get();
+        return m;
+    }
+    const Sprite* s = mask_index ? mask_index : sprite_index;
+    if (s && g) m.mask = g->maskOf(*s, image_index);
+    return m;
+}
+
+PlacedMask::Box Instance::bbox() const {
+    PlacedMask m = placedMask();
+    if (!m.mask) return {x, y, x, y};
+    return m.bbox();
+}
+
+void Instance::startPath(std::vector<double> xy, double speed) {
+    path.xy = std::move(xy);
+    path.speed = speed;
+    path.distance = 0;
+    path.active = path.xy.size() >= 4;
+    if (path.active) {
+        x = path.xy[0];
+        y = path.xy[1];
+    }
+}
+
+}  // namespace wp

@@ -1,0 +1,229 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/instance.h"
+#include "platform/rng.h"
+#include "platform/rooms.h"
+
+namespace wp {
+
+class Canvas;
+class Mixer;
+class SpriteBank;
+struct Fonts;
+
+// The game's global variables.
+struct Globals {
+    double lockedhole = 2;
+    double trophy1 = 0, trophy2 = 0, trophy3 = 0, trophy4 = 0;
+    double stotal = 0;
+    double skipn = 0;
+    double iphonex = 0, iphonexa = 0;
+    double gui_width = 400, gui_height = 756;
+    void fields(FieldVisitor& v);
+};
+
+// The camera's view of the room, in room units.
+struct View {
+    double x = 0, y = 0;
+    int w = 200, h = 378;
+};
+
+struct GameOptions {
+    std::string dataDir = ".";       // save files live here
+    std::string levelsDir;           // maps found here take precedence over the game's own
+    std::string assetsDir;           // the game's assets (sprites, fonts, sounds)
+    std::string platform = "desktop";  // desktop, android or ios
+    std::uint64_t seed = 1;
+    int windowW = 400, windowH = 756;
+    bool pixels = true;              // rasterize drawing (off for the solver: handlers still run)
+};
+
+// The running game: the room sequence, the current room's instances, persistent instances,
+// globals, the random stream and the services. Every instance reaches it through `g`.
+class Game {
+public:
+    explicit Game(GameOptions opts);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    const GameOptions& options() const { return opts_; }
+    std::string dataPath(const std::string& file) const;
+
+    // --- Rooms (changes take effect at the end of the frame) ---
+    void start(int room);
+    int room() const { return room_; }
+    const std::string& roomName() const { return wp::roomName(room_); }
+    void gotoRoom(int room);
+    void nextRoom() { gotoRoom(room_ + 1); }
+    void previousRoom() { gotoRoom(room_ - 1); }
+    void restartRoom() { gotoRoom(room_); }
+    void endGame() { endRequested_ = true; }
+    bool ended() const { return ended_; }
+    // Called once, before the first room is built (makes the controller).
+    std::function<void(Game&)> onStart;
+    // Builds a room's pieces: create, set-up values, links. Room start follows for everyone.
+    std::function<void(Game&, int room)> buildRoom;
+
+    // --- Instances ---
+    Instance* create(const KindInfo& kind, double x, double y);
+    template <class T>
+    T* create(double x, double y) {
+        return static_cast<T*>(create(T::kind(), x, y));
+    }
+    // Makes an instance without running its create handler (the level loader runs it itself).
+    Instance* make(const KindInfo& kind, double x, double y);
+    void destroy(Instance* inst);
+    Instance* find(InstanceId id) const;
+    template <class T>
+    T* get(InstanceId id) const {
+        Instance* i = find(id);
+        return i && i->is<T>() ? static_cast<T*>(i) : nullptr;
+    }
+    const std::vector<Instance*>& listOf(const KindInfo& kind) const;
+    template <class T>
+    T* first() const {
+        for (Instance* i : listOf(T::kind()))
+            if (i->alive()) return static_cast<T*>(i);
+        return nullptr;
+    }
+    // Visits every live instance of T's family. Instances created meanwhile are not visited.
+    template <class T, class F>
+    void each(F&& fn) const {
+        const auto& list = listOf(T::kind());
+        std::size_t n = list.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            Instance* i = list[k];
+            if (i->alive()) fn(static_cast<T*>(i));
+        }
+    }
+    template <class T>
+    int count() const {
+        int n = 0;
+        for (Instance* i : listOf(T::kind())) n += i->alive() ? 1 : 0;
+        return n;
+    }
+    template <class T>
+    bool exists() const {
+        return first<T>() != nullptr;
+    }
+    std::vector<Instance*> instancesInOrder() const;  // live instances in creation order
+
+    // --- Collision (the asking instance is excluded) ---
+    Instance* placeMeeting(const Instance* self, double x, double y, const KindInfo& kind) const;
+    template <class T>
+    T* placeMeeting(const Instance* self, double x, double y) const {
+        return static_cast<T*>(placeMeeting(self, x, y, T::kind()));
+    }
+    Instance* collisionPoint(double x, double y, const KindInfo& kind, const Instance* exclude = nullptr) const;
+    Instance* collisionRectangle(double x1, double y1, double x2, double y2, const KindInfo& kind,
+                                 const Instance* exclude = nullptr) const;
+    Instance* collisionLine(double x1, double y1, double x2, double y2, const KindInfo& kind,
+                            const Instance* exclude = nullptr) const;
+    template <class T>
+    T* collisionLine(double x1, double y1, double x2, double y2, const Instance* exclude = nullptr) const {
+        return static_cast<T*>(collisionLine(x1, y1, x2, y2, T::kind(), exclude));
+    }
+    static double boxGap(const Instance& a, const Instance& b);
+    // A sprite frame's collision mask (pixels with alpha above 0), made on first use.
+    const MaskBits* maskOf(const Sprite& s, double index) const;
+
+    // --- The frame ---
+    void runFrame(const FrameInput& in);
+    std::uint64_t frameNumber() const { return frame_; }
+
+    // Pointer this frame, in room units (through the view) and GUI pixels.
+    bool mousePressed() const { return input_.pressed; }
+    bool mouseReleased() const { return input_.released; }
+    bool mouseHeld() const { return input_.held; }
+    double mouseX() const { return mouseRoomX_; }
+    double mouseY() const { return mouseRoomY_; }
+    double guiMouseX() const { return mouseGuiX_; }
+    double guiMouseY() const { return mouseGuiY_; }
+    double windowMouseX() const { return input_.mx; }
+    double windowMouseY() const { return input_.my; }
+    bool keyPressed(int key) const;
+
+    // --- Window ---
+    int windowWidth() const { return windowW_; }
+    int windowHeight() const { return windowH_; }
+    void setWindowSize(int w, int h);      // the backend reports the real size
+    void requestWindowSize(int w, int h);  // the game asks the backend
+    int requestedWindowWidth() const { return reqW_; }
+    int requestedWindowHeight() const { return reqH_; }
+    void requestCenter() { centerRequested_ = true; }
+    bool takeCenterRequest() {
+        bool c = centerRequested_;
+        centerRequested_ = false;
+        return c;
+    }
+    Rgba background = 0xFF1BB333;
+
+    // --- Services ---
+    Rng rng;
+    Globals global;
+    View view;
+    SpriteBank& sprites();
+    const Sprite& sprite(const std::string& name);
+    Mixer& sound();
+    Canvas& canvas();      // the current drawing target: world during draw, GUI during drawGui
+    const Image& worldImage() const { return world_; }
+    const Image& guiImage() const { return gui_; }
+    // The image the window shows this frame.
+    void composeWindow(Image& out) const;
+    // Calls made to platform services (games service, dialogs, browser, downloads) during this
+    // frame, as text, for the state dump and tests.
+    std::vector<std::string> serviceCalls;
+    // The frame's mixed sound (800 stereo samples) when audio output is wanted.
+    bool wantAudio = false;
+    const std::vector<float>& audioFrame() const { return audio_; }
+    // Cues started during the last frame.
+    const std::vector<std::string>& soundsStarted() const { return soundsStarted_; }
+
+private:
+    struct Slot {
+        std::unique_ptr<Instance> inst;
+        std::uint32_t gen = 0;
+    };
+    Instance* adopt(std::unique_ptr<Instance> inst, double x, double y);
+    void changeRoom();
+    void collectGarbage();
+    void updateMouse();
+    void drawFrame();
+    void stepPaths();
+    std::vector<Instance*> drawOrder() const;
+    std::vector<Instance*>& mutableList(const KindInfo& kind);
+
+    GameOptions opts_;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<Instance*> order_;                  // every instance, creation order
+    mutable std::vector<std::vector<Instance*>> byKind_;  // by kind id, families included
+    std::uint64_t nextOrder_ = 0;
+    bool garbage_ = false;
+    int room_ = -1;
+    int pendingRoom_ = -1;
+    bool endRequested_ = false;
+    bool ended_ = false;
+    std::uint64_t frame_ = 0;
+    FrameInput input_;
+    double mouseRoomX_ = 0, mouseRoomY_ = 0, mouseGuiX_ = 0, mouseGuiY_ = 0;
+    int windowW_, windowH_, reqW_, reqH_;
+    bool centerRequested_ = false;
+    Image world_, gui_;
+    std::vector<float> audio_;
+    std::vector<std::string> soundsStarted_;
+    mutable std::unordered_map<const Sprite*, std::vector<std::shared_ptr<const MaskBits>>> masks_;
+    std::unique_ptr<SpriteBank> sprites_;
+    std::unique_ptr<Mixer> mixer_;
+    std::unique_ptr<Canvas> canvas_;
+};
+
+}  // namespace wp

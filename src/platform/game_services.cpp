@@ -1,0 +1,88 @@
+// The game's drawing, sound and window services, and the drawing half of the frame.
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/draw/canvas.h"
+#include "platform/draw/compose.h"
+#include "platform/draw/sprite_bank.h"
+#include "platform/game.h"
+#include "platform/sound/mixer.h"
+
+namespace wp {
+
+Game::Game(GameOptions opts)
+    : rng(opts.seed),
+      opts_(std::move(opts)),
+      windowW_(opts_.windowW),
+      windowH_(opts_.windowH),
+      reqW_(opts_.windowW),
+      reqH_(opts_.windowH) {
+    std::string assets = opts_.assetsDir.empty() ? std::string(WP_SOURCE_DIR "/assets") : opts_.assetsDir;
+    sprites_ = std::make_unique<SpriteBank>();
+    sprites_->loadFolder(assets + "/sprites");
+    mixer_ = std::make_unique<Mixer>(assets);
+    canvas_ = std::make_unique<Canvas>();
+    view.h = std::max(2, int(std::lround(200.0 * windowH_ / std::max(1, windowW_))));
+    global.gui_width = windowW_;
+    global.gui_height = windowH_;
+}
+
+Game::~Game() {
+    // Instances may reach services from their destructors; free them first.
+    order_.clear();
+    byKind_.clear();
+    slots_.clear();
+}
+
+SpriteBank& Game::sprites() { return *sprites_; }
+const Sprite& Game::sprite(const std::string& name) { return sprites_->get(name); }
+Mixer& Game::sound() { return *mixer_; }
+Canvas& Game::canvas() { return *canvas_; }
+
+void Game::updateMouse() {
+    Rect r = letterbox(view.w, view.h, windowW_, windowH_);
+    double fx = r.w > 0 ? (input_.mx - r.x) / r.w : 0;
+    double fy = r.h > 0 ? (input_.my - r.y) / r.h : 0;
+    mouseRoomX_ = view.x + fx * view.w;
+    mouseRoomY_ = view.y + fy * view.h;
+    mouseGuiX_ = fx * global.gui_width;
+    mouseGuiY_ = fy * global.gui_height;
+}
+
+void Game::drawFrame() {
+    int ww = std::max(1, view.w), wh = std::max(1, view.h);
+    int gw = std::max(1, int(std::lround(global.gui_width))), gh = std::max(1, int(std::lround(global.gui_height)));
+    if (world_.w != ww || world_.h != wh) world_ = Image(ww, wh);
+    if (gui_.w != gw || gui_.h != gh) gui_ = Image(gw, gh);
+    std::vector<Instance*> order = drawOrder();
+    canvas_->setEnabled(opts_.pixels);
+    if (opts_.pixels) std::fill(world_.px.begin(), world_.px.end(), background | 0xFF000000u);
+    canvas_->begin(world_, view.x, view.y);
+    for (Instance* i : order)
+        if (i->alive_ && i->visible) i->draw();
+    if (opts_.pixels) std::fill(gui_.px.begin(), gui_.px.end(), 0u);
+    canvas_->begin(gui_, 0, 0);
+    for (Instance* i : order)
+        if (i->alive_ && i->visible) i->drawGui();
+    canvas_->end();
+    soundsStarted_ = mixer_->startedThisFrame();
+    if (wantAudio) {
+        audio_.resize(2 * Mixer::kSamplesPerFrame);
+        mixer_->advanceFrame(audio_.data());
+    } else {
+        mixer_->advanceFrame(nullptr);
+    }
+}
+
+void Game::composeWindow(Image& out) const {
+    wp::composeWindow(world_, gui_, background, windowW_, windowH_, out);
+}
+
+void Instance::draw() {
+    if (!sprite_index) return;
+    g->canvas().drawSprite(*sprite_index, image_index, x, y, image_xscale, image_yscale, image_angle, image_blend,
+                           image_alpha);
+}
+
+}  // namespace wp

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace wp {
+
+// The command line shared by the windowed game, headless runs and the tools.
+struct Options {
+    bool headless = false;
+    std::string room;                 // start room (default Titlescreen)
+    long frames = -1;                 // headless: frames to run, -1 until the game ends
+    std::uint64_t seed = 1;
+    int windowW = 400, windowH = 756;
+    std::string platform = "desktop";
+    std::string dataDir;              // empty: the user's data folder
+    std::string levelsDir;
+    std::string inputFile;
+    bool dumpAll = false;
+    std::set<long> dumpFrames;
+    std::vector<std::pair<long, std::string>> screenshots;
+    // Tools, each run instead of playing.
+    bool checkLevels = false;
+    std::string solveRoom;
+    int maxStrokes = -1;
+    std::string exportSoundsDir;
+    bool help = false;
+};
+
+// Parses argv; throws std::invalid_argument with a one-line reason on a bad argument.
+Options parseOptions(int argc, char** argv);
+// The user's data folder for saves: $XDG_DATA_HOME/wickputt or ~/.local/share/wickputt.
+std::string defaultDataDir();
+// Makes the folder and its parents; throws std::runtime_error when it cannot.
+void makeDirs(const std::string& dir);
+extern const char* kUsage;
+
+}  // namespace wp

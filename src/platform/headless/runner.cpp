@@ -1,0 +1,52 @@
+#include "platform/headless/runner.h"
+
+#include <cstdio>
+#include <iostream>
+#include <stdexcept>
+
+#include "control/install.h"
+#include "platform/draw/png.h"
+#include "platform/headless/dump.h"
+#include "platform/headless/input_script.h"
+
+namespace wp {
+
+std::unique_ptr<Game> startGame(const Options& o) {
+    GameOptions go;
+    go.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+    makeDirs(go.dataDir);
+    go.levelsDir = o.levelsDir;
+    go.platform = o.platform;
+    go.seed = o.seed;
+    go.windowW = o.windowW;
+    go.windowH = o.windowH;
+    auto game = std::make_unique<Game>(go);
+    installGame(*game);
+    int room = kRoomTitlescreen;
+    if (!o.room.empty()) {
+        room = roomByName(o.room);
+        if (room < 0) throw std::runtime_error("unknown room: " + o.room);
+    }
+    game->start(room);
+    return game;
+}
+
+int runHeadless(const Options& o) {
+    InputScript script;
+    if (!o.inputFile.empty()) script.load(o.inputFile);
+    std::unique_ptr<Game> game = startGame(o);
+    Image shot;
+    for (long f = 1; (o.frames < 0 || f <= o.frames) && !game->ended(); ++f) {
+        game->runFrame(script.at(f));
+        if (o.dumpAll || o.dumpFrames.count(f)) std::cout << dumpFrame(*game).dump() << '\n';
+        for (const auto& s : o.screenshots)
+            if (s.first == f) {
+                game->composeWindow(shot);
+                if (!writePng(shot, s.second)) throw std::runtime_error("cannot write screenshot " + s.second);
+            }
+    }
+    std::cout.flush();
+    return 0;
+}
+
+}  // namespace wp

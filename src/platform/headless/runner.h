@@ -1,0 +1,17 @@
+#pragma once
+#include <memory>
+
+#include "platform/game.h"
+#include "platform/headless/options.h"
+
+namespace wp {
+
+// Makes the game as the command line asks (data folder, levels, window, seed) and starts it in
+// its first room. Throws std::runtime_error with a one-line reason when it cannot start.
+std::unique_ptr<Game> startGame(const Options& o);
+
+// Runs the game without a window: frames as fast as possible, dumps and screenshots on request.
+// Returns the process exit status.
+int runHeadless(const Options& o);
+
+}  // namespace wp

@@ -1,0 +1,93 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/draw/image.h"
+#include "platform/fields.h"
+#include "platform/instance_id.h"
+#include "platform/kind.h"
+#include "platform/mask.h"
+
+namespace wp {
+
+class Game;
+struct Sprite;
+
+// A closed route of points followed at a set speed (units per frame).
+struct PathFollow {
+    std::vector<double> xy;  // x0, y0, x1, y1, ...
+    double speed = 0;
+    double distance = 0;     // travelled along the route, wrapped into its length
+    bool active = false;
+};
+
+// The base of every object kind. Built-in fields carry the names games give them.
+class Instance {
+public:
+    static KindInfo& kind() {
+        static KindInfo k{"instance", nullptr, {}};
+        if (k.id < 0) assignKindId(k);
+        return k;
+    }
+    virtual const KindInfo& kindInfo() const { return kind(); }
+    virtual ~Instance() = default;
+
+    // Handlers; each kind overrides what it needs.
+    virtual void create() {}
+    virtual void step() {}
+    virtual void timer(int /*n*/) {}
+    virtual void draw();  // default: the instance's sprite as it stands
+    virtual void drawGui() {}
+    virtual void keyPress(int /*key*/) {}
+    virtual void press() {}
+    virtual void release() {}
+    virtual void roomStart() {}
+    virtual void roomEnd() {}
+    virtual void gameEnd() {}
+    virtual void async(const std::string& /*what*/) {}
+    // Lists the kind's own fields by name (call the parent's first). Serves the dump and maps.
+    virtual void fields(FieldVisitor& v);
+
+    // Built-in state.
+    Game* g = nullptr;
+    InstanceId id;
+    double x = 0, y = 0;
+    double xstart = 0, ystart = 0;
+    double xprevious = 0, yprevious = 0;
+    const Sprite* sprite_index = nullptr;
+    const Sprite* mask_index = nullptr;  // collision from this sprite instead of sprite_index
+    double image_index = 0;
+    double image_speed = 1;
+    double image_xscale = 1, image_yscale = 1;
+    double image_angle = 0;
+    double image_alpha = 1;
+    Rgba image_blend = 0xFFFFFFFF;
+    double depth = 0;
+    bool visible = true;
+    bool persistent = false;
+    std::array<int, 12> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    PathFollow path;
+    // A shape from the map (rectangle or polygon) used as the mask instead of a sprite.
+    std::shared_ptr<const MaskBits> shape;
+
+    bool alive() const { return alive_; }
+    bool isA(const KindInfo& k) const { return kindInfo().isA(k); }
+    template <class T>
+    bool is() const { return isA(T::kind()); }
+
+    // The collision mask as placed now, or at another position; null mask when the instance has none.
+    PlacedMask placedMask() const { return placedMaskAt(x, y); }
+    PlacedMask placedMaskAt(double px, double py) const;
+    PlacedMask::Box bbox() const;
+
+    void startPath(std::vector<double> xy, double speed);
+    void endPath() { path.active = false; }
+
+private:
+    friend class Game;
+    bool alive_ = true;
+    std::uint64_t order_ = 0;  // creation order
+};
+
+}  // namespace wp

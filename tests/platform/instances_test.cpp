@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "engine_fixture.h"
+
+namespace wp {
+namespace {
+
+std::vector<std::string> trace;
+
+struct Probe : Instance {
+    WP_KIND(Probe, "probe", Instance)
+    void timer(int n) override { trace.push_back("timer" + std::to_string(n)); }
+    void press() override { trace.push_back("press"); }
+    void release() override { trace.push_back("release"); }
+    void keyPress(int k) override { trace.push_back("key" + std::to_string(k)); }
+    void step() override { trace.push_back("step"); }
+    void roomStart() override { trace.push_back("roomstart"); }
+    void roomEnd() override { trace.push_back("roomend"); }
+};
+
+struct Wallish : Instance {
+    WP_FAMILY(Wallish, "wallish", Instance)
+};
+struct Gateish : Wallish {
+    WP_KIND(Gateish, "gateish", Wallish)
+};
+struct Spawner : Instance {
+    WP_KIND(Spawner, "spawner", Instance)
+    int seen = 0;
+    void step() override {
+        // Creating and destroying while the game iterates must be safe.
+        g->create<Gateish>(0, 0);
+        g->each<Gateish>([&](Gateish* gi) {
+            ++seen;
+            g->destroy(gi);
+            g->create<Gateish>(1, 1);
+        });
+    }
+};
+
+TEST(Frame, timers_then_keys_then_pointer_then_step) {
+    auto g = test::makeBareGame();
+    auto* p = g->create<Probe>(0, 0);
+    p->alarm[3] = 1;
+    trace.clear();
+    FrameInput in;
+    in.pressed = true;
+    in.released = true;
+    in.keys = {key::Backspace};
+    g->runFrame(in);
+    EXPECT_EQ(trace, (std::vector<std::string>{"timer3", "key8", "press", "release", "step"}));
+    EXPECT_EQ(p->alarm[3], -1);
+}
+
+TEST(Frame, timer_fires_after_its_count_of_frames) {
+    auto g = test::makeBareGame();
+    auto* p = g->create<Probe>(0, 0);
+    p->alarm[0] = 3;
+    trace.clear();
+    for (int f = 0; f < 4; ++f) g->runFrame({});
+    EXPECT_EQ(trace, (std::vector<std::string>{"step", "step", "timer0", "step", "step"}));
+}
+
+TEST(Instances, create_and_destroy_while_iterating) {
+    auto g = test::makeBareGame();
+    auto* s = g->create<Spawner>(0, 0);
+    g->runFrame({});
+    EXPECT_EQ(s->seen, 1);  // the one made this step; the one made inside each() is not visited
+    EXPECT_EQ(g->count<Gateish>(), 1);
+    g->runFrame({});
+    EXPECT_EQ(s->seen, 1 + 2);
+    EXPECT_EQ(g->count<Gateish>(), 2);
+}
+
+TEST(Instances, destroyed_instance_is_gone_from_queries_at_once_and_its_id_is_stale) {
+    auto g = test::makeBareGame();
+    auto* a = g->create<Gateish>(5, 5);
+    InstanceId id = a->id;
+    EXPECT_EQ(g->find(id), a);
+    g->destroy(a);
+    EXPECT_EQ(g->find(id), nullptr);
+    EXPECT_EQ(g->first<Gateish>(), nullptr);
+    g->runFrame({});
+    auto* b = g->create<Gateish>(5, 5);  // reuses the slot with a new generation
+    EXPECT_EQ(b->id.slot, id.slot);
+    EXPECT_EQ(g->find(id), nullptr);
+    EXPECT_EQ(g->find(b->id), b);
+}
+
+TEST(Instances, family_query_finds_derived_kinds) {
+    auto g = test::makeBareGame();
+    g->create<Gateish>(0, 0);
+    g->create<Probe>(0, 0);
+    EXPECT_EQ(g->count<Wallish>(), 1);
+    EXPECT_EQ(g->count<Instance>(), 2);
+    EXPECT_NE(g->first<Wallish>(), nullptr);
+    EXPECT_TRUE(g->first<Wallish>()->is<Gateish>());
+}
+
+TEST(Rooms, change_takes_effect_after_the_frame) {
+    auto g = test::makeBareGame(kRoomFirstHole);
+    auto* p = g->create<Probe>(0, 0);
+    auto* keep = g->create<Probe>(0, 0);
+    keep->persistent = true;
+    struct Mover : Instance {
+        WP_KIND(Mover, "mover", Instance)
+        int seenRoom = -1;
+        void step() override {
+            g->nextRoom();
+            seenRoom = g->room();
+        }
+    };
+    auto* m = g->create<Mover>(0, 0);
+    trace.clear();
+    g->runFrame({});
+    EXPECT_EQ(m->seenRoom, kRoomFirstHole);  // still the old room during the frame
+    EXPECT_EQ(g->room(), kRoomFirstHole + 1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"step", "step", "roomend", "roomend", "roomstart"}));
+    EXPECT_EQ(g->count<Probe>(), 1);
+    EXPECT_EQ(g->first<Probe>(), keep);
+    (void)p;
+}
+
+TEST(Rooms, sequence_has_seventy_five_rooms_in_course_order) {
+    EXPECT_EQ(roomName(0), "Titlescreen");
+    EXPECT_EQ(roomName(1), "Menu");
+    EXPECT_EQ(roomName(2), "Hole1");
+    EXPECT_EQ(roomName(5), "Hole1_15");
+    EXPECT_EQ(roomName(19), "Hole10");
+    EXPECT_EQ(roomName(37), "Hole20");
+    EXPECT_EQ(roomName(38), "Hole37");
+    EXPECT_EQ(roomName(55), "Hole54");
+    EXPECT_EQ(roomName(73), "Hole72");
+    EXPECT_EQ(roomName(74), "Hole100");
+    EXPECT_EQ(roomByName("Hole13_15"), 27);
+    EXPECT_EQ(roomByName("Nowhere"), -1);
+}
+
+TEST(Paths, instance_follows_a_closed_route_at_its_speed) {
+    auto g = test::makeBareGame();
+    auto* p = g->create<Gateish>(0, 0);
+    p->startPath({0, 0, 10, 0, 10, 10, 0, 10}, 4);
+    for (int f = 0; f < 3; ++f) g->runFrame({});
+    EXPECT_DOUBLE_EQ(p->x, 10);
+    EXPECT_DOUBLE_EQ(p->y, 2);
+    for (int f = 0; f < 7; ++f) g->runFrame({});  // 40 units: once round
+    EXPECT_NEAR(p->x, 0, 1e-9);
+    EXPECT_NEAR(p->y, 0, 1e-9);
+}
+
+TEST(Rng, same_seed_same_stream_and_draws_stay_in_range) {
+    Rng a(42), b(42);
+    for (int k = 0; k < 1000; ++k) {
+        double r = a.real(2, 6);
+        EXPECT_EQ(r, b.real(2, 6));
+        EXPECT_GE(r, 2);
+        EXPECT_LT(r, 6);
+        int w = a.whole(55, 70);
+        EXPECT_EQ(w, b.whole(55, 70));
+        EXPECT_GE(w, 55);
+        EXPECT_LE(w, 70);
+        int c = a.choose({3, 7, 11});
+        EXPECT_EQ(c, b.choose({3, 7, 11}));
+        EXPECT_TRUE(c == 3 || c == 7 || c == 11);
+    }
+}
+
+}  // namespace
+}  // namespace wp
