@@ -1,6 +1,7 @@
 #pragma once
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/instance_id.h"
 
@@ -21,6 +22,8 @@ public:
     virtual void field(const char* name, const Sprite*& v) = 0;
     virtual void field(const char* name, std::span<double> v) = 0;
     virtual void field(const char* name, std::span<int> v) = 0;
+    // A list of numbers of any length, such as a route's points x0, y0, x1, y1, ...
+    virtual void field(const char* name, std::vector<double>& v) = 0;
 };
 
 }  // namespace wp

@@ -32,6 +32,7 @@ public:
         for (double d : v) a.push_back(number(d));
         out[n] = a;
     }
+    void field(const char* n, std::vector<double>& v) override { field(n, std::span<double>(v)); }
     void field(const char* n, std::span<int> v) override {
         auto a = nlohmann::json::array();
         for (int d : v) a.push_back(d);
