@@ -223,7 +223,8 @@ private:
     mutable std::unordered_map<const Sprite*, std::vector<std::shared_ptr<const MaskBits>>> masks_;
     std::unique_ptr<SpriteBank> sprites_;
     std::unique_ptr<Mixer> mixer_;
-    std::unique_ptr<Canvas> canvas_;
+    std::unique_ptr<Canvas> worldCanvas_, guiCanvas_;
+    Canvas* current_ = nullptr;
 };
 
 }  // namespace wp

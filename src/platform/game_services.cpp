@@ -22,7 +22,9 @@ Game::Game(GameOptions opts)
     sprites_ = std::make_unique<SpriteBank>();
     sprites_->loadFolder(assets + "/sprites");
     mixer_ = std::make_unique<Mixer>(assets);
-    canvas_ = std::make_unique<Canvas>();
+    worldCanvas_ = std::make_unique<Canvas>(world_);
+    guiCanvas_ = std::make_unique<Canvas>(gui_);
+    current_ = worldCanvas_.get();
     view.h = std::max(2, int(std::lround(200.0 * windowH_ / std::max(1, windowW_))));
     global.gui_width = windowW_;
     global.gui_height = windowH_;
@@ -38,7 +40,7 @@ Game::~Game() {
 SpriteBank& Game::sprites() { return *sprites_; }
 const Sprite& Game::sprite(const std::string& name) { return sprites_->get(name); }
 Mixer& Game::sound() { return *mixer_; }
-Canvas& Game::canvas() { return *canvas_; }
+Canvas& Game::canvas() { return *current_; }
 
 void Game::updateMouse() {
     Rect r = letterbox(view.w, view.h, windowW_, windowH_);
@@ -51,21 +53,27 @@ void Game::updateMouse() {
 }
 
 void Game::drawFrame() {
-    int ww = std::max(1, view.w), wh = std::max(1, view.h);
-    int gw = std::max(1, int(std::lround(global.gui_width))), gh = std::max(1, int(std::lround(global.gui_height)));
+    // Without pixels the handlers still run (some rules live in drawing passes), but they draw
+    // into empty images, which every drawing operation clips away at once.
+    int ww = opts_.pixels ? std::max(1, view.w) : 0, wh = opts_.pixels ? std::max(1, view.h) : 0;
+    int gw = opts_.pixels ? std::max(1, int(std::lround(global.gui_width))) : 0;
+    int gh = opts_.pixels ? std::max(1, int(std::lround(global.gui_height))) : 0;
     if (world_.w != ww || world_.h != wh) world_ = Image(ww, wh);
     if (gui_.w != gw || gui_.h != gh) gui_ = Image(gw, gh);
     std::vector<Instance*> order = drawOrder();
-    canvas_->setEnabled(opts_.pixels);
-    if (opts_.pixels) std::fill(world_.px.begin(), world_.px.end(), background | 0xFF000000u);
-    canvas_->begin(world_, view.x, view.y);
+    worldCanvas_->clear(background | 0xFF000000u);
+    worldCanvas_->setOffset(view.x, view.y);
+    worldCanvas_->setBlend(Blend::Normal);
+    current_ = worldCanvas_.get();
     for (Instance* i : order)
         if (i->alive_ && i->visible) i->draw();
-    if (opts_.pixels) std::fill(gui_.px.begin(), gui_.px.end(), 0u);
-    canvas_->begin(gui_, 0, 0);
+    guiCanvas_->clear(0);
+    guiCanvas_->setOffset(0, 0);
+    guiCanvas_->setBlend(Blend::Normal);
+    current_ = guiCanvas_.get();
     for (Instance* i : order)
         if (i->alive_ && i->visible) i->drawGui();
-    canvas_->end();
+    current_ = worldCanvas_.get();
     soundsStarted_ = mixer_->startedThisFrame();
     if (wantAudio) {
         audio_.resize(2 * Mixer::kSamplesPerFrame);

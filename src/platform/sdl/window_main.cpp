@@ -1,0 +1,42 @@
+#include "platform/sdl/window_main.h"
+
+#include "platform/draw/window_host.h"
+#include "platform/headless/runner.h"
+#include "platform/sdl/window.h"
+
+namespace wp {
+
+namespace {
+
+// Lets the window drive the game one frame at a time.
+class GameHost : public WindowHost {
+public:
+    explicit GameHost(Game& g) : g_(g) { g_.wantAudio = true; }
+    int requestedWidth() override { return g_.requestedWindowWidth(); }
+    int requestedHeight() override { return g_.requestedWindowHeight(); }
+    bool takeCenterRequest() override { return g_.takeCenterRequest(); }
+    void setWindowSize(int w, int h) override { g_.setWindowSize(w, h); }
+    void frame(const FrameInput& in) override { g_.runFrame(in); }
+    void compose(Image& out, int winW, int winH) override {
+        g_.setWindowSize(winW, winH);
+        g_.composeWindow(out);
+    }
+    bool ended() override { return g_.ended(); }
+    void audio(const float*& stereo, int& samples) override {
+        stereo = g_.audioFrame().data();
+        samples = int(g_.audioFrame().size() / 2);
+    }
+
+private:
+    Game& g_;
+};
+
+}  // namespace
+
+int runWindowed(const Options& o) {
+    auto game = startGame(o);
+    GameHost host(*game);
+    return runWindow(host);
+}
+
+}  // namespace wp
