@@ -7,6 +7,7 @@
 #include "platform/draw/compose.h"
 #include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
+#include "platform/sprite_generators.h"
 #include "platform/sound/mixer.h"
 
 namespace wp {
@@ -20,7 +21,10 @@ Game::Game(GameOptions opts)
       reqH_(opts_.windowH) {
     std::string assets = opts_.assetsDir.empty() ? std::string(WP_SOURCE_DIR "/assets") : opts_.assetsDir;
     sprites_ = std::make_unique<SpriteBank>();
-    sprites_->loadFolder(assets + "/sprites");
+    sprites_->loadAssets(assets);
+    forEachSpriteGenerator([&](const std::string& name, const std::function<Sprite()>& gen) {
+        if (!sprites_->has(name)) sprites_->registerGenerator(name, gen);
+    });
     mixer_ = std::make_unique<Mixer>(assets);
     worldCanvas_ = std::make_unique<Canvas>(world_);
     guiCanvas_ = std::make_unique<Canvas>(gui_);

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "control/install.h"
-#include "platform/draw/png.h"
+#include "platform/draw/png_io.h"
 #include "platform/headless/dump.h"
 #include "platform/headless/input_script.h"
 

@@ -12,8 +12,8 @@ namespace {
 class GameHost : public WindowHost {
 public:
     explicit GameHost(Game& g) : g_(g) { g_.wantAudio = true; }
-    int requestedWidth() override { return g_.requestedWindowWidth(); }
-    int requestedHeight() override { return g_.requestedWindowHeight(); }
+    int requestedWidth() const override { return g_.requestedWindowWidth(); }
+    int requestedHeight() const override { return g_.requestedWindowHeight(); }
     bool takeCenterRequest() override { return g_.takeCenterRequest(); }
     void setWindowSize(int w, int h) override { g_.setWindowSize(w, h); }
     void frame(const FrameInput& in) override { g_.runFrame(in); }
@@ -21,7 +21,7 @@ public:
         g_.setWindowSize(winW, winH);
         g_.composeWindow(out);
     }
-    bool ended() override { return g_.ended(); }
+    bool ended() const override { return g_.ended(); }
     void audio(const float*& stereo, int& samples) override {
         stereo = g_.audioFrame().data();
         samples = int(g_.audioFrame().size() / 2);

@@ -1,0 +1,75 @@
+// Engine budgets: a 10-unit segment query among 200 walls or against a large bitmap mask, and a
+// frame of 1,000 idle instances.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "platform/draw/sprite.h"
+#include "platform/game.h"
+
+namespace wp {
+namespace {
+
+struct BenchWall : Instance {
+    WP_KIND(BenchWall, "benchwall", Instance)
+};
+struct Idle : Instance {
+    WP_KIND(Idle, "idle", Instance)
+    void step() override {}
+};
+
+std::unique_ptr<Game> bareGame() {
+    GameOptions o;
+    o.dataDir = std::filesystem::temp_directory_path().string();
+    o.pixels = false;
+    auto g = std::make_unique<Game>(o);
+    g->start(kRoomFirstHole);
+    return g;
+}
+
+void BM_SegmentAmong200Walls(benchmark::State& st) {
+    auto g = bareGame();
+    Rng r(7);
+    for (int k = 0; k < 200; ++k) {
+        auto* w = g->create<BenchWall>(r.real(0, 190), r.real(0, 190));
+        w->shape = MaskBits::rect(r.whole(2, 12), r.whole(2, 12));
+    }
+    double x = 3.3;
+    for (auto _ : st) {
+        x = x > 180 ? 3.3 : x + 0.7;
+        benchmark::DoNotOptimize(g->collisionLine(x, 100.5, x + 8, 106.5, BenchWall::kind()));
+    }
+}
+BENCHMARK(BM_SegmentAmong200Walls);
+
+void BM_SegmentAgainstBitmap200(benchmark::State& st) {
+    auto g = bareGame();
+    Sprite s;
+    s.name = "bench_bitmap";
+    Image img(200, 200);
+    for (int j = 0; j < 200; ++j)
+        for (int i = 0; i < 200; ++i)
+            if ((i / 10 + j / 10) % 2 == 0 && i % 10 == 0) img.at(i, j) = 0xFF000000;
+    s.frames.push_back(img);
+    auto* w = g->create<BenchWall>(0, 0);
+    w->sprite_index = &s;
+    double x = 3.3;
+    for (auto _ : st) {
+        x = x > 180 ? 3.3 : x + 0.7;
+        benchmark::DoNotOptimize(g->collisionLine(x, 100.5, x + 8, 106.5, BenchWall::kind()));
+    }
+}
+BENCHMARK(BM_SegmentAgainstBitmap200);
+
+void BM_IdleFrame1000(benchmark::State& st) {
+    auto g = bareGame();
+    for (int k = 0; k < 1000; ++k) g->create<Idle>(k % 200, k / 5);
+    FrameInput in;
+    for (auto _ : st) g->runFrame(in);
+}
+BENCHMARK(BM_IdleFrame1000);
+
+}  // namespace
+}  // namespace wp
+
+BENCHMARK_MAIN();
