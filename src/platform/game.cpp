@@ -56,6 +56,11 @@ void Game::changeRoom() {
         if (i->alive()) i->roomStart();
 }
 
+void Game::setServices(std::unique_ptr<GamesService> games, std::unique_ptr<Platform> platform) {
+    if (games) games_ = std::move(games);
+    if (platform) platform_ = std::move(platform);
+}
+
 // ---------------------------------------------------------------- instances
 
 std::vector<Instance*>& Game::mutableList(const KindInfo& kind) {
@@ -250,6 +255,13 @@ void Game::runFrame(const FrameInput& in) {
         i->xprevious = i->x;
         i->yprevious = i->y;
     }
+    // Answers that arrived since the last frame.
+    std::vector<AsyncEvent> events;
+    events.swap(async_);
+    for (const AsyncEvent& e : events)
+        for (Instance* i : instancesInOrder())
+            if (i->alive_) i->async(e);
+    live = instancesInOrder();
     // Timers that reach zero fire.
     for (Instance* i : live)
         for (int n = 0; n < 12 && i->alive_; ++n)

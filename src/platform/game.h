@@ -10,6 +10,7 @@
 #include "platform/instance.h"
 #include "platform/rng.h"
 #include "platform/rooms.h"
+#include "platform/services.h"
 
 namespace wp {
 
@@ -43,6 +44,7 @@ struct GameOptions {
     std::uint64_t seed = 1;
     int windowW = 400, windowH = 756;
     bool pixels = true;              // rasterize drawing (off for the solver: handlers still run)
+    std::int64_t clock = 1767225600; // the date and time the game sees (seconds since 1970, UTC)
 };
 
 // The running game: the room sequence, the current room's instances, persistent instances,
@@ -178,6 +180,13 @@ public:
     const Image& guiImage() const { return gui_; }
     // The image the window shows this frame.
     void composeWindow(Image& out) const;
+    GamesService& games() { return *games_; }
+    Platform& platform() { return *platform_; }
+    // Results that arrive later are delivered to every instance's async handler at the start of
+    // the next frame.
+    void postAsync(AsyncEvent e) { async_.push_back(std::move(e)); }
+    // Replaces the service backends (tests drive sign-in and answers through their own).
+    void setServices(std::unique_ptr<GamesService> games, std::unique_ptr<Platform> platform);
     // Calls made to platform services (games service, dialogs, browser, downloads) during this
     // frame, as text, for the state dump and tests.
     std::vector<std::string> serviceCalls;
@@ -221,6 +230,9 @@ private:
     std::vector<float> audio_;
     std::vector<std::string> soundsStarted_;
     mutable std::unordered_map<const Sprite*, std::vector<std::shared_ptr<const MaskBits>>> masks_;
+    std::unique_ptr<GamesService> games_;
+    std::unique_ptr<Platform> platform_;
+    std::vector<AsyncEvent> async_;
     std::unique_ptr<SpriteBank> sprites_;
     std::unique_ptr<Mixer> mixer_;
     std::unique_ptr<Canvas> worldCanvas_, guiCanvas_;

@@ -26,6 +26,8 @@ Game::Game(GameOptions opts)
         if (!sprites_->has(name)) sprites_->registerGenerator(name, gen);
     });
     mixer_ = std::make_unique<Mixer>(assets);
+    games_ = makeRecordingGames(*this, opts_.platform != "desktop");
+    platform_ = makeRecordingPlatform(*this);
     worldCanvas_ = std::make_unique<Canvas>(world_);
     guiCanvas_ = std::make_unique<Canvas>(gui_);
     current_ = worldCanvas_.get();

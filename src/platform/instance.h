@@ -8,6 +8,7 @@
 #include "platform/instance_id.h"
 #include "platform/kind.h"
 #include "platform/mask.h"
+#include "platform/services.h"
 
 namespace wp {
 
@@ -45,7 +46,7 @@ public:
     virtual void roomStart() {}
     virtual void roomEnd() {}
     virtual void gameEnd() {}
-    virtual void async(const std::string& /*what*/) {}
+    virtual void async(const AsyncEvent& /*e*/) {}
     // Lists the kind's own fields by name (call the parent's first). Serves the dump and maps.
     virtual void fields(FieldVisitor& v);
 

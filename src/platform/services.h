@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace wp {
+
+// An answer or result that arrives later, as an event of the frame loop.
+struct AsyncEvent {
+    std::string type;    // "dialog", "http", "image"
+    int handle = -1;     // the request that it answers
+    int status = 0;      // dialog: 1 yes, 0 no; downloads: 0 done, negative failed
+    std::string result;  // downloads: the saved file's path
+};
+
+// The platform's games service (achievements, sign-in). Desktop has none: it is never available,
+// never signed in, and accepts calls silently.
+class GamesService {
+public:
+    virtual ~GamesService() = default;
+    virtual bool available() const = 0;
+    virtual bool signedIn() const = 0;
+    virtual void signIn() = 0;
+    virtual void signOut() = 0;
+    virtual void reportAchievement(const std::string& id, double percent) = 0;
+    virtual void incrementAchievement(const std::string& id, double amount) = 0;
+    virtual void showAchievements() = 0;
+};
+
+// The rest of the outside world: a yes/no question, the browser, downloads and the date.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual int askQuestion(const std::string& text) = 0;  // answered by a "dialog" event
+    virtual void openUrl(const std::string& url) = 0;      // only http and https are opened
+    virtual int download(const std::string& url, const std::string& path) = 0;      // "http" event
+    virtual int downloadImage(const std::string& url, const std::string& path) = 0;  // "image" event
+    virtual std::int64_t now() const = 0;                  // seconds since 1970 (UTC)
+};
+
+bool isWebAddress(const std::string& url);  // http:// or https://
+
+class Game;
+// Backends that record every call in the game's serviceCalls (for the dump and tests). The games
+// service is available only off the desktop; downloads fail at once, as with no network.
+std::unique_ptr<GamesService> makeRecordingGames(Game& g, bool available);
+std::unique_ptr<Platform> makeRecordingPlatform(Game& g);
+
+}  // namespace wp
