@@ -1,0 +1,89 @@
+#pragma once
+// Per-pixel blend kernels shared by the canvas and the window composer. Internal to
+// the draw module: everything is inline so each drawing loop is specialised per mode.
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/draw/image.h"
+
+namespace wp::blend {
+
+// x / 255 rounded, exact for 0 … 255 × 255.
+inline int div255(int x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+inline Rgba pack(int a, int r, int g, int b) {
+    return (Rgba(a) << 24) | (Rgba(r) << 16) | (Rgba(g) << 8) | Rgba(b);
+}
+
+// Each kernel takes a source colour (r, g, b) with an effective alpha a in 1 … 255.
+struct Normal {
+    static void put(Rgba& d, int r, int g, int b, int a) {
+        if (a == 255) {
+            d = pack(255, r, g, b);
+            return;
+        }
+        int da = int(d >> 24);
+        int dr = int((d >> 16) & 255), dg = int((d >> 8) & 255), db = int(d & 255);
+        if (da == 255) {
+            int ia = 255 - a;
+            d = pack(255, div255(r * a + dr * ia), div255(g * a + dg * ia), div255(b * a + db * ia));
+        } else if (da == 0) {
+            d = pack(a, r, g, b);
+        } else {
+            int dw = div255(da * (255 - a));
+            int oa = a + dw;
+            int h = oa / 2;
+            d = pack(oa, (r * a + dr * dw + h) / oa, (g * a + dg * dw + h) / oa, (b * a + db * dw + h) / oa);
+        }
+    }
+};
+
+struct Add {
+    static void put(Rgba& d, int r, int g, int b, int a) {
+        int da = int(d >> 24);
+        int dr = int((d >> 16) & 255), dg = int((d >> 8) & 255), db = int(d & 255);
+        if (da == 255) {
+            d = pack(255, std::min(255, dr + div255(r * a)), std::min(255, dg + div255(g * a)),
+                     std::min(255, db + div255(b * a)));
+        } else {
+            int oa = std::min(255, da + a);
+            int h = oa / 2;
+            d = pack(oa, std::min(255, (dr * da + r * a + h) / oa), std::min(255, (dg * da + g * a + h) / oa),
+                     std::min(255, (db * da + b * a + h) / oa));
+        }
+    }
+};
+
+struct Subtract {
+    static void put(Rgba& d, int, int, int, int a) {
+        int da = int(d >> 24) - a;
+        d = da <= 0 ? 0 : (d & 0x00FFFFFFu) | (Rgba(da) << 24);
+    }
+};
+
+struct DestAlpha {
+    static void put(Rgba& d, int r, int g, int b, int a) {
+        Rgba da = d & 0xFF000000u;
+        if (!da) return;
+        int ia = 255 - a;
+        int dr = int((d >> 16) & 255), dg = int((d >> 8) & 255), db = int(d & 255);
+        d = da | (Rgba(div255(r * a + dr * ia)) << 16) | (Rgba(div255(g * a + dg * ia)) << 8) |
+            Rgba(div255(b * a + db * ia));
+    }
+};
+
+// Source-over of a straight-alpha pixel onto an opaque one.
+inline Rgba overOpaque(Rgba d, Rgba s) {
+    int a = int(s >> 24);
+    if (a == 255) return s;
+    if (a == 0) return d | 0xFF000000u;
+    int ia = 255 - a;
+    return pack(255, div255(int((s >> 16) & 255) * a + int((d >> 16) & 255) * ia),
+                div255(int((s >> 8) & 255) * a + int((d >> 8) & 255) * ia),
+                div255(int(s & 255) * a + int(d & 255) * ia));
+}
+
+}  // namespace wp::blend

@@ -1,0 +1,335 @@
+#include "platform/draw/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <type_traits>
+#include <vector>
+
+#include "platform/draw/blend_ops.h"
+#include "platform/draw/font.h"
+
+namespace wp {
+
+namespace {
+
+using namespace blend;
+
+// Pixel positions far off the canvas are clamped before conversion to int.
+int toInt(double v) { return int(std::clamp(v, -1e8, 1e8)); }
+int ceilInt(double v) { return toInt(std::ceil(v)); }
+int floorInt(double v) { return toInt(std::floor(v)); }
+
+int alpha8(double alpha) { return int(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)); }
+
+enum Mode { kPlain, kTinted, kFlat };
+
+// Turns a source pixel into a kernel call: the effective colour and alpha.
+template <class Op, int M>
+struct Paint {
+    int tr, tg, tb, a8;
+    void operator()(Rgba& d, Rgba s) const {
+        int sa = int(s >> 24);
+        if (!sa) return;
+        int a = a8 == 255 ? sa : div255(sa * a8);
+        if (!a) return;
+        if constexpr (M == kFlat) {
+            Op::put(d, tr, tg, tb, a);
+        } else if constexpr (M == kTinted) {
+            Op::put(d, div255(int((s >> 16) & 255) * tr), div255(int((s >> 8) & 255) * tg),
+                    div255(int(s & 255) * tb), a);
+        } else {
+            Op::put(d, int((s >> 16) & 255), int((s >> 8) & 255), int(s & 255), a);
+        }
+    }
+};
+
+struct BlitArgs {
+    Image* dst;
+    const Image* src;
+    int sl, st, sw, sh;  // source rectangle
+    double ox, oy;       // origin, in source-rectangle pixels
+    double x, y;         // where the origin lands, in target pixels
+    double xs, ys;
+    double c, s;  // cosine and sine of the angle (0 and 1 for an axis-aligned draw)
+    bool rotated;
+    Rgba colour;
+    int a8;
+};
+
+// The target pixels [p0, p1) whose centres fall in the scaled source span along one axis.
+void axisSpan(double pos, double org, double scale, int n, int limit, int& base, int& p0, int& p1) {
+    double lo = scale > 0 ? pos - org * scale : pos + (n - org) * scale;
+    double hi = scale > 0 ? pos + (n - org) * scale : pos - org * scale;
+    base = ceilInt(lo - 0.5);
+    p0 = std::max(0, base);
+    p1 = std::min(limit, ceilInt(hi - 0.5));
+}
+
+// Source index for each target pixel along one axis of a scaled draw.
+void axisTable(std::vector<int>& tab, int p0, int p1, double pos, double org, double scale, int n) {
+    tab.resize(std::size_t(std::max(0, p1 - p0)));
+    for (int p = p0; p < p1; ++p)
+        tab[std::size_t(p - p0)] = std::clamp(floorInt((p + 0.5 - pos) / scale + org), 0, n - 1);
+}
+
+template <class Op, int M>
+void blitT(const BlitArgs& A) {
+    Paint<Op, M> paint{redOf(A.colour), greenOf(A.colour), blueOf(A.colour), A.a8};
+    Image& dst = *A.dst;
+    const Image& src = *A.src;
+    if (!A.rotated) {
+        int bx, x0, x1, by, y0, y1;
+        axisSpan(A.x, A.ox, A.xs, A.sw, dst.w, bx, x0, x1);
+        axisSpan(A.y, A.oy, A.ys, A.sh, dst.h, by, y0, y1);
+        if (x0 >= x1 || y0 >= y1) return;
+        bool unitX = A.xs == 1 || A.xs == -1, unitY = A.ys == 1 || A.ys == -1;
+        if (unitX && unitY) {
+            // One target pixel per source pixel: walk rows directly.
+            for (int py = y0; py < y1; ++py) {
+                int sy = A.ys > 0 ? py - by : A.sh - 1 - (py - by);
+                const Rgba* srow = &src.px[std::size_t(A.st + sy) * src.w + A.sl];
+                Rgba* drow = &dst.px[std::size_t(py) * dst.w];
+                if (A.xs > 0) {
+                    for (int px = x0; px < x1; ++px) paint(drow[px], srow[px - bx]);
+                } else {
+                    const int last = A.sw - 1 + bx;
+                    for (int px = x0; px < x1; ++px) paint(drow[px], srow[last - px]);
+                }
+            }
+            return;
+        }
+        static thread_local std::vector<int> cols, rows;
+        axisTable(cols, x0, x1, A.x, A.ox, A.xs, A.sw);
+        axisTable(rows, y0, y1, A.y, A.oy, A.ys, A.sh);
+        for (int py = y0; py < y1; ++py) {
+            const Rgba* srow = &src.px[std::size_t(A.st + rows[std::size_t(py - y0)]) * src.w + A.sl];
+            Rgba* drow = &dst.px[std::size_t(py) * dst.w];
+            const int* ct = cols.data();
+            for (int px = x0; px < x1; ++px) paint(drow[px], srow[ct[px - x0]]);
+        }
+        return;
+    }
+    // Rotated: bounding box of the four corners, then an inverse map per pixel centre.
+    double minX = 1e18, maxX = -1e18, minY = 1e18, maxY = -1e18;
+    for (int k = 0; k < 4; ++k) {
+        double a = ((k & 1) ? A.sw - A.ox : -A.ox) * A.xs;
+        double b = ((k & 2) ? A.sh - A.oy : -A.oy) * A.ys;
+        double X = A.x + a * A.c + b * A.s, Y = A.y - a * A.s + b * A.c;
+        minX = std::min(minX, X), maxX = std::max(maxX, X);
+        minY = std::min(minY, Y), maxY = std::max(maxY, Y);
+    }
+    int x0 = std::max(0, floorInt(minX)), x1 = std::min(dst.w, ceilInt(maxX) + 1);
+    int y0 = std::max(0, floorInt(minY)), y1 = std::min(dst.h, ceilInt(maxY) + 1);
+    if (x0 >= x1 || y0 >= y1) return;
+    constexpr double kOne = 65536.0;
+    const std::int64_t W = std::int64_t(A.sw) << 16, H = std::int64_t(A.sh) << 16;
+    const std::int64_t dU = std::int64_t(std::floor(A.c / A.xs * kOne));
+    const std::int64_t dV = std::int64_t(std::floor(A.s / A.ys * kOne));
+    for (int py = y0; py < y1; ++py) {
+        double dx = x0 + 0.5 - A.x, dy = py + 0.5 - A.y;
+        std::int64_t U = std::int64_t(std::floor(((dx * A.c - dy * A.s) / A.xs + A.ox) * kOne));
+        std::int64_t V = std::int64_t(std::floor(((dx * A.s + dy * A.c) / A.ys + A.oy) * kOne));
+        Rgba* drow = &dst.px[std::size_t(py) * dst.w];
+        for (int px = x0; px < x1; ++px, U += dU, V += dV) {
+            if (U < 0 || V < 0 || U >= W || V >= H) continue;
+            paint(drow[px], src.px[std::size_t(A.st + int(V >> 16)) * src.w + A.sl + int(U >> 16)]);
+        }
+    }
+}
+
+using BlitFn = void (*)(const BlitArgs&);
+constexpr BlitFn kBlit[4][3] = {
+    {blitT<Normal, kPlain>, blitT<Normal, kTinted>, blitT<Normal, kFlat>},
+    {blitT<Add, kPlain>, blitT<Add, kTinted>, blitT<Add, kFlat>},
+    {blitT<Subtract, kPlain>, blitT<Subtract, kTinted>, blitT<Subtract, kFlat>},
+    {blitT<DestAlpha, kPlain>, blitT<DestAlpha, kTinted>, blitT<DestAlpha, kFlat>},
+};
+
+template <class Op>
+void spanT(Rgba* p, int n, Rgba colour, int a) {
+    if constexpr (std::is_same_v<Op, Normal>) {
+        if (a == 255) {
+            std::fill(p, p + n, colour | 0xFF000000u);
+            return;
+        }
+    }
+    int r = redOf(colour), g = greenOf(colour), b = blueOf(colour);
+    for (int i = 0; i < n; ++i) Op::put(p[i], r, g, b, a);
+}
+
+using SpanFn = void (*)(Rgba*, int, Rgba, int);
+constexpr SpanFn kSpan[4] = {spanT<Normal>, spanT<Add>, spanT<Subtract>, spanT<DestAlpha>};
+
+}  // namespace
+
+void Canvas::clear(Rgba c) { std::fill(img_->px.begin(), img_->px.end(), c); }
+
+void Canvas::blitImage(const Image& img, int left, int top, int w, int h, double ox, double oy, double x, double y,
+                       double xs, double ys, double angle, Rgba colour, double alpha, bool flat) {
+    int a8 = alpha8(alpha);
+    if (!a8 || xs == 0 || ys == 0 || !std::isfinite(x) || !std::isfinite(y)) return;
+    // Keep the part inside the image; a part hanging off the left or top still puts
+    // its remaining pixels where they would have been.
+    if (left < 0) ox += left, w += left, left = 0;
+    if (top < 0) oy += top, h += top, top = 0;
+    w = std::min(w, img.w - left);
+    h = std::min(h, img.h - top);
+    if (w <= 0 || h <= 0) return;
+    BlitArgs A{img_, &img, left, top, w, h, ox, oy, x - ox_, y - oy_, xs, ys, 1, 0, false, colour, a8};
+    double deg = std::fmod(angle, 360.0);
+    if (deg < 0) deg += 360;
+    if (deg == 180) {
+        A.xs = -xs, A.ys = -ys;
+    } else if (deg == 90) {
+        A.c = 0, A.s = 1, A.rotated = true;
+    } else if (deg == 270) {
+        A.c = 0, A.s = -1, A.rotated = true;
+    } else if (deg != 0) {
+        if (!std::isfinite(deg)) return;
+        double r = deg * (std::numbers::pi / 180.0);
+        A.c = std::cos(r), A.s = std::sin(r), A.rotated = true;
+    }
+    int mode = flat ? kFlat : (colour & 0xFFFFFFu) == 0xFFFFFFu ? kPlain : kTinted;
+    kBlit[int(blend_)][mode](A);
+}
+
+void Canvas::drawSprite(const Sprite& s, double frame, double x, double y, double xscale, double yscale,
+                        double angleDeg, Rgba tint, double alpha) {
+    if (s.frames.empty()) return;
+    const Image& img = s.frame(frame);
+    blitImage(img, 0, 0, img.w, img.h, s.xorig, s.yorig, x, y, xscale, yscale, angleDeg, tint, alpha, false);
+}
+
+void Canvas::drawSpritePart(const Sprite& s, double frame, int left, int top, int width, int height, double x,
+                            double y, double xscale, double yscale, Rgba tint, double alpha) {
+    if (s.frames.empty()) return;
+    blitImage(s.frame(frame), left, top, width, height, 0, 0, x, y, xscale, yscale, 0, tint, alpha, false);
+}
+
+void Canvas::drawSilhouette(const Sprite& s, double frame, double x, double y, double xscale, double yscale,
+                            double angleDeg, Rgba colour, double alpha) {
+    if (s.frames.empty()) return;
+    const Image& img = s.frame(frame);
+    blitImage(img, 0, 0, img.w, img.h, s.xorig, s.yorig, x, y, xscale, yscale, angleDeg, colour, alpha, true);
+}
+
+void Canvas::drawImage(const Image& img, double x, double y, double xscale, double yscale, double angleDeg,
+                       Rgba tint, double alpha) {
+    blitImage(img, 0, 0, img.w, img.h, 0, 0, x, y, xscale, yscale, angleDeg, tint, alpha, false);
+}
+
+void Canvas::drawImagePart(const Image& img, int left, int top, int width, int height, double x, double y,
+                           double xscale, double yscale, Rgba tint, double alpha) {
+    blitImage(img, left, top, width, height, 0, 0, x, y, xscale, yscale, 0, tint, alpha, false);
+}
+
+void Canvas::fillRect(double x1, double y1, double x2, double y2, Rgba colour, double alpha) {
+    int a = alpha8(alpha);
+    if (!a) return;
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    // The pixels whose centres lie in [x1, x2 + 1) × [y1, y2 + 1).
+    int px0 = std::max(0, ceilInt(x1 - ox_ - 0.5)), px1 = std::min(img_->w, ceilInt(x2 - ox_ + 0.5));
+    int py0 = std::max(0, ceilInt(y1 - oy_ - 0.5)), py1 = std::min(img_->h, ceilInt(y2 - oy_ + 0.5));
+    if (px0 >= px1) return;
+    SpanFn span = kSpan[int(blend_)];
+    for (int py = py0; py < py1; ++py) span(&img_->px[std::size_t(py) * img_->w + px0], px1 - px0, colour, a);
+}
+
+void Canvas::fillCircle(double x, double y, double r, Rgba colour, double alpha) {
+    int a = alpha8(alpha);
+    if (!a || !(r > 0)) return;
+    double cx = x - ox_, cy = y - oy_;
+    int py0 = std::max(0, ceilInt(cy - r - 0.5)), py1 = std::min(img_->h - 1, floorInt(cy + r - 0.5));
+    SpanFn span = kSpan[int(blend_)];
+    for (int py = py0; py <= py1; ++py) {
+        double dy = py + 0.5 - cy;
+        double q = r * r - dy * dy;
+        if (q < 0) continue;
+        double half = std::sqrt(q);
+        int px0 = std::max(0, ceilInt(cx - half - 0.5)), px1 = std::min(img_->w - 1, floorInt(cx + half - 0.5));
+        if (px0 <= px1) span(&img_->px[std::size_t(py) * img_->w + px0], px1 - px0 + 1, colour, a);
+    }
+}
+
+void Canvas::drawLine(double x1, double y1, double x2, double y2, double width, Rgba colour, double alpha) {
+    int a = alpha8(alpha);
+    double len = std::hypot(x2 - x1, y2 - y1);
+    if (!a || !(width > 0) || !(len > 0)) return;
+    x1 -= ox_, x2 -= ox_, y1 -= oy_, y2 -= oy_;
+    double ux = (x2 - x1) / len, uy = (y2 - y1) / len, hw = width / 2;
+    double ex = std::abs(uy) * hw, ey = std::abs(ux) * hw;
+    int px0 = std::max(0, floorInt(std::min(x1, x2) - ex)), px1 = std::min(img_->w, ceilInt(std::max(x1, x2) + ex) + 1);
+    int py0 = std::max(0, floorInt(std::min(y1, y2) - ey)), py1 = std::min(img_->h, ceilInt(std::max(y1, y2) + ey) + 1);
+    SpanFn span = kSpan[int(blend_)];
+    for (int py = py0; py < py1; ++py) {
+        double dy = py + 0.5 - y1;
+        Rgba* row = &img_->px[std::size_t(py) * img_->w];
+        int run = -1;
+        for (int px = px0; px <= px1; ++px) {
+            bool in = false;
+            if (px < px1) {
+                double dx = px + 0.5 - x1;
+                double t = dx * ux + dy * uy, n = dx * uy - dy * ux;
+                in = t >= 0 && t <= len && std::abs(n) <= hw;
+            }
+            if (in && run < 0) run = px;
+            if (!in && run >= 0) {
+                span(row + run, px - run, colour, a);
+                run = -1;
+            }
+        }
+    }
+}
+
+void Canvas::fillMask(double x, double y, int w, int h, const std::uint8_t* mask, Rgba colour, double alpha) {
+    int a8 = alpha8(alpha);
+    if (!a8 || w <= 0 || h <= 0) return;
+    int bx = ceilInt(x - ox_ - 0.5), by = ceilInt(y - oy_ - 0.5);
+    int x0 = std::max(0, bx), x1 = std::min(img_->w, bx + w);
+    int y0 = std::max(0, by), y1 = std::min(img_->h, by + h);
+    int r = redOf(colour), g = greenOf(colour), b = blueOf(colour);
+    for (int py = y0; py < y1; ++py) {
+        const std::uint8_t* m = mask + std::size_t(py - by) * w;
+        Rgba* row = &img_->px[std::size_t(py) * img_->w];
+        for (int px = x0; px < x1; ++px) {
+            int cover = m[px - bx];
+            if (!cover) continue;
+            int a = div255(cover * a8);
+            if (!a) continue;
+            switch (blend_) {
+                case Blend::Normal: Normal::put(row[px], r, g, b, a); break;
+                case Blend::Add: Add::put(row[px], r, g, b, a); break;
+                case Blend::Subtract: Subtract::put(row[px], r, g, b, a); break;
+                case Blend::DestAlpha: DestAlpha::put(row[px], r, g, b, a); break;
+            }
+        }
+    }
+}
+
+void Canvas::drawText(const Font& f, double x, double y, const std::string& text, HAlign h, VAlign v, Rgba tint,
+                      double alpha, double xscale, double yscale) {
+    if (f.strip.frames.empty()) return;
+    double top = y;
+    if (v != VAlign::Top) {
+        double total = textHeight(f, text) * yscale;
+        top = v == VAlign::Middle ? y - total / 2 : y - total;
+    }
+    const int fw = f.strip.width(), fh = f.strip.height();
+    int lineNo = 0;
+    forEachLine(text, [&](std::string_view line) {
+        double w = lineWidth(f, line) * xscale;
+        double pen = h == HAlign::Left ? x : h == HAlign::Center ? x - w / 2 : x - w;
+        double ly = top + lineNo++ * f.lineHeight * yscale;
+        for (char c : line) {
+            const Font::Glyph& g = f.glyph(c);
+            if (g.frame >= 0)
+                blitImage(f.strip.frames[std::size_t(g.frame)], 0, 0, fw, fh, g.left, 0, pen, ly, xscale, yscale, 0,
+                          tint, alpha, false);
+            pen += (g.width + f.spacing) * xscale;
+        }
+    });
+}
+
+}  // namespace wp

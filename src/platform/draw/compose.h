@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/draw/image.h"
+
+namespace wp {
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The largest rectangle of the source's aspect ratio that fits the destination, centred.
+Rect letterbox(int srcW, int srcH, int dstW, int dstH);
+
+// A window pixel position in the source's own pixels (fractional; outside 0 … srcW/srcH
+// when the point lies in the border around the letterbox).
+void windowToSource(const Rect& box, int srcW, int srcH, double wx, double wy, double& sx, double& sy);
+
+// The window's picture: the background, the world image scaled (nearest neighbour)
+// into the letterbox, and the GUI image scaled into the same rectangle and blended
+// over it. out becomes winW × winH and is fully opaque.
+void composeWindow(const Image& world, const Image& gui, Rgba background, int winW, int winH, Image& out);
+
+}  // namespace wp
