@@ -1,0 +1,437 @@
+#include "platform/sound/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+
+#include "platform/sound/sfx.h"
+#include "platform/sound/song.h"
+
+namespace wp {
+
+namespace {
+
+constexpr int kFrame = Mixer::kSamplesPerFrame;
+constexpr int kDeclick = 96;  // samples of fade-in for a voice whose sound starts abruptly
+constexpr std::size_t kMaxGhosts = 32;
+
+// Soft knee: unity below the knee, then bending smoothly towards a ceiling below full scale.
+inline float soften(float x) {
+    constexpr float knee = 0.7f, ceiling = 0.985f, span = ceiling - knee;
+    float a = std::fabs(x);
+    if (!(a > knee)) return a == a ? x : 0.0f;
+    float u = (a - knee) / span;
+    return std::copysign(knee + span * u / (1 + u), x);
+}
+
+// dst[i] += src[i] * (g + dg * i)
+inline void addRamped(float* dst, const float* src, int n, float g, float dg) {
+    for (int i = 0; i < n; ++i) dst[i] += src[i] * (g + dg * float(i));
+}
+
+}  // namespace
+
+struct Mixer::Impl {
+    enum class State { Playing, PendingTail, Tail, Fading, Done };
+
+    struct Cue {
+        std::string name;
+        bool song = false;
+        int index = 0;  // into sfx or songs
+        long nominal = 0;
+        bool loopDesign = false;  // an effect made as a seamless loop
+        std::vector<int> follows;
+        double value = 1, target = 1, step = 0;
+        long fadeLeft = 0;
+        float audible = 1;  // the gain the last mixed frame ended on
+        mutable std::shared_ptr<const synth::SfxRender> render;
+        mutable bool startsHot = false;
+    };
+
+    struct Voice {
+        int cue = 0;
+        bool loop = false;
+        int priority = 10;
+        std::uint64_t serial = 0;
+        long pos = 0;
+        State state = State::Playing;
+        bool fresh = true;
+        int fadeIn = 0;
+        std::unique_ptr<synth::SongStream> stream;
+    };
+
+    std::vector<synth::SfxCue> sfx;
+    std::vector<synth::Song> songs;
+    std::vector<Cue> cues;
+    std::map<std::string, int> byName;
+    std::vector<Voice> voices;  // in start order
+    std::vector<std::string> started;
+    std::uint64_t serial = 0;
+    double master = 1;
+    float masterAudible = 1;
+    std::vector<float> mono, stereo, scratch;
+
+    int find(const std::string& name) const {
+        auto it = byName.find(name);
+        if (it == byName.end()) throw std::runtime_error("unknown sound cue '" + name + "'");
+        return it->second;
+    }
+
+    const synth::SfxRender& sfxRender(int c) const {
+        const Cue& cue = cues[std::size_t(c)];
+        if (!cue.render) {
+            cue.render = std::make_shared<synth::SfxRender>(synth::renderSfx(sfx[std::size_t(cue.index)]));
+            cue.startsHot = !cue.render->samples.empty() && std::fabs(cue.render->samples[0]) > 1e-3f;
+        }
+        return *cue.render;
+    }
+
+    std::size_t playingCount() const {
+        return std::size_t(std::count_if(voices.begin(), voices.end(),
+                                         [](const Voice& v) { return v.state == State::Playing; }));
+    }
+
+    void advanceGains() {
+        for (Cue& c : cues) {
+            if (c.fadeLeft <= 0) continue;
+            long n = std::min<long>(kFrame, c.fadeLeft);
+            c.value += c.step * double(n);
+            c.fadeLeft -= n;
+            if (c.fadeLeft == 0) c.value = c.target;
+        }
+    }
+
+    // A voice that ended exactly at the last frame's end is either picked up seamlessly by a voice
+    // started since (a cue that follows it, or the same loop again), or dies away through its tail.
+    void settlePendingTails() {
+        for (Voice& v : voices) {
+            if (v.state != State::PendingTail) continue;
+            bool continued = false;
+            for (Voice& w : voices) {
+                if (!w.fresh || w.state != State::Playing) continue;
+                const Cue& wc = cues[std::size_t(w.cue)];
+                bool follows = (w.cue == v.cue && wc.loopDesign) ||
+                               std::find(wc.follows.begin(), wc.follows.end(), v.cue) != wc.follows.end();
+                if (follows && w.fadeIn >= 0) {
+                    w.fadeIn = -1;  // continues: no fade-in
+                    continued = true;
+                    break;
+                }
+            }
+            v.state = continued ? State::Done : State::Tail;
+        }
+    }
+
+    void runSfx(Voice& v, float* dst, float g0, float g1) {
+        const Cue& c = cues[std::size_t(v.cue)];
+        if (!dst) {
+            // Unheard: only the clock matters; tails are not reported and are dropped.
+            if (v.state != State::Playing) {
+                v.state = State::Done;
+                return;
+            }
+            v.pos += kFrame;
+            if (v.loop) {
+                v.pos %= c.nominal;
+            } else if (v.pos >= c.nominal) {
+                v.state = State::Done;
+            }
+            return;
+        }
+        const synth::SfxRender& r = sfxRender(v.cue);
+        const long size = long(r.samples.size());
+        const float dg = (g1 - g0) / kFrame;
+        const bool fading = v.state == State::Fading;
+        int i = 0;
+        while (i < kFrame) {
+            long limit = v.state == State::Playing ? c.nominal : size;
+            if (v.pos >= limit) {
+                if (v.state == State::Playing && v.loop) {
+                    v.pos = 0;
+                    continue;
+                }
+                if (v.state == State::Playing && size > c.nominal) {
+                    v.state = State::Tail;
+                    continue;
+                }
+                v.state = State::Done;
+                break;
+            }
+            int n = int(std::min<long>(kFrame - i, limit - v.pos));
+            const float* src = r.samples.data() + v.pos;
+            if (fading || v.fadeIn > 0) {
+                for (int j = 0; j < n; ++j) {
+                    float g = g0 + dg * float(i + j);
+                    if (fading) g *= 1.0f - float(i + j) / kFrame;
+                    if (v.fadeIn > 0) g *= 1.0f - float(v.fadeIn--) / kDeclick;
+                    dst[i + j] += src[j] * g;
+                }
+            } else {
+                addRamped(dst + i, src, n, g0 + dg * float(i), dg);
+            }
+            v.pos += n;
+            i += n;
+        }
+        if (fading) {
+            v.state = State::Done;
+        } else if (v.state == State::Playing && v.pos >= c.nominal) {
+            if (v.loop) v.pos = 0;
+            else v.state = size > c.nominal ? State::PendingTail : State::Done;
+        }
+    }
+
+    void runSong(Voice& v, float* dst, float g0, float g1) {
+        const Cue& c = cues[std::size_t(v.cue)];
+        const synth::Song& s = songs[std::size_t(c.index)];
+        if (!dst) {
+            if (v.state != State::Playing) {
+                v.state = State::Done;
+                return;
+            }
+            v.pos += kFrame;
+            if (v.pos >= s.length) {
+                if (v.loop) v.pos %= s.length;
+                else v.state = State::Done;
+            }
+            return;
+        }
+        if (!v.stream) {
+            v.stream = std::make_unique<synth::SongStream>(s);
+            v.stream->seek(v.pos);
+        } else {
+            long sp = v.stream->position();
+            if (v.loop && sp == s.length) sp = 0;
+            if (sp != v.pos) v.stream->seek(v.pos);
+        }
+        scratch.assign(2 * kFrame, 0.0f);
+        v.stream->render(scratch.data(), kFrame, v.loop && v.state == State::Playing);
+        const bool fading = v.state == State::Fading;
+        const float dg = (g1 - g0) / kFrame;
+        for (int i = 0; i < kFrame; ++i) {
+            float g = g0 + dg * float(i);
+            if (fading) g *= 1.0f - float(i) / kFrame;
+            dst[2 * i] += scratch[2 * i] * g;
+            dst[2 * i + 1] += scratch[2 * i + 1] * g;
+        }
+        v.pos += kFrame;
+        if (fading) {
+            v.state = State::Done;
+        } else if (v.state == State::Playing && v.pos >= s.length) {
+            if (v.loop) v.pos -= s.length;
+            else v.state = State::Tail;
+        } else if (v.state == State::Tail && v.pos >= s.length + s.tail) {
+            v.state = State::Done;
+        }
+    }
+};
+
+Mixer::Mixer(std::string assetsDir) : impl_(std::make_unique<Impl>()) {
+    namespace fs = std::filesystem;
+    Impl& m = *impl_;
+    const fs::path dir = fs::path(assetsDir) / "sounds";
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) throw std::runtime_error("sound folder " + dir.string() + " is missing");
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.is_regular_file() && (e.path().extension() == ".sfx" || e.path().extension() == ".song"))
+            files.push_back(e.path());
+    if (ec) throw std::runtime_error("cannot list sound folder " + dir.string());
+    std::sort(files.begin(), files.end());
+    synth::SfxParser parser;
+    for (const fs::path& p : files) {
+        if (p.extension() == ".sfx") parser.addFile(p.string());
+        else m.songs.push_back(synth::parseSong(p.string(), p.stem().string()));
+    }
+    m.sfx = parser.finish();
+    auto add = [&](const std::string& name, bool song, int index, long nominal, const std::string& file) {
+        if (!m.byName.emplace(name, int(m.cues.size())).second)
+            throw std::runtime_error(file + ": sound cue '" + name + "' is defined twice");
+        Impl::Cue c;
+        c.name = name;
+        c.song = song;
+        c.index = index;
+        c.nominal = nominal;
+        m.cues.push_back(std::move(c));
+    };
+    for (std::size_t i = 0; i < m.sfx.size(); ++i)
+        add(m.sfx[i].name, false, int(i), m.sfx[i].nominalSamples(), m.sfx[i].file);
+    for (std::size_t i = 0; i < m.songs.size(); ++i) add(m.songs[i].name, true, int(i), m.songs[i].length, m.songs[i].file);
+    for (Impl::Cue& c : m.cues) {
+        if (c.song) continue;
+        const synth::SfxCue& s = m.sfx[std::size_t(c.index)];
+        c.loopDesign = s.loop > 0;
+        for (const std::string& f : s.follows) {
+            auto it = m.byName.find(f);
+            if (it == m.byName.end())
+                throw std::runtime_error(s.file + ": cue '" + s.name + "' follows unknown cue '" + f + "'");
+            c.follows.push_back(it->second);
+        }
+    }
+    m.mono.assign(kFrame, 0.0f);
+    m.stereo.assign(2 * kFrame, 0.0f);
+}
+
+Mixer::~Mixer() = default;
+Mixer::Mixer(Mixer&&) noexcept = default;
+Mixer& Mixer::operator=(Mixer&&) noexcept = default;
+
+bool Mixer::has(const std::string& cue) const { return impl_->byName.count(cue) > 0; }
+
+std::vector<std::string> Mixer::cueNames() const {
+    std::vector<std::string> out;
+    for (const auto& [name, i] : impl_->byName) out.push_back(name);
+    return out;
+}
+
+void Mixer::play(const std::string& cue, bool loop, int priority) {
+    Impl& m = *impl_;
+    int c = m.find(cue);
+    if (m.playingCount() >= std::size_t(kMaxVoices)) {
+        Impl::Voice* victim = nullptr;
+        for (Impl::Voice& v : m.voices) {
+            if (v.state != Impl::State::Playing) continue;
+            if (!victim || v.priority < victim->priority ||
+                (v.priority == victim->priority && v.serial < victim->serial))
+                victim = &v;
+        }
+        if (priority < victim->priority) return;
+        victim->state = Impl::State::Fading;
+    }
+    Impl::Voice v;
+    v.cue = c;
+    v.loop = loop;
+    v.priority = priority;
+    v.serial = ++m.serial;
+    m.voices.push_back(std::move(v));
+    m.started.push_back(cue);
+}
+
+void Mixer::stop(const std::string& cue) {
+    Impl& m = *impl_;
+    int c = m.find(cue);
+    for (Impl::Voice& v : m.voices)
+        if (v.cue == c && v.state != Impl::State::Done) v.state = Impl::State::Fading;
+}
+
+bool Mixer::isPlaying(const std::string& cue) const {
+    const Impl& m = *impl_;
+    int c = m.find(cue);
+    for (const Impl::Voice& v : m.voices)
+        if (v.cue == c && v.state == Impl::State::Playing) return true;
+    return false;
+}
+
+void Mixer::setGain(const std::string& cue, double gain, int ms) {
+    Impl::Cue& c = impl_->cues[std::size_t(impl_->find(cue))];
+    gain = std::isfinite(gain) ? std::max(0.0, gain) : 0.0;
+    long samples = ms > 0 ? long(ms) * (kRate / 1000) : 0;
+    if (samples == 0) {
+        c.value = c.target = gain;
+        c.fadeLeft = 0;
+        return;
+    }
+    if (c.fadeLeft > 0 ? (c.target == gain && c.fadeLeft <= samples) : c.value == gain) return;
+    c.target = gain;
+    c.fadeLeft = samples;
+    c.step = (gain - c.value) / double(samples);
+}
+
+double Mixer::gain(const std::string& cue) const { return impl_->cues[std::size_t(impl_->find(cue))].value; }
+
+void Mixer::setMasterVolume(double v) { impl_->master = std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
+
+void Mixer::advanceFrame(float* out) {
+    Impl& m = *impl_;
+    m.settlePendingTails();
+    // Gains ramp across the frame from where the last frame ended to where this one ends; a voice's
+    // first frame starts at the gain its cue has now.
+    std::vector<float> startGain(m.cues.size());
+    for (std::size_t i = 0; i < m.cues.size(); ++i) startGain[i] = float(m.cues[i].value);
+    m.advanceGains();
+    if (out) {
+        std::fill(m.mono.begin(), m.mono.end(), 0.0f);
+        std::fill(m.stereo.begin(), m.stereo.end(), 0.0f);
+    }
+    for (Impl::Voice& v : m.voices) {
+        if (v.state == Impl::State::Done) continue;
+        Impl::Cue& c = m.cues[std::size_t(v.cue)];
+        float g0 = v.fresh ? startGain[std::size_t(v.cue)] : c.audible;
+        float g1 = float(c.value);
+        if (c.song) {
+            m.runSong(v, out ? m.stereo.data() : nullptr, g0, g1);
+        } else {
+            if (v.fresh && out && v.fadeIn == 0) {
+                m.sfxRender(v.cue);
+                if (c.startsHot) v.fadeIn = kDeclick;
+            }
+            if (v.fadeIn < 0) v.fadeIn = 0;
+            m.runSfx(v, out ? m.mono.data() : nullptr, g0, g1);
+        }
+        v.fresh = false;
+    }
+    for (Impl::Cue& c : m.cues) c.audible = float(c.value);
+    m.voices.erase(std::remove_if(m.voices.begin(), m.voices.end(),
+                                  [](const Impl::Voice& v) { return v.state == Impl::State::Done; }),
+                   m.voices.end());
+    std::size_t ghosts = m.voices.size() - m.playingCount();
+    for (auto it = m.voices.begin(); ghosts > kMaxGhosts && it != m.voices.end();) {
+        if (it->state != Impl::State::Playing && it->state != Impl::State::PendingTail) {
+            it = m.voices.erase(it);
+            --ghosts;
+        } else {
+            ++it;
+        }
+    }
+    m.started.clear();
+    if (!out) {
+        m.masterAudible = float(m.master);
+        return;
+    }
+    const float m0 = m.masterAudible, dm = (float(m.master) - m0) / kFrame;
+    for (int i = 0; i < kFrame; ++i) {
+        float g = m0 + dm * float(i);
+        out[2 * i] = soften((m.mono[i] + m.stereo[2 * i]) * g);
+        out[2 * i + 1] = soften((m.mono[i] + m.stereo[2 * i + 1]) * g);
+    }
+    m.masterAudible = float(m.master);
+}
+
+std::vector<VoiceInfo> Mixer::playing() const {
+    std::vector<VoiceInfo> out;
+    for (const Impl::Voice& v : impl_->voices)
+        if (v.state == Impl::State::Playing)
+            out.push_back({impl_->cues[std::size_t(v.cue)].name, impl_->cues[std::size_t(v.cue)].value, v.loop});
+    return out;
+}
+
+std::vector<std::string> Mixer::startedThisFrame() const { return impl_->started; }
+
+std::vector<float> Mixer::renderCue(const std::string& cue) const {
+    const Impl& m = *impl_;
+    const Impl::Cue& c = m.cues[std::size_t(m.find(cue))];
+    std::vector<float> out;
+    if (c.song) {
+        // One pass with whatever rings past its end laid over its start, as it sounds when repeated.
+        const synth::Song& s = m.songs[std::size_t(c.index)];
+        synth::SongStream stream(s);
+        std::vector<float> all(std::size_t(2 * (s.length + s.tail)), 0.0f);
+        stream.render(all.data(), int(s.length + s.tail), false);
+        out.assign(all.begin(), all.begin() + 2 * s.length);
+        for (std::size_t i = std::size_t(2 * s.length); i < all.size(); ++i) out[i % out.size()] += all[i];
+        return out;
+    }
+    const synth::SfxRender& r = m.sfxRender(m.find(cue));
+    std::size_t n = c.loopDesign ? std::size_t(c.nominal) : r.samples.size();
+    out.resize(2 * n);
+    for (std::size_t i = 0; i < n; ++i) out[2 * i] = out[2 * i + 1] = r.samples[i];
+    return out;
+}
+
+long Mixer::lengthSamples(const std::string& cue) const { return impl_->cues[std::size_t(impl_->find(cue))].nominal; }
+
+bool Mixer::isSong(const std::string& cue) const { return impl_->cues[std::size_t(impl_->find(cue))].song; }
+
+}  // namespace wp
