@@ -6,12 +6,19 @@
 #include "platform/headless/options.h"
 #include "platform/headless/runner.h"
 #include "platform/sdl/window_main.h"
+#include "platform/sound/export.h"
+#include "platform/sound/mixer.h"
 
 int main(int argc, char** argv) {
     try {
         wp::Options o = wp::parseOptions(argc, argv);
         if (o.help) {
             std::cout << wp::kUsage;
+            return 0;
+        }
+        if (!o.exportSoundsDir.empty()) {
+            wp::Mixer mixer(WP_SOURCE_DIR "/assets");
+            wp::exportSounds(mixer, o.exportSoundsDir);
             return 0;
         }
         if (o.headless) return wp::runHeadless(o);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine_fixture.h"
 #include "platform/draw/sprite.h"
 
