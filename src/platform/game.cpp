@@ -178,10 +178,14 @@ Instance* Game::collisionRectangle(double x1, double y1, double x2, double y2, c
 
 Instance* Game::collisionLine(double x1, double y1, double x2, double y2, const KindInfo& kind,
                               const Instance* exclude) const {
+    double lx = std::min(x1, x2), hx = std::max(x1, x2), ly = std::min(y1, y2), hy = std::max(y1, y2);
+    PlacedMask m;
+    PlacedMask::Box b;
     for (Instance* i : listOf(kind)) {
         if (!i->alive_ || i == exclude) continue;
-        PlacedMask m = i->placedMask();
-        if (m.mask && m.crossesSegment(x1, y1, x2, y2)) return i;
+        if (!i->placedWithBox(m, b)) continue;
+        if (hx < b.left || lx >= b.right || hy < b.top || ly >= b.bottom) continue;
+        if (m.crossesSegment(x1, y1, x2, y2)) return i;
     }
     return nullptr;
 }
@@ -339,6 +343,29 @@ PlacedMask Instance::placedMaskAt(double px, double py) const {
     const Sprite* s = mask_index ? mask_index : sprite_index;
     if (s && g) m.mask = g->maskOf(*s, image_index);
     return m;
+}
+
+const MaskBits* Instance::placedWithBox(PlacedMask& pm, PlacedMask::Box& box) const {
+    const MaskBits* mk = shape ? shape.get() : nullptr;
+    if (!mk) {
+        const Sprite* s = mask_index ? mask_index : sprite_index;
+        if (!s || !g) return nullptr;
+        mk = g->maskOf(*s, image_index);
+        if (!mk) return nullptr;
+    }
+    pm.mask = mk;
+    pm.x = x;
+    pm.y = y;
+    pm.xscale = image_xscale;
+    pm.yscale = image_yscale;
+    pm.angle = image_angle;
+    if (mk != boxKey_.mask || x != boxKey_.x || y != boxKey_.y || image_xscale != boxKey_.xscale ||
+        image_yscale != boxKey_.yscale || image_angle != boxKey_.angle) {
+        boxKey_ = pm;
+        box_ = pm.bbox();
+    }
+    box = box_;
+    return mk;
 }
 
 PlacedMask::Box Instance::bbox() const {

@@ -81,6 +81,9 @@ public:
     PlacedMask placedMask() const { return placedMaskAt(x, y); }
     PlacedMask placedMaskAt(double px, double py) const;
     PlacedMask::Box bbox() const;
+    // The placed mask and its bounding box, the box remembered while nothing that moves it changes
+    // (walls stand still, so most queries reject them with four comparisons).
+    const MaskBits* placedWithBox(PlacedMask& pm, PlacedMask::Box& box) const;
 
     void startPath(std::vector<double> xy, double speed);
     void endPath() { path.active = false; }
@@ -88,6 +91,8 @@ public:
 private:
     friend class Game;
     bool alive_ = true;
+    mutable PlacedMask boxKey_;
+    mutable PlacedMask::Box box_{0, 0, 0, 0};
     std::uint64_t order_ = 0;  // creation order
 };
 

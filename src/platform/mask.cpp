@@ -29,6 +29,11 @@ void computeBounds(MaskBits& m) {
 
 // Exact angles for the quarter turns so axis-aligned pieces land on whole units.
 void sinCos(double deg, double& s, double& c) {
+    if (deg == 0) {
+        s = 0;
+        c = 1;
+        return;
+    }
     double a = std::fmod(deg, 360.0);
     if (a < 0) a += 360.0;
     if (a == 0) { s = 0; c = 1; }
@@ -109,6 +114,11 @@ std::shared_ptr<const MaskBits> MaskBits::polygon(const std::vector<double>& xy)
 
 void PlacedMask::toLocal(double px, double py, double& u, double& v) const {
     double dx = px - x, dy = py - y;
+    if (angle == 0) {
+        u = mask->xorig + dx / xscale;
+        v = mask->yorig + dy / yscale;
+        return;
+    }
     double s, c;
     sinCos(angle, s, c);
     double ru = dx * c - dy * s;
@@ -145,10 +155,6 @@ bool PlacedMask::containsPoint(double px, double py) const {
 
 bool PlacedMask::crossesSegment(double x1, double y1, double x2, double y2) const {
     if (!mask || mask->empty() || xscale == 0 || yscale == 0) return false;
-    Box bb = bbox();
-    if (std::max(x1, x2) < bb.left || std::min(x1, x2) >= bb.right || std::max(y1, y2) < bb.top ||
-        std::min(y1, y2) >= bb.bottom)
-        return false;
     double u0, v0, u1, v1;
     toLocal(x1, y1, u0, v0);
     toLocal(x2, y2, u1, v1);
