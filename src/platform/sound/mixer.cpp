@@ -414,11 +414,13 @@ std::vector<float> Mixer::renderCue(const std::string& cue) const {
     const Impl::Cue& c = m.cues[std::size_t(m.find(cue))];
     std::vector<float> out;
     if (c.song) {
-        // One pass with whatever rings past its end laid over its start, as it sounds when repeated.
+        // A song made to be played once ends with what rings on after it; a loop has that laid
+        // over its start instead, as it sounds when repeated.
         const synth::Song& s = m.songs[std::size_t(c.index)];
         synth::SongStream stream(s);
         std::vector<float> all(std::size_t(2 * (s.length + s.tail)), 0.0f);
         stream.render(all.data(), int(s.length + s.tail), false);
+        if (s.once) return all;
         out.assign(all.begin(), all.begin() + 2 * s.length);
         for (std::size_t i = std::size_t(2 * s.length); i < all.size(); ++i) out[i % out.size()] += all[i];
         return out;

@@ -82,6 +82,7 @@ Song parseSong(const std::string& path, const std::string& name) {
     PatternDraft* pattern = nullptr;
     TextLine songHeader;
     bool haveBars = false;
+    double songGain = 1;
 
     for (const TextLine& l : f.lines()) {
         const std::string& k = l.words[0];
@@ -169,7 +170,14 @@ Song parseSong(const std::string& path, const std::string& name) {
             }
             continue;
         }
-        if (k == "tempo") {
+        if (k == "once") {
+            f.expectWords(l, 0, 0);
+            song.once = true;
+        } else if (k == "gain") {
+            f.expectWords(l, 1, 1);
+            songGain = f.number(l, 1);
+            if (songGain <= 0 || songGain > 4) f.fail(l, "gain must lie between 0 and 4");
+        } else if (k == "tempo") {
             f.expectWords(l, 1, 1);
             song.tempo = f.number(l, 1);
             if (song.tempo < 30 || song.tempo > 300) f.fail(l, "tempo must be 30 to 300 beats a minute");
@@ -300,6 +308,7 @@ Song parseSong(const std::string& path, const std::string& name) {
             echoTail = std::max(echoTail, t.track.echoDelay * std::log(0.001) / std::log(t.track.echoFeedback));
         else if (t.track.echoMix > 0)
             echoTail = std::max(echoTail, t.track.echoDelay);
+        t.track.vol *= songGain;
         song.tracks.push_back(std::move(t.track));
     }
     song.tail = std::lround(std::min(4.0, longestRelease + echoTail + 0.05) * kRate);

@@ -30,6 +30,7 @@ struct Song {
     int beats = 4, bars = 1;
     long length = 0;  // samples of one pass of the loop
     long tail = 0;    // samples that still sound after the last pass when it is not repeated
+    bool once = false;  // made to be played once (an intro, a fanfare) rather than looped
     std::vector<Instrument> instruments;
     std::vector<SongTrack> tracks;
 };
