@@ -1,0 +1,7 @@
+#include "elements/walls.h"
+
+namespace wp {
+
+WP_REGISTER_KIND(Walls);
+
+}  // namespace wp
