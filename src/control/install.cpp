@@ -1,11 +1,15 @@
 #include "control/install.h"
 
+#include "control/controller.h"
 #include "platform/game.h"
+#include "platform/levels/room_builder.h"
 
 namespace wp {
 
 void installGame(Game& game) {
-    (void)game;
+    game.buildRoom = levels::buildRoomFromMap;
+    // The controller comes first, before any room, and lives for the whole run.
+    game.onStart = [](Game& g) { g.create<Controller>(0, 0); };
 }
 
 }  // namespace wp

@@ -1,0 +1,280 @@
+#include "ball/ball.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "control/controller.h"
+#include "control/course.h"
+#include "control/named_kind.h"
+#include "control/save_file.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/sprite_bank.h"
+#include "platform/game.h"
+#include "platform/sound/mixer.h"
+
+namespace wp {
+
+WP_REGISTER_KIND(Ball);
+
+namespace {
+constexpr double kDeg = std::numbers::pi / 180;
+}
+
+double pointDirection(double x1, double y1, double x2, double y2) {
+    double d = std::atan2(-(y2 - y1), x2 - x1) / kDeg;
+    if (d < 0) d += 360;
+    return d;
+}
+
+BallPasses& ballPasses() {
+    static BallPasses passes;
+    return passes;
+}
+
+void rearmForFreshBall(Game& g) {
+    eachOf(g, kinds::laser, [](Instance* l) {
+        l->y = l->ystart;
+        setField(*l, "go", 0);
+    });
+    eachOf(g, kinds::spring, [](Instance* s) { setField(*s, "sprung", 0); });
+    auto restore = [&](Instance* b, const char* sprite) {
+        setField(*b, "seen", 1);
+        setField(*b, "fell", 0);
+        if (const Sprite* s = g.sprites().find(sprite)) b->sprite_index = s;
+        b->image_index = 0;
+        b->image_speed = 0;
+    };
+    eachOf(g, kinds::bridge, [&](Instance* b) { restore(b, "spr_bridge"); });
+    eachOf(g, kinds::bridge2, [&](Instance* b) { restore(b, "spr_bridge2"); });
+}
+
+void destroyBall(Ball& b) {
+    destroyAllOf(*b.g, kinds::trail);
+    b.g->destroy(&b);
+}
+
+Controller* Ball::controller() const { return controllerOf(*g); }
+
+// ---------------------------------------------------------------- creation
+
+void Ball::create() {
+    Game& game = *g;
+    createOf(game, kinds::actualcircles, x, y);
+    sprite_index = game.sprites().find("spr_ball");
+    image_speed = 0;
+    endx = endxx = startx = lsx = lsxx = x;
+    endy = endyy = starty = lsy = lsyy = y;
+    if (game.roomName() == "Hole2") x += 1;
+
+    rearmForFreshBall(game);
+    destroyAllOf(game, kinds::clone);
+    eachOf(game, kinds::cloner, [](Instance* c) { setField(*c, "expired", 0); });
+    eachOf(game, kinds::clonee, [](Instance* c) { setField(*c, "expired", 0); });
+
+    if (game.roomName() == "Hole64") {
+        InstanceId* plates[4] = {&pl1, &pl2, &pl3, &pl4};
+        int n = 0;
+        eachOf(game, kinds::patternplate, [&](Instance* p) {
+            if (n < 4) *plates[n++] = p->id;
+        });
+    }
+    createOf(game, kinds::trail, x, y);
+}
+
+// ---------------------------------------------------------------- the step
+
+void Ball::step() {
+    rollOnOpenGround();
+    markOverLimit();
+    updateReadiness();
+    // The capture and the settling into the cup come here.
+    if (!existsOf(*g, kinds::trail)) createOf(*g, kinds::trail, x, y);
+    // Then the last safe position, water, leaving the playfield and leaving the hole.
+}
+
+void Ball::rollOnOpenGround() {
+    hspd *= mdecay;
+    vspd *= mdecay;
+    if (hspd <= 0.05) hspd = 0;
+    if (vspd <= 0.05) vspd = 0;
+    vector_x = hspd * std::cos(h_dir * kDeg);
+    vector_y = -vspd * std::sin(v_dir * kDeg);
+    x += vector_x;
+    y += vector_y;
+}
+
+void Ball::markOverLimit() {
+    Controller* c = controller();
+    if (c && overStrokeLimit(c->strokes(), c->par())) c->overlimit = 1;
+}
+
+void Ball::updateReadiness() {
+    Controller* c = controller();
+    bool spent = c && c->strokes() > c->par() && c->overlimit == 1;
+    go = hspd < 0.08 && vspd < 0.08 && !spent ? 1 : 0;
+    if (Instance* ph = firstOf(*g, kinds::patternhandler); ph && fieldOf(*ph, "ready") == 0) go = 0;
+    if (go == 1 && gonext == 0) {
+        gonext = 1;
+        pitchmp = 1;
+        if (sunk == 0) createOf(*g, kinds::actualcircles, x, y);
+    } else if (go == 0 && gonext == 1) {
+        gonext = 0;
+    }
+}
+
+// ---------------------------------------------------------------- pointer
+
+void Ball::press() {
+    pressedit = 1;
+    if (in == 1) {
+        // The taps after the capture advance the finishing sequence here.
+        return;
+    }
+    if (go == 1) {
+        endx = x;
+        endy = y;
+        prevx = g->mouseX();
+        prevy = g->mouseY();
+    }
+}
+
+void Ball::release() { putt(); }
+
+void Ball::putt() {
+    Game& game = *g;
+    Instance* pause = firstOf(game, kinds::pause);
+    double d = std::hypot(endx - x, endy - y);
+    if (go != 1 || pressedit != 1 || !(d > 3) || (pause && fieldOf(*pause, "restart") != 0)) return;
+    double theta = pointDirection(x, y, endx, endy);
+    hspd = vspd = d / 13;
+    h_dir = v_dir = dir = theta;
+    game.sound().play("putt", false, 10);
+    for (int i = 0; i < 4; ++i) {
+        Instance* puff = createOf(game, kinds::dust, x, y);
+        double size = game.rng.real(3, 6);
+        double spd = std::pow(hspd * hspd + vspd * vspd, 0.25) * game.rng.real(0.1, 1) * (6 - size) / 3;
+        if (!puff) continue;
+        setField(*puff, "dir", theta);
+        setField(*puff, "size", size);
+        setField(*puff, "spd", spd);
+    }
+    Controller* c = controller();
+    if (c)
+        if (double* e = c->strokeEntry()) *e += 1;
+    if (game.roomName() == "Hole54") {
+        if (Instance* w = firstOf(game, kinds::watersurf); w && fieldOf(*w, "start") == 0) {
+            setField(*w, "start", 1);
+            w->alarm[0] = 180;
+        }
+    }
+    game.global.stotal += 1;
+    save::writeStrokeTotal(game);
+    if (Instance* ach = firstOf(game, kinds::achievements)) {
+        ach->alarm[8] = 1;
+        ach->alarm[9] = 2;
+    }
+}
+
+// ---------------------------------------------------------------- drawing
+
+void Ball::draw() {
+    Game& game = *g;
+    if (Instance* pause = firstOf(game, kinds::pause); pause && fieldOf(*pause, "paused") == 1) go = 0;
+    if (game.mousePressed() && in == 0) game.sound().play("Firsttouch", false, 10);
+    updateAim();
+    drawImage();
+}
+
+void Ball::updateAim() {
+    Game& game = *g;
+    double mx = game.mouseX(), my = game.mouseY();
+    Controller* c = controller();
+    if (game.mouseHeld() && pressedit == 1 && go == 1) {
+        // The aim point moves against the drag, as with a sling; inverse aiming moves it with it.
+        double sign = c && c->ripple == 1 ? 1 : -1;
+        endxx += sign * (mx - prevx);
+        endyy += sign * (my - prevy);
+        prevx = mx;
+        prevy = my;
+        endx += (endxx - endx) * 0.25;
+        endy += (endyy - endy) * 0.25;
+        clampToReach(endx, endy);
+        clampToReach(endxx, endyy);
+    } else {
+        prevx = mx;
+        prevy = my;
+        endx = endxx = x;
+        endy = endyy = y;
+    }
+}
+
+void Ball::clampToReach(double& px, double& py) const {
+    double d = std::hypot(px - x, py - y);
+    if (!(d > 100)) return;
+    double t = std::atan2(py - y, px - x);
+    px = std::round(x + 100 * std::cos(t));
+    py = std::round(y + 100 * std::sin(t));
+}
+
+void Ball::drawImage() {
+    if (sunk != 0) return;
+    int zone = zoneOf(g->room());
+    image_index = zone > 0 ? zone - 1 : 0;
+    if (vvisible == 1 && sprite_index) g->canvas().drawSprite(*sprite_index, image_index, x, y);
+}
+
+void Ball::drawGui() {
+    if (ballPasses().gui) ballPasses().gui(*this);
+}
+
+void Ball::fields(FieldVisitor& v) {
+    Instance::fields(v);
+    v.field("hspd", hspd);
+    v.field("vspd", vspd);
+    v.field("h_dir", h_dir);
+    v.field("v_dir", v_dir);
+    v.field("mdecay", mdecay);
+    v.field("vector_x", vector_x);
+    v.field("vector_y", vector_y);
+    v.field("go", go);
+    v.field("gonext", gonext);
+    v.field("pressedit", pressedit);
+    v.field("endx", endx);
+    v.field("endy", endy);
+    v.field("endxx", endxx);
+    v.field("endyy", endyy);
+    v.field("prevx", prevx);
+    v.field("prevy", prevy);
+    v.field("startx", startx);
+    v.field("starty", starty);
+    v.field("locked", locked);
+    v.field("dir", dir);
+    v.field("in", in);
+    v.field("sunk", sunk);
+    v.field("strokesprite", strokesprite);
+    v.field("moveon", moveon);
+    v.field("trophychange", trophychange);
+    v.field("trophyhold", trophyhold);
+    v.field("vvisible", vvisible);
+    v.field("rippled", rippled);
+    v.field("pitchmp", pitchmp);
+    v.field("lsx", lsx);
+    v.field("lsy", lsy);
+    v.field("lsxx", lsxx);
+    v.field("lsyy", lsyy);
+    v.field("keysound", keysound);
+    v.field("switchmute", switchmute);
+    v.field("pln", pln);
+    v.field("ppp", ppp);
+    v.field("pl1", pl1);
+    v.field("pl2", pl2);
+    v.field("pl3", pl3);
+    v.field("pl4", pl4);
+    v.field("blink", blink);
+    v.field("a", a);
+    v.field("scoresub", scoresub);
+    v.field("array", std::span<double>(array));
+    v.field("csub", csub);
+}
+
+}  // namespace wp

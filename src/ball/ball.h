@@ -1,0 +1,99 @@
+#pragma once
+#include <array>
+
+#include "platform/instance.h"
+
+namespace wp {
+
+class Controller;
+
+// The player's golf ball: one per hole room, replaced by a fresh instance whenever a hazard sends
+// it back. The player aims by pressing anywhere and dragging; the release putts it.
+class Ball : public Instance {
+    WP_KIND(Ball, "ball", Instance)
+
+    // Motion: two non-negative magnitudes, each with its direction in degrees. A frame moves the
+    // ball by (hspd·cos h_dir, −vspd·sin v_dir).
+    double hspd = 0, vspd = 0;
+    double h_dir = 90, v_dir = 90;
+    double mdecay = 0.97;
+    double vector_x = 0, vector_y = 0;  // this frame's displacement
+
+    // Shot.
+    double go = 0;         // may be putted
+    double gonext = 0;     // go as it was last frame
+    double pressedit = 0;  // the pointer has gone down since this ball was made
+    double endx = 0, endy = 0;    // aim point as shown and putted (smoothed)
+    double endxx = 0, endyy = 0;  // aim point as the drag moves it
+    double prevx = 0, prevy = 0;  // pointer at the last aim update
+    double startx = 0, starty = 0;  // where the aim starts
+    double locked = 0;
+    double dir = 90;  // direction of the last putt, for its dust
+
+    // Cup, water and finishing.
+    double in = 0;    // dropped into the cup
+    double sunk = 0;  // sinking in water
+    double strokesprite = 38;  // result code of the hole
+    double moveon = 0, trophychange = 0, trophyhold = 0;
+    double vvisible = 1;
+    double rippled = 0;
+
+    // Walls and course elements.
+    double pitchmp = 1;  // step of the wall-bounce cue, 1..4
+    double lsx = 0, lsy = 0;    // last safe position
+    double lsxx = 0, lsyy = 0;  // where this ball was made
+    double keysound = 0, switchmute = 0;
+    double pln = 0;    // pattern progress
+    InstanceId ppp;    // the plate under the ball (none: no plate)
+    // Hole64's four pattern plates, in the order the map places them.
+    InstanceId pl1, pl2, pl3, pl4;
+
+    // Presentation and aim guide.
+    double blink = 0, a = 0, scoresub = 0;
+    // Growth of each aim-guide dot. A 100-unit aim shows 12 dots, and the guide clears every
+    // entry up to index 20 as the aim shortens.
+    std::array<double, 21> array{};
+    double csub = 0;  // aim-cursor frame
+
+    void create() override;
+    void step() override;
+    void draw() override;
+    void drawGui() override;
+    void press() override;
+    void release() override;
+    void fields(FieldVisitor& v) override;
+
+    // Readiness, from the speeds, the stroke limit and the pattern demonstration; makes the ready
+    // rings at the moment the ball becomes ready.
+    void updateReadiness();
+    // The aim, once per frame in the drawing pass.
+    void updateAim();
+    // The putt on release, when the shot rules allow it.
+    void putt();
+
+private:
+    // Until the course's terrain, path probes, element reactions and walls take their place in
+    // the step: decay, stop and move on open ground.
+    void rollOnOpenGround();
+    void markOverLimit();
+    void drawImage();
+    void clampToReach(double& px, double& py) const;
+    Controller* controller() const;
+};
+
+// The ball's hole line on the GUI layer belongs to the HUD, which installs it here.
+struct BallPasses {
+    void (*gui)(Ball&) = nullptr;
+};
+BallPasses& ballPasses();
+
+// A fresh ball or clone finds these elements in their start state: lasers back at their start
+// with go = 0, springs unsprung, bridges whole.
+void rearmForFreshBall(Game& g);
+// Destroys the ball and, with it, every ball trail.
+void destroyBall(Ball& b);
+
+// Direction from (x1, y1) to (x2, y2) in degrees 0..360, counter-clockwise with y down.
+double pointDirection(double x1, double y1, double x2, double y2);
+
+}  // namespace wp

@@ -1,0 +1,376 @@
+#include "control/controller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ball/ball.h"
+#include "control/named_kind.h"
+#include "control/save_file.h"
+#include "platform/draw/sprite_bank.h"
+#include "platform/game.h"
+#include "platform/sound/mixer.h"
+
+namespace wp {
+
+WP_REGISTER_KIND(Controller);
+
+const Palette& zonePalette(int zone) {
+    static const Palette pal[kZoneCount] = {
+        {rgba(0xFF, 0xFF, 0x9B), rgba(0x78, 0xFF, 0x66), rgba(0x07, 0xB7, 0x41), rgba(0x03, 0x86, 0x72)},
+        {rgba(0xE3, 0xFF, 0xE9), rgba(0x3D, 0xBD, 0xFF), rgba(0x41, 0x0B, 0x98), rgba(0x19, 0x0D, 0x73)},
+        {rgba(0xF0, 0xFF, 0xE1), rgba(0x1B, 0xE2, 0xFF), rgba(0x28, 0x50, 0xFF), rgba(0x2A, 0x1C, 0xE3)},
+        {rgba(0xFF, 0xF7, 0xC5), rgba(0xFF, 0xC7, 0x50), rgba(0xED, 0x40, 0x29), rgba(0xA8, 0x0D, 0x21)},
+    };
+    return pal[(zone >= 1 && zone <= kZoneCount ? zone : 1) - 1];
+}
+
+const Palette& nightPalette() {
+    static const Palette pal{rgba(0xF0, 0xB7, 0x51), rgba(0xFF, 0xC7, 0x50), rgba(0x50, 0x16, 0x1A),
+                             rgba(0x17, 0x05, 0x0D)};
+    return pal;
+}
+
+ViewSize viewSizeFor(int windowW, int windowH) {
+    ViewSize v;
+    double ww = std::max(1, windowW), wh = std::max(1, windowH);
+    v.k = wh >= ww ? ww / 200 : wh / 200;
+    // Halves round up. The GUI width is taken from the height before it is made even.
+    int h = int(std::floor(wh / v.k + 0.5));
+    h = std::max(h, 350);
+    v.guiWidth = 200 * wh / h;
+    v.guiHeight = wh;
+    if (h % 2 != 0) h += 1;
+    v.h = h;
+    return v;
+}
+
+bool isTallNotchScreen(int windowW, int windowH) { return windowW == 1125 && windowH == 2436; }
+
+ControllerPasses& controllerPasses() {
+    static ControllerPasses passes;
+    return passes;
+}
+
+Controller* controllerOf(const Game& g) { return g.first<Controller>(); }
+
+const Fonts* gameFonts(const Game& g) {
+    Controller* c = controllerOf(g);
+    return c ? c->fonts.get() : nullptr;
+}
+
+// ---------------------------------------------------------------- start-up
+
+void Controller::create() {
+    Game& game = *g;
+    save::load(game, *this);
+    setPalette(zonePalette(1));
+    dwhite = nightPalette().white;
+    dlite = nightPalette().lite;
+    dgrey = nightPalette().grey;
+    dblack = nightPalette().black;
+    fonts = std::make_unique<Fonts>(buildFonts(game.sprites()));
+
+    int ww = game.windowWidth(), wh = game.windowHeight();
+    bool notch = isTallNotchScreen(ww, wh);
+    game.global.iphonex = notch ? 1 : 0;
+    game.global.iphonexa = notch ? 9 : 0;
+    game.global.gui_width = ww;
+    game.global.gui_height = wh;
+    game.global.skipn = 0;
+
+    const std::string& platform = game.options().platform;
+    if (platform != "ios" && platform != "android") {
+        game.requestWindowSize(400, 756);
+        alarm[kTimerCenter] = 1;
+    }
+    for (int t = 0; t < 3; ++t) alarm[std::size_t(t)] = game.rng.whole(15, 30);
+
+    vx = 0;
+    sh = 0;
+    retry = 0;
+    overlimit = 0;
+    restart = 0;
+    scale = 2;
+    wordy = -100;
+    wordsub = 0;
+    adspush = 0;
+    adsraise = 4;
+    a = 30 * (wh >= ww ? ww / 200.0 : wh / 200.0);
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Controller::step() {
+    Game& game = *g;
+    int room = game.room();
+
+    bool notch = isTallNotchScreen(game.windowWidth(), game.windowHeight());
+    game.global.iphonex = notch ? 1 : 0;
+    game.global.iphonexa = notch ? 9 : 0;
+
+    selectMusic();
+    sizeView();
+    if (room != kRoomTitlescreen && room != kRoomMenu && !existsOf(game, kinds::overlay))
+        createOf(game, kinds::overlay, x, y);
+
+    Instance* pause = firstOf(game, kinds::pause);
+    if (!(pause && fieldOf(*pause, "restart") == 1)) slideCamera();
+
+    if (room == kRoomMenu && vx > 199) {
+        if (Instance* ls = firstOf(game, kinds::levelselect)) game.gotoRoom(int(fieldOf(*ls, "goto")));
+    }
+
+    sh *= 0.9;
+    if (sh < 0.3) sh = 0;
+    placeView();
+
+    applySoundGains();
+    if (zoneOf(room) == 2) {
+        if (!existsOf(game, kinds::thunder)) createOf(game, kinds::thunder, 0, 0);
+    } else {
+        destroyAllOf(game, kinds::thunder);
+    }
+    applyMusicGains();
+    applyPyramidPalette();
+
+    Mixer& mixer = game.sound();
+    if (!game.exists<Ball>() && mixer.isPlaying("victorychimes")) mixer.setGain("victorychimes", 0, 3);
+
+    detectOutOfStrokes();
+    handleKeys();
+}
+
+void Controller::sizeView() {
+    Game& game = *g;
+    ViewSize v = viewSizeFor(game.windowWidth(), game.windowHeight());
+    if (game.room() < kRoomFirstHole) a += (30 * v.k - a) * 0.2;
+    game.global.gui_width = v.guiWidth;
+    game.global.gui_height = v.guiHeight;
+    game.view.w = 200;
+    game.view.h = v.h;
+}
+
+void Controller::slideCamera() {
+    Game& game = *g;
+    Ball* ball = game.first<Ball>();
+    Instance* first = firstOf(game, kinds::firstscreen);
+    if (ball && ball->trophychange == 1 && ball->trophyhold == 1) {
+        vx += (201 - vx) * 0.1;
+    } else if ((ball && ball->moveon == 0 && ball->trophychange == 0) ||
+               (first && fieldOf(*first, "moveon") == 0)) {
+        double target = 1;
+        if (ball && isHoleRoom(game.room()) && strokes() > par() && overlimit == 1 && ball->hspd < 0.01 &&
+            ball->vspd < 0.01 && ball->in == 0)
+            target = 201;
+        vx += (target - vx) * 0.1;
+    } else if (!ball) {
+        vx = game.view.x + (0 - game.view.x) * 0.1;
+    }
+    // Otherwise the ball drives the camera while it leaves the hole or shows its trophy.
+}
+
+void Controller::placeView() {
+    Game& game = *g;
+    if (game.room() == kRoomTitlescreen) return;
+    double s1 = game.rng.real(-sh, sh);
+    double s2 = game.rng.real(-sh, sh);
+    game.view.x = vx + s1;
+    game.view.y = 100 - game.view.h / 2 + s2;
+}
+
+void Controller::applyPyramidPalette() {
+    Instance* pyr = firstOf(*g, kinds::pyramid);
+    if (!pyr) return;
+    if (fieldOf(*pyr, "grounded") == 0) {
+        lite = dlite;
+        grey = dgrey;
+        black = dblack;
+    } else {
+        setPalette(zonePalette(4));
+    }
+}
+
+void Controller::detectOutOfStrokes() {
+    Game& game = *g;
+    Ball* ball = game.first<Ball>();
+    if (!ball || !isHoleRoom(game.room())) return;
+    if (strokes() > par() && ball->hspd < 0.01 && ball->vspd < 0.01 && ball->in == 0 && retry == 0 &&
+        overlimit == 1) {
+        retry = 1;
+        game.sound().play("lose", false, 11);
+    }
+}
+
+void Controller::keepCompanions() {
+    if (!existsOf(*g, kinds::achievements)) createOf(*g, kinds::achievements, 0, 0);
+}
+
+void Controller::handleKeys() {
+    Game& game = *g;
+    int room = game.room();
+    if (game.keyPressed(key::Backspace)) {
+        if (room == kRoomTitlescreen) game.endGame();
+        else if (room == kRoomMenu) game.gotoRoom(kRoomTitlescreen);
+    }
+    keepCompanions();
+    if (game.keyPressed(key::Left)) {
+        if (room == kRoomFirstHole) game.gotoRoom(kRoomTitlescreen);
+        else if (room != kRoomTitlescreen) game.previousRoom();
+    }
+    if (game.keyPressed(key::Right) && room != kRoomHole100) game.nextRoom();
+    if (game.keyPressed('R')) game.restartRoom();
+    if (game.keyPressed('T') && isHoleRoom(room)) {
+        for (int i = 0; i < holeIndex(room); ++i) r[std::size_t(i)] = game.rng.whole(1, 4);
+        r[std::size_t(holeIndex(room))] = 0;
+    }
+    if (game.keyPressed('L')) game.global.lockedhole += 1;
+    if (game.keyPressed(key::ScaleUp)) {
+        scale = std::min(scale + 1, 5.0);
+        resizeWindowToScale();
+    }
+    if (game.keyPressed(key::ScaleDown)) {
+        scale = std::max(scale - 1, 1.0);
+        resizeWindowToScale();
+    }
+}
+
+void Controller::resizeWindowToScale() {
+    int side = int(std::lround(200 * scale));
+    g->requestWindowSize(side, side);
+}
+
+void Controller::timer(int n) {
+    Game& game = *g;
+    if (n >= 0 && n <= 2) {
+        static const double at[3][2] = {{-10, 140}, {-10, 60}, {210, 100}};
+        alarm[std::size_t(n)] = game.rng.whole(55, 70);
+        if (game.roomName() == "Hole6") createOf(game, kinds::golfcart, at[n][0], at[n][1]);
+    } else if (n == kTimerRetryEnd) {
+        retry = 0;
+        overlimit = 0;
+    } else if (n == kTimerCenter) {
+        game.requestCenter();
+    }
+}
+
+void Controller::draw() {
+    if (controllerPasses().world) controllerPasses().world(*this);
+}
+
+void Controller::drawGui() {
+    if (controllerPasses().gui) controllerPasses().gui(*this);
+}
+
+// ---------------------------------------------------------------- rooms
+
+void Controller::roomStart() {
+    Game& game = *g;
+    int room = game.room();
+    vx = -200;
+    if (room == kRoomMenu && game.global.lockedhole > 19 && game.global.lockedhole < 74) vx = 0;
+    // Hole100 lies in no zone and keeps the palette it was entered with.
+    int zone = zoneOf(room);
+    if (zone != 0) setPalette(zonePalette(zone));
+    if (zone == 4) {
+        dwhite = nightPalette().white;
+        dlite = nightPalette().lite;
+        dgrey = nightPalette().grey;
+        dblack = nightPalette().black;
+    }
+    game.background = grey;
+    // The camera enters from where vx now stands: the view starts there, unshaken.
+    if (room != kRoomTitlescreen) {
+        game.view.x = vx;
+        game.view.y = 100 - game.view.h / 2;
+    }
+    Mixer& mixer = game.sound();
+    if (isClosingHole(room) && !mixer.isPlaying("bosscourse1")) {
+        sh = 5;
+        for (const char* s : {"song", "song2", "song3", "song4", "song4d", "bosscourse1", "bosscourse1intro"})
+            mixer.stop(s);
+        mixer.play("bosscourse1intro", false, 10);
+    }
+    if (double* e = strokeEntry()) *e = 0;
+}
+
+void Controller::roomEnd() { overlimit = 0; }
+
+void Controller::gameEnd() { fonts.reset(); }
+
+// ---------------------------------------------------------------- helpers
+
+double* Controller::strokeEntry() {
+    int room = g ? g->room() : -1;
+    return hasTableSlot(room) ? &r[std::size_t(holeIndex(room))] : nullptr;
+}
+
+double Controller::strokes() const {
+    int room = g ? g->room() : -1;
+    return hasTableSlot(room) ? r[std::size_t(holeIndex(room))] : 0;
+}
+
+double Controller::par() const {
+    int room = g ? g->room() : -1;
+    return hasTableSlot(room) ? p[std::size_t(holeIndex(room))] : 0;
+}
+
+void Controller::setPalette(const Palette& pal) {
+    white = pal.white;
+    lite = pal.lite;
+    grey = pal.grey;
+    black = pal.black;
+}
+
+bool Controller::pyramidLifted() const {
+    Instance* pyr = firstOf(*g, kinds::pyramid);
+    return pyr && fieldOf(*pyr, "grounded") == 0;
+}
+
+namespace {
+
+// Colours are listed as "#RRGGBB"; a listing that writes the field back sets the colour.
+void colourField(FieldVisitor& v, const char* name, Rgba& c) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", redOf(c), greenOf(c), blueOf(c));
+    std::string s = buf, before = s;
+    v.field(name, s);
+    if (s != before && s.size() == 7 && s[0] == '#') {
+        char* end = nullptr;
+        unsigned long n = std::strtoul(s.c_str() + 1, &end, 16);
+        if (end && *end == '\0') c = Rgba(0xFF000000u | (n & 0xFFFFFFu));
+    }
+}
+
+}  // namespace
+
+void Controller::fields(FieldVisitor& v) {
+    Instance::fields(v);
+    v.field("r", std::span<double>(r));
+    v.field("p", std::span<double>(p));
+    v.field("sound", sound);
+    v.field("music", music);
+    v.field("ripple", ripple);
+    v.field("vx", vx);
+    v.field("sh", sh);
+    v.field("a", a);
+    v.field("retry", retry);
+    v.field("overlimit", overlimit);
+    v.field("restart", restart);
+    v.field("scale", scale);
+    colourField(v, "white", white);
+    colourField(v, "lite", lite);
+    colourField(v, "grey", grey);
+    colourField(v, "black", black);
+    colourField(v, "dwhite", dwhite);
+    colourField(v, "dlite", dlite);
+    colourField(v, "dgrey", dgrey);
+    colourField(v, "dblack", dblack);
+    v.field("wordy", wordy);
+    v.field("wordsub", wordsub);
+    v.field("adspush", adspush);
+    v.field("adsraise", adsraise);
+}
+
+}  // namespace wp

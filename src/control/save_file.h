@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+
+namespace wp {
+
+class Controller;
+class Game;
+
+// "wpsave.ini": progress and settings between runs. Every write opens the file, writes the keys
+// named and closes it at once, through the atomic INI store.
+namespace save {
+
+constexpr const char* kFileName = "wpsave.ini";
+std::string path(const Game& g);
+std::string strokeKey(int index);  // "stroke0" … "stroke72"
+
+// Start-up: reads everything, or creates the file with every key at its default; then builds
+// the par table. Resets the globals and settings first, and turns inverse aiming off.
+void load(Game& g, Controller& c);
+
+// "Stroketotal"/"stroketotal" from the global stotal (each putt).
+void writeStrokeTotal(Game& g);
+// All 73 "Strokes" keys from the stroke table (the capture).
+void writeStrokes(Game& g, const Controller& c);
+// "Locked"/"locked" from the global lockedhole (the capture).
+void writeLocked(Game& g);
+// The four "Trophies" keys (a capture that raised a grade).
+void writeTrophies(Game& g);
+void writeSound(Game& g, const Controller& c);
+void writeMusic(Game& g, const Controller& c);
+// Reads the stroke entry of hole `index` back from the file (leaving a hole for the title
+// screen): the abandoned attempt leaves the hole's completed result in memory.
+void readStrokeBack(Game& g, Controller& c, int index);
+
+}  // namespace save
+}  // namespace wp

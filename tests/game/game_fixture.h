@@ -1,0 +1,144 @@
+#pragma once
+// Scenario tests of the game: a Game with the game installed (controller first), its save files
+// in a fresh temporary folder, rooms built by a lambda instead of maps, and pointer and key input
+// given in room units.
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "control/install.h"
+#include "platform/draw/compose.h"
+#include "platform/game.h"
+#include "platform/input.h"
+#include "platform/kind.h"
+
+namespace wp::test {
+
+// A new, empty folder under the system's temporary folder.
+inline std::string freshDataDir() {
+    static int counter = 0;
+    auto dir = std::filesystem::temp_directory_path() /
+               ("wickputt-game-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+struct GameSetup {
+    int room = kRoomFirstHole;
+    std::uint64_t seed = 1;
+    int windowW = 400, windowH = 756;
+    std::string platform = "desktop";
+    bool pixels = false;
+    std::string dataDir;  // empty: a fresh temporary folder
+    // Builds each room's pieces. Unless `maps` is set, rooms without a builder are empty.
+    std::function<void(Game&, int room)> build;
+    bool maps = false;  // keep the game's own room builder (the level maps)
+    // Runs once the data folder exists, before start-up (to place a save file, say).
+    std::function<void(const std::string& dataDir)> beforeStart;
+};
+
+inline std::unique_ptr<Game> makeGame(GameSetup s = {}) {
+    GameOptions o;
+    o.dataDir = s.dataDir.empty() ? freshDataDir() : s.dataDir;
+    o.seed = s.seed;
+    o.windowW = s.windowW;
+    o.windowH = s.windowH;
+    o.platform = s.platform;
+    o.pixels = s.pixels;
+    if (s.beforeStart) s.beforeStart(o.dataDir);
+    auto g = std::make_unique<Game>(o);
+    installGame(*g);
+    if (!s.maps) g->buildRoom = s.build;
+    g->start(s.room);
+    return g;
+}
+
+// Drives a game frame by frame with the pointer given in room units, converted to window pixels
+// through the view the next frame will use.
+class Driver {
+public:
+    explicit Driver(Game& g) : g_(g) {}
+
+    void frame() {
+        in_.held = held_;
+        g_.runFrame(in_);
+        in_ = FrameInput{};
+        in_.mx = mx_;
+        in_.my = my_;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    // Each of these queues an event for the next frame; several may share a frame.
+    Driver& press(double rx, double ry) {
+        moveTo(rx, ry);
+        in_.pressed = true;
+        held_ = true;
+        return *this;
+    }
+    Driver& move(double rx, double ry) {
+        moveTo(rx, ry);
+        return *this;
+    }
+    Driver& release(double rx, double ry) {
+        moveTo(rx, ry);
+        in_.released = true;
+        held_ = false;
+        return *this;
+    }
+    Driver& key(int k) {
+        in_.keys.push_back(k);
+        return *this;
+    }
+
+private:
+    void moveTo(double rx, double ry) {
+        Rect box = letterbox(g_.view.w, g_.view.h, g_.windowWidth(), g_.windowHeight());
+        mx_ = box.x + (rx - g_.view.x) / g_.view.w * box.w;
+        my_ = box.y + (ry - g_.view.y) / g_.view.h * box.h;
+        in_.mx = mx_;
+        in_.my = my_;
+    }
+    Game& g_;
+    FrameInput in_;
+    bool held_ = false;
+    double mx_ = 0, my_ = 0;
+};
+
+// A stand-in for a kind another part of the game builds: an instance with named numeric fields
+// and no behaviour. Registered under the game's name only while the game has no such kind, so a
+// test written against a stand-in runs against the real kind once it exists.
+class StandIn : public Instance {
+public:
+    const KindInfo* info = nullptr;
+    std::map<std::string, double> vars;
+    const KindInfo& kindInfo() const override { return *info; }
+    void fields(FieldVisitor& v) override {
+        Instance::fields(v);
+        for (auto& [name, value] : vars) v.field(name.c_str(), value);
+    }
+};
+
+inline const KindInfo& kindOrStandIn(const std::string& name, std::map<std::string, double> vars = {}) {
+    if (const KindInfo* k = KindRegistry::get().find(name)) return *k;
+    static std::deque<KindInfo> made;
+    made.push_back(KindInfo{name, &Instance::kind(), {}});
+    KindInfo* k = &made.back();
+    k->make = [k, vars] {
+        auto s = std::make_unique<StandIn>();
+        s->info = k;
+        s->vars = vars;
+        return std::unique_ptr<Instance>(std::move(s));
+    };
+    assignKindId(*k);
+    KindRegistry::get().add(*k);
+    return *k;
+}
+
+}  // namespace wp::test
