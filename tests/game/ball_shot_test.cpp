@@ -253,8 +253,7 @@ TEST(Aim, no_first_touch_once_the_ball_is_in_the_cup) {
     EXPECT_FALSE(started(*s.g, "Firsttouch"));
 }
 
-TEST(Putt, counts_a_stroke_saves_the_putt_total_and_throws_dust) {
-    const KindInfo& dust = test::kindOrStandIn("dust", {{"size", 0}, {"spd", 0}, {"dir", 0}});
+TEST(Putt, counts_a_stroke_saves_the_putt_total_and_starts_the_achievement_timers) {
     const KindInfo& ach = test::kindOrStandIn("achievements");
     Shot s;
     s.g->global.stotal = 41;
@@ -266,21 +265,32 @@ TEST(Putt, counts_a_stroke_saves_the_putt_total_and_throws_dust) {
     ini.open(save::path(*s.g));
     EXPECT_EQ(ini.read("Stroketotal", "stroketotal", -1), 42);
     ini.close();
+    Instance* a = s.g->listOf(ach).front();
+    EXPECT_EQ(a->alarm[8], 1);
+    EXPECT_EQ(a->alarm[9], 2);
+}
 
+TEST(Putt, throws_four_dust_puffs_along_the_putt) {
+    const KindInfo& dust = test::kindOrStandIn("dust", {{"size", 0}, {"spd", 0}, {"dir", 0}});
+    Shot s;
+    // Putt straight from the handler, so the puffs are seen as made, before their own first frame.
+    s.b->endx = s.b->x - 30;
+    s.b->endy = s.b->y - 40;
+    s.b->pressedit = 1;
+    s.b->putt();
+    EXPECT_DOUBLE_EQ(s.b->hspd, 50.0 / 13);
+    double dir = std::atan2(40, -30) * 180 / std::acos(-1.0);
+    EXPECT_DOUBLE_EQ(s.b->dir, dir);
     ASSERT_EQ(s.g->listOf(dust).size(), 4u);
-    double v = s.puttSpeed();
-    double root = std::pow(2 * v * v, 0.25);
+    double root = std::pow(2 * s.b->hspd * s.b->hspd, 0.25);
     for (Instance* p : s.g->listOf(dust)) {
         double size = fieldOf(*p, "size");
         EXPECT_GE(size, 3);
         EXPECT_LE(size, 6);
-        EXPECT_EQ(fieldOf(*p, "dir"), 90);
+        EXPECT_DOUBLE_EQ(fieldOf(*p, "dir"), dir);
         EXPECT_GE(fieldOf(*p, "spd"), root * 0.1 * (6 - size) / 3 - 1e-12);
         EXPECT_LE(fieldOf(*p, "spd"), root * (6 - size) / 3 + 1e-12);
     }
-    Instance* a = s.g->listOf(ach).front();
-    EXPECT_EQ(a->alarm[8], 1);
-    EXPECT_EQ(a->alarm[9], 2);
 }
 
 TEST(Putt, the_first_stroke_in_hole54_starts_the_flood) {

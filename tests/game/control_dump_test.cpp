@@ -24,7 +24,8 @@ std::string run(const std::string& args) {
 }
 
 TEST(Dump, headless_run_shows_the_controller_by_its_field_names) {
-    std::string out = run("--headless --frames 3 --dump 3 --data-dir " + test::freshDataDir());
+    // A room without a map: the controller alone.
+    std::string out = run("--headless --room Hole5 --frames 3 --dump 3 --data-dir " + test::freshDataDir());
     auto j = nlohmann::json::parse(out);
     const auto& c = j["controller"];
     ASSERT_TRUE(c.is_object()) << out;
@@ -39,6 +40,7 @@ TEST(Dump, headless_run_shows_the_controller_by_its_field_names) {
     EXPECT_EQ(c["dblack"], "#17050D");
     EXPECT_EQ(j["view"]["w"], 200);
     EXPECT_EQ(j["view"]["h"], 378);
+    EXPECT_EQ(j["room"], "Hole5");
     EXPECT_EQ(j["globals"]["lockedhole"], 2);
 }
 
