@@ -8,10 +8,12 @@
 #include "platform/sdl/window_main.h"
 #include "platform/sound/export.h"
 #include "platform/sound/mixer.h"
+#include "tools/check_levels.h"
 
 int main(int argc, char** argv) {
     try {
         wp::Options o = wp::parseOptions(argc, argv);
+        if (o.checkLevels) return wp::checkLevels(o);
         if (o.help) {
             std::cout << wp::kUsage;
             return 0;

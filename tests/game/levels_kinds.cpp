@@ -13,6 +13,7 @@ WP_REGISTER_KIND(TestCart);
 WP_REGISTER_KIND(TestSwitch);
 WP_REGISTER_KIND(TestLaser);
 WP_REGISTER_KIND(TestMarker);
+WP_REGISTER_KIND(TestKeeper);
 WP_REGISTER_KIND(TestFamily);
 
 static const bool portalLinks = levels::declareLink(TestPortal::kind(), "partner", "test_portal",

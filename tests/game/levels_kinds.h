@@ -103,6 +103,12 @@ struct TestMarker : Instance {
     WP_KIND(TestMarker, "test_marker", Instance)
 };
 
+// Lives across rooms, as the game's own such kinds do.
+struct TestKeeper : Instance {
+    WP_KIND(TestKeeper, "test_keeper", Instance)
+    TestKeeper() { persistent = true; }
+};
+
 struct TestFamily : Instance {
     WP_FAMILY(TestFamily, "test_family", Instance)
 };

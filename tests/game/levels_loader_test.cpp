@@ -135,13 +135,17 @@ TEST(LevelLoader, a_bad_map_stops_the_room_change_with_the_file_object_and_probl
     json m = json::parse(readFile(kFixture));
     m["layers"][2]["layers"][0]["objects"][3]["properties"][0]["value"] = 99;  // the cloner's cex
     std::ofstream(dir / "Hole1_0.tmj") << m.dump();
+    json empty = m;
+    empty["layers"] = json::array();
+    std::ofstream(dir / "Hole1.tmj") << empty.dump();
     GameOptions o;
     o.pixels = false;
     o.dataDir = freshDir("data3").string();
     o.levelsDir = dir.string();
     Game g(o);
     g.buildRoom = levels::buildRoomFromMap;
-    g.start(kRoomMenu);
+    g.start(roomByName("Hole1"));
+    EXPECT_TRUE(g.instancesInOrder().empty());
     g.gotoRoom(roomByName("Hole1_0"));
     try {
         g.runFrame({});
@@ -269,6 +273,9 @@ TEST(LevelLoader, every_problem_names_the_file_the_object_and_what_is_wrong) {
         {"abstract family placed", [](json& m) { obj(m, 9)["type"] = "test_family"; },
          {"m.tmj: object 9: \"test_family\" is a family of kinds, not a kind a map can place",
           "m.tmj: object 10: \"plate\" must link to a test_plate, not to a test_family (object 9)"}},
+        {"kind that lives across rooms", [](json& m) { obj(m, 9)["type"] = "test_keeper"; },
+         {"m.tmj: object 9: \"test_keeper\" lives across rooms and is made by the game, not placed by maps",
+          "m.tmj: object 10: \"plate\" must link to a test_plate, not to a test_keeper (object 9)"}},
         {"shape too thin to cover anything", [](json& m) { obj(m, 2)["height"] = 0.2; },
          {"m.tmj: object 2: the shape is too small to cover any unit of the room"}},
         {"unknown sprite", [](json& m) { setProp(m, 9, "sprite_index", "string", "spr_nosuch"); },

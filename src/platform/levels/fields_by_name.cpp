@@ -124,6 +124,14 @@ const std::vector<FieldInfo>& kindFields(const KindInfo& kind) {
     return cache.emplace(&kind, std::move(fields)).first->second;
 }
 
+bool kindIsPersistent(const KindInfo& kind) {
+    static std::map<const KindInfo*, bool> cache;
+    auto it = cache.find(&kind);
+    if (it != cache.end()) return it->second;
+    bool p = kind.make && kind.make()->persistent;
+    return cache.emplace(&kind, p).first->second;
+}
+
 const FieldInfo* kindField(const KindInfo& kind, const std::string& name) {
     for (const FieldInfo& f : kindFields(kind))
         if (f.name == name) return &f;

@@ -31,6 +31,8 @@ struct FieldInfo {
 // an instance that is made but never created; empty for abstract families.
 const std::vector<FieldInfo>& kindFields(const KindInfo& kind);
 const FieldInfo* kindField(const KindInfo& kind, const std::string& name);
+// Whether the kind's instances live across rooms (the game makes those; maps place none).
+bool kindIsPersistent(const KindInfo& kind);
 // The fields every instance has.
 const std::vector<FieldInfo>& builtinFields();
 

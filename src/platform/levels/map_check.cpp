@@ -88,6 +88,10 @@ private:
             add(o, quoted(o.kind) + " is a family of kinds, not a kind a map can place");
             return;
         }
+        if (kindIsPersistent(*kind)) {
+            add(o, quoted(o.kind) + " lives across rooms and is made by the game, not placed by maps");
+            return;
+        }
         if (o.geometry == Geometry::Polyline)
             add(o, "a polyline is a route, not a piece: give it the class route and name it from the piece's route property");
         else if (o.isArea() && inside)
