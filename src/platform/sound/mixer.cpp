@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -18,18 +19,57 @@ constexpr int kFrame = Mixer::kSamplesPerFrame;
 constexpr int kDeclick = 96;  // samples of fade-in for a voice whose sound starts abruptly
 constexpr std::size_t kMaxGhosts = 32;
 
-// Soft knee: unity below the knee, then bending smoothly towards a ceiling below full scale.
-inline float soften(float x) {
-    constexpr float knee = 0.7f, ceiling = 0.985f, span = ceiling - knee;
-    float a = std::fabs(x);
-    if (!(a > knee)) return a == a ? x : 0.0f;
-    float u = (a - knee) / span;
-    return std::copysign(knee + span * u / (1 + u), x);
+inline std::uint32_t bitsOf(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return u;
+}
+inline float floatOf(std::uint32_t u) {
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
 }
 
-// dst[i] += src[i] * (g + dg * i)
-inline void addRamped(float* dst, const float* src, int n, float g, float dg) {
-    for (int i = 0; i < n; ++i) dst[i] += src[i] * (g + dg * float(i));
+// Soft knee: unity below the knee, then bending smoothly towards a ceiling below full scale. The
+// selects are done on the bits so that the compiler can run it four samples at a time.
+inline float soften(float x) {
+    constexpr float knee = 0.7f, ceiling = 0.985f, span = ceiling - knee;
+    const std::uint32_t xb = bitsOf(x);
+    const float a = floatOf(xb & 0x7fffffffu);
+    const std::uint32_t db = bitsOf(a - knee);
+    const float over = floatOf(db & ~std::uint32_t(std::int32_t(db) >> 31));  // max(a - knee, 0)
+    const float y = a - over + span * over / (span + over);
+    return floatOf(bitsOf(y) | (xb & 0x80000000u));
+}
+
+// dst[i] += src[i] * (g + dg * i), in blocks of eight that the compiler vectorizes.
+inline void addRamped(float* __restrict dst, const float* __restrict src, int n, float g, float dg) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const float gi = g + dg * float(i);
+        for (int j = 0; j < 8; ++j) dst[i + j] += src[i + j] * (gi + dg * float(j));
+    }
+    for (; i < n; ++i) dst[i] += src[i] * (g + dg * float(i));
+}
+
+// dst[i] += src[i] * g: the usual case, a cue whose gain holds still.
+inline void addScaled(float* __restrict dst, const float* __restrict src, int n, float g) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int j = 0; j < 8; ++j) dst[i + j] += src[i + j] * g;
+    for (; i < n; ++i) dst[i] += src[i] * g;
+}
+
+// One output channel: the effects (mono) and its song channel, through master gain and limiter.
+void finishChannel(float* __restrict ch, const float* __restrict mono, float m0, float dm) {
+    for (int i = 0; i < kFrame; ++i) ch[i] = soften((mono[i] + ch[i]) * (m0 + dm * float(i)));
+}
+
+void interleave(float* __restrict out, const float* __restrict l, const float* __restrict r) {
+    for (int i = 0; i < kFrame; ++i) {
+        out[2 * i] = l[i];
+        out[2 * i + 1] = r[i];
+    }
 }
 
 }  // namespace
@@ -72,7 +112,7 @@ struct Mixer::Impl {
     std::uint64_t serial = 0;
     double master = 1;
     float masterAudible = 1;
-    std::vector<float> mono, stereo, scratch;
+    std::vector<float> mono, left, right, scratch, startGain;
 
     int find(const std::string& name) const {
         auto it = byName.find(name);
@@ -169,6 +209,8 @@ struct Mixer::Impl {
                     if (v.fadeIn > 0) g *= 1.0f - float(v.fadeIn--) / kDeclick;
                     dst[i + j] += src[j] * g;
                 }
+            } else if (dg == 0) {
+                if (g0 != 0) addScaled(dst + i, src, n, g0);
             } else {
                 addRamped(dst + i, src, n, g0 + dg * float(i), dg);
             }
@@ -183,10 +225,10 @@ struct Mixer::Impl {
         }
     }
 
-    void runSong(Voice& v, float* dst, float g0, float g1) {
+    void runSong(Voice& v, bool heard, float g0, float g1) {
         const Cue& c = cues[std::size_t(v.cue)];
         const synth::Song& s = songs[std::size_t(c.index)];
-        if (!dst) {
+        if (!heard) {
             if (v.state != State::Playing) {
                 v.state = State::Done;
                 return;
@@ -210,11 +252,13 @@ struct Mixer::Impl {
         v.stream->render(scratch.data(), kFrame, v.loop && v.state == State::Playing);
         const bool fading = v.state == State::Fading;
         const float dg = (g1 - g0) / kFrame;
+        float* __restrict l = left.data();
+        float* __restrict r = right.data();
+        const float* __restrict st = scratch.data();
         for (int i = 0; i < kFrame; ++i) {
-            float g = g0 + dg * float(i);
-            if (fading) g *= 1.0f - float(i) / kFrame;
-            dst[2 * i] += scratch[2 * i] * g;
-            dst[2 * i + 1] += scratch[2 * i + 1] * g;
+            float g = (g0 + dg * float(i)) * (fading ? 1.0f - float(i) / kFrame : 1.0f);
+            l[i] += st[2 * i] * g;
+            r[i] += st[2 * i + 1] * g;
         }
         v.pos += kFrame;
         if (fading) {
@@ -271,7 +315,8 @@ Mixer::Mixer(std::string assetsDir) : impl_(std::make_unique<Impl>()) {
         }
     }
     m.mono.assign(kFrame, 0.0f);
-    m.stereo.assign(2 * kFrame, 0.0f);
+    m.left.assign(kFrame, 0.0f);
+    m.right.assign(kFrame, 0.0f);
 }
 
 Mixer::~Mixer() = default;
@@ -348,12 +393,14 @@ void Mixer::advanceFrame(float* out) {
     m.settlePendingTails();
     // Gains ramp across the frame from where the last frame ended to where this one ends; a voice's
     // first frame starts at the gain its cue has now.
-    std::vector<float> startGain(m.cues.size());
+    std::vector<float>& startGain = m.startGain;
+    startGain.resize(m.cues.size());
     for (std::size_t i = 0; i < m.cues.size(); ++i) startGain[i] = float(m.cues[i].value);
     m.advanceGains();
     if (out) {
         std::fill(m.mono.begin(), m.mono.end(), 0.0f);
-        std::fill(m.stereo.begin(), m.stereo.end(), 0.0f);
+        std::fill(m.left.begin(), m.left.end(), 0.0f);
+        std::fill(m.right.begin(), m.right.end(), 0.0f);
     }
     for (Impl::Voice& v : m.voices) {
         if (v.state == Impl::State::Done) continue;
@@ -361,7 +408,7 @@ void Mixer::advanceFrame(float* out) {
         float g0 = v.fresh ? startGain[std::size_t(v.cue)] : c.audible;
         float g1 = float(c.value);
         if (c.song) {
-            m.runSong(v, out ? m.stereo.data() : nullptr, g0, g1);
+            m.runSong(v, out != nullptr, g0, g1);
         } else {
             if (v.fresh && out && v.fadeIn == 0) {
                 m.sfxRender(v.cue);
@@ -391,11 +438,9 @@ void Mixer::advanceFrame(float* out) {
         return;
     }
     const float m0 = m.masterAudible, dm = (float(m.master) - m0) / kFrame;
-    for (int i = 0; i < kFrame; ++i) {
-        float g = m0 + dm * float(i);
-        out[2 * i] = soften((m.mono[i] + m.stereo[2 * i]) * g);
-        out[2 * i + 1] = soften((m.mono[i] + m.stereo[2 * i + 1]) * g);
-    }
+    finishChannel(m.left.data(), m.mono.data(), m0, dm);
+    finishChannel(m.right.data(), m.mono.data(), m0, dm);
+    interleave(out, m.left.data(), m.right.data());
     m.masterAudible = float(m.master);
 }
 
