@@ -3,24 +3,27 @@
 // the draw module: everything is inline so each drawing loop is specialised per mode.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/draw/image.h"
 
 namespace wp::blend {
 
+#define WP_HOT [[gnu::always_inline]] inline
+
 // x / 255 rounded, exact for 0 … 255 × 255.
-inline int div255(int x) {
+WP_HOT int div255(int x) {
     x += 128;
     return (x + (x >> 8)) >> 8;
 }
 
-inline Rgba pack(int a, int r, int g, int b) {
+WP_HOT Rgba pack(int a, int r, int g, int b) {
     return (Rgba(a) << 24) | (Rgba(r) << 16) | (Rgba(g) << 8) | Rgba(b);
 }
 
 // Each kernel takes a source colour (r, g, b) with an effective alpha a in 1 … 255.
 struct Normal {
-    static void put(Rgba& d, int r, int g, int b, int a) {
+    WP_HOT static void put(Rgba& d, int r, int g, int b, int a) {
         if (a == 255) {
             d = pack(255, r, g, b);
             return;
@@ -42,7 +45,7 @@ struct Normal {
 };
 
 struct Add {
-    static void put(Rgba& d, int r, int g, int b, int a) {
+    WP_HOT static void put(Rgba& d, int r, int g, int b, int a) {
         int da = int(d >> 24);
         int dr = int((d >> 16) & 255), dg = int((d >> 8) & 255), db = int(d & 255);
         if (da == 255) {
@@ -58,14 +61,14 @@ struct Add {
 };
 
 struct Subtract {
-    static void put(Rgba& d, int, int, int, int a) {
+    WP_HOT static void put(Rgba& d, int, int, int, int a) {
         int da = int(d >> 24) - a;
         d = da <= 0 ? 0 : (d & 0x00FFFFFFu) | (Rgba(da) << 24);
     }
 };
 
 struct DestAlpha {
-    static void put(Rgba& d, int r, int g, int b, int a) {
+    WP_HOT static void put(Rgba& d, int r, int g, int b, int a) {
         Rgba da = d & 0xFF000000u;
         if (!da) return;
         int ia = 255 - a;
@@ -76,7 +79,7 @@ struct DestAlpha {
 };
 
 // Source-over of a straight-alpha pixel onto an opaque one.
-inline Rgba overOpaque(Rgba d, Rgba s) {
+WP_HOT Rgba overOpaque(Rgba d, Rgba s) {
     int a = int(s >> 24);
     if (a == 255) return s;
     if (a == 0) return d | 0xFF000000u;
@@ -85,5 +88,25 @@ inline Rgba overOpaque(Rgba d, Rgba s) {
                 div255(int((s >> 8) & 255) * a + int((d >> 8) & 255) * ia),
                 div255(int(s & 255) * a + int(d & 255) * ia));
 }
+
+// Sets n pixels to c. A plain loop of 32-bit stores is several times slower than
+// memset or memcpy, so the fill is seeded and then doubled by copies.
+inline void fillPixels(Rgba* p, std::size_t n, Rgba c) {
+    if (n == 0) return;
+    const Rgba low = c & 255u;
+    if (c == low * 0x01010101u) {
+        std::memset(p, int(low), n * sizeof(Rgba));
+        return;
+    }
+    std::size_t done = std::min<std::size_t>(n, 16);
+    for (std::size_t i = 0; i < done; ++i) p[i] = c;
+    while (done < n) {
+        std::size_t k = std::min(done, n - done);
+        std::memcpy(p + done, p, k * sizeof(Rgba));
+        done += k;
+    }
+}
+
+#undef WP_HOT
 
 }  // namespace wp::blend

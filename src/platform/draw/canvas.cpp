@@ -28,19 +28,33 @@ enum Mode { kPlain, kTinted, kFlat };
 template <class Op, int M>
 struct Paint {
     int tr, tg, tb, a8;
-    void operator()(Rgba& d, Rgba s) const {
+
+    // The source pixel's colour after tint or flat colour, alpha untouched.
+    [[gnu::always_inline]] inline void colourOf(Rgba s, int& r, int& g, int& b) const {
+        if constexpr (M == kFlat) {
+            r = tr, g = tg, b = tb;
+        } else if constexpr (M == kTinted) {
+            r = div255(int((s >> 16) & 255) * tr), g = div255(int((s >> 8) & 255) * tg), b = div255(int(s & 255) * tb);
+        } else {
+            r = int((s >> 16) & 255), g = int((s >> 8) & 255), b = int(s & 255);
+        }
+    }
+
+    [[gnu::always_inline]] inline void operator()(Rgba& d, Rgba s) const {
         int sa = int(s >> 24);
         if (!sa) return;
+        if constexpr (M != kPlain) {
+            // White source pixels (glyphs, flashes) take the tint as it is.
+            if (s == 0xFFFFFFFFu && a8 == 255) {
+                Op::put(d, tr, tg, tb, 255);
+                return;
+            }
+        }
         int a = a8 == 255 ? sa : div255(sa * a8);
         if (!a) return;
-        if constexpr (M == kFlat) {
-            Op::put(d, tr, tg, tb, a);
-        } else if constexpr (M == kTinted) {
-            Op::put(d, div255(int((s >> 16) & 255) * tr), div255(int((s >> 8) & 255) * tg),
-                    div255(int(s & 255) * tb), a);
-        } else {
-            Op::put(d, int((s >> 16) & 255), int((s >> 8) & 255), int(s & 255), a);
-        }
+        int r, g, b;
+        colourOf(s, r, g, b);
+        Op::put(d, r, g, b, a);
     }
 };
 
@@ -66,11 +80,16 @@ void axisSpan(double pos, double org, double scale, int n, int limit, int& base,
     p1 = std::min(limit, ceilInt(hi - 0.5));
 }
 
-// Source index for each target pixel along one axis of a scaled draw.
+// Source index for each target pixel along one axis of a scaled draw. The index is
+// clamped into the source, so truncation serves as floor (std::floor is a library call
+// on baseline x86-64).
 void axisTable(std::vector<int>& tab, int p0, int p1, double pos, double org, double scale, int n) {
     tab.resize(std::size_t(std::max(0, p1 - p0)));
-    for (int p = p0; p < p1; ++p)
-        tab[std::size_t(p - p0)] = std::clamp(floorInt((p + 0.5 - pos) / scale + org), 0, n - 1);
+    const double step = 1 / scale, u0 = (p0 + 0.5 - pos) / scale + org;
+    for (int p = p0; p < p1; ++p) {
+        double u = std::clamp(u0 + (p - p0) * step, 0.0, double(n - 1));
+        tab[std::size_t(p - p0)] = int(u);
+    }
 }
 
 template <class Op, int M>
@@ -150,7 +169,7 @@ template <class Op>
 void spanT(Rgba* p, int n, Rgba colour, int a) {
     if constexpr (std::is_same_v<Op, Normal>) {
         if (a == 255) {
-            std::fill(p, p + n, colour | 0xFF000000u);
+            fillPixels(p, std::size_t(n), colour | 0xFF000000u);
             return;
         }
     }
@@ -163,7 +182,51 @@ constexpr SpanFn kSpan[4] = {spanT<Normal>, spanT<Add>, spanT<Subtract>, spanT<D
 
 }  // namespace
 
-void Canvas::clear(Rgba c) { std::fill(img_->px.begin(), img_->px.end(), c); }
+bool Canvas::tracking() const {
+    return clean_ && cleanData_ == img_->px.data() && cleanW_ == img_->w && cleanH_ == img_->h;
+}
+
+bool Canvas::dirtySpan(int y, int& x0, int& x1) const {
+    if (y < 0 || y >= int(dx0_.size())) return false;
+    x0 = dx0_[std::size_t(y)];
+    x1 = dx1_[std::size_t(y)];
+    return x0 < x1;
+}
+
+void Canvas::mark(int x0, int x1, int y0, int y1) {
+    if (x0 >= x1 || y0 >= y1) return;
+    if (int(dx0_.size()) != img_->h) {
+        clean_ = false;  // a resized image: nothing is known about it
+        dx0_.assign(std::size_t(img_->h), img_->w);
+        dx1_.assign(std::size_t(img_->h), 0);
+    }
+    for (int y = y0; y < y1; ++y) {
+        int& a = dx0_[std::size_t(y)];
+        int& b = dx1_[std::size_t(y)];
+        a = std::min(a, x0);
+        b = std::max(b, x1);
+    }
+}
+
+void Canvas::clear(Rgba c) {
+    // Only a clear to transparent is partial: a fresh image that happens to reuse the
+    // old one's memory starts transparent too, so stale pixels cannot survive it.
+    if (c == 0 && tracking() && cleanColour_ == 0 && int(dx0_.size()) == img_->h) {
+        for (int y = 0; y < img_->h; ++y) {
+            int a = dx0_[std::size_t(y)], b = dx1_[std::size_t(y)];
+            if (a < b) fillPixels(&img_->px[std::size_t(y) * img_->w + a], std::size_t(b - a), c);
+        }
+    } else {
+        fillPixels(img_->px.data(), img_->px.size(), c);
+    }
+    dx0_.assign(std::size_t(img_->h), img_->w);
+    dx1_.assign(std::size_t(img_->h), 0);
+    clean_ = true;
+    cleanColour_ = c;
+    cleanData_ = img_->px.data();
+    cleanW_ = img_->w;
+    cleanH_ = img_->h;
+}
 
 void Canvas::blitImage(const Image& img, int left, int top, int w, int h, double ox, double oy, double x, double y,
                        double xs, double ys, double angle, Rgba colour, double alpha, bool flat) {
@@ -177,7 +240,7 @@ void Canvas::blitImage(const Image& img, int left, int top, int w, int h, double
     h = std::min(h, img.h - top);
     if (w <= 0 || h <= 0) return;
     BlitArgs A{img_, &img, left, top, w, h, ox, oy, x - ox_, y - oy_, xs, ys, 1, 0, false, colour, a8};
-    double deg = std::fmod(angle, 360.0);
+    double deg = angle == 0 ? 0 : std::fmod(angle, 360.0);
     if (deg < 0) deg += 360;
     if (deg == 180) {
         A.xs = -xs, A.ys = -ys;
@@ -192,6 +255,17 @@ void Canvas::blitImage(const Image& img, int left, int top, int w, int h, double
     }
     int mode = flat ? kFlat : (colour & 0xFFFFFFu) == 0xFFFFFFu ? kPlain : kTinted;
     kBlit[int(blend_)][mode](A);
+    // The drawn area, generously: the transformed rectangle's bounding box.
+    double minX = 1e18, maxX = -1e18, minY = 1e18, maxY = -1e18;
+    for (int k = 0; k < 4; ++k) {
+        double a = ((k & 1) ? A.sw - A.ox : -A.ox) * A.xs;
+        double b = ((k & 2) ? A.sh - A.oy : -A.oy) * A.ys;
+        double X = A.x + a * A.c + b * A.s, Y = A.y - a * A.s + b * A.c;
+        minX = std::min(minX, X), maxX = std::max(maxX, X);
+        minY = std::min(minY, Y), maxY = std::max(maxY, Y);
+    }
+    mark(std::max(0, floorInt(minX)), std::min(img_->w, ceilInt(maxX) + 1), std::max(0, floorInt(minY)),
+         std::min(img_->h, ceilInt(maxY) + 1));
 }
 
 void Canvas::drawSprite(const Sprite& s, double frame, double x, double y, double xscale, double yscale,
@@ -235,6 +309,7 @@ void Canvas::fillRect(double x1, double y1, double x2, double y2, Rgba colour, d
     if (px0 >= px1) return;
     SpanFn span = kSpan[int(blend_)];
     for (int py = py0; py < py1; ++py) span(&img_->px[std::size_t(py) * img_->w + px0], px1 - px0, colour, a);
+    mark(px0, px1, py0, py1);
 }
 
 void Canvas::fillCircle(double x, double y, double r, Rgba colour, double alpha) {
@@ -250,6 +325,7 @@ void Canvas::fillCircle(double x, double y, double r, Rgba colour, double alpha)
         double half = std::sqrt(q);
         int px0 = std::max(0, ceilInt(cx - half - 0.5)), px1 = std::min(img_->w - 1, floorInt(cx + half - 0.5));
         if (px0 <= px1) span(&img_->px[std::size_t(py) * img_->w + px0], px1 - px0 + 1, colour, a);
+        mark(px0, px1 + 1, py, py + 1);
     }
 }
 
@@ -263,6 +339,7 @@ void Canvas::drawLine(double x1, double y1, double x2, double y2, double width, 
     int px0 = std::max(0, floorInt(std::min(x1, x2) - ex)), px1 = std::min(img_->w, ceilInt(std::max(x1, x2) + ex) + 1);
     int py0 = std::max(0, floorInt(std::min(y1, y2) - ey)), py1 = std::min(img_->h, ceilInt(std::max(y1, y2) + ey) + 1);
     SpanFn span = kSpan[int(blend_)];
+    mark(px0, px1, py0, py1);
     for (int py = py0; py < py1; ++py) {
         double dy = py + 0.5 - y1;
         Rgba* row = &img_->px[std::size_t(py) * img_->w];
@@ -290,6 +367,7 @@ void Canvas::fillMask(double x, double y, int w, int h, const std::uint8_t* mask
     int x0 = std::max(0, bx), x1 = std::min(img_->w, bx + w);
     int y0 = std::max(0, by), y1 = std::min(img_->h, by + h);
     int r = redOf(colour), g = greenOf(colour), b = blueOf(colour);
+    mark(x0, x1, y0, y1);
     for (int py = y0; py < y1; ++py) {
         const std::uint8_t* m = mask + std::size_t(py - by) * w;
         Rgba* row = &img_->px[std::size_t(py) * img_->w];

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/draw/image.h"
 #include "platform/draw/sprite.h"
@@ -26,6 +27,10 @@ struct Font;
 // canvas subtracts its offset, the view's left and top; one unit is one pixel.
 // A pixel is drawn when its centre lies inside a shape, so fractional positions
 // round to the nearest pixel. Angles are degrees counter-clockwise on screen (y down).
+//
+// The canvas remembers which span of each row it has drawn on since its last clear(),
+// so the next clear() to transparent, and composeWindow() of a GUI, touch only those.
+// That holds while the image is drawn on only through this one canvas.
 class Canvas {
 public:
     explicit Canvas(Image& target) : img_(&target) {}
@@ -42,6 +47,11 @@ public:
 
     // Sets every pixel to c, whatever the blend mode.
     void clear(Rgba c);
+    // Whether the image is known to hold the colour of the last clear() outside the
+    // spans drawn since; if so, dirtySpan gives row y's drawn columns [x0, x1).
+    bool tracking() const;
+    bool dirtySpan(int y, int& x0, int& x1) const;
+    Rgba clearColour() const { return cleanColour_; }
 
     // Nearest-neighbour sprite drawing. The frame's origin lands on (x, y); a negative
     // scale mirrors about it; tint multiplies each channel; alpha scales opacity.
@@ -81,9 +91,17 @@ private:
     void blitImage(const Image& img, int left, int top, int w, int h, double ox, double oy, double x, double y,
                    double xs, double ys, double angle, Rgba colour, double alpha, bool flat);
 
+    void mark(int x0, int x1, int y0, int y1);
+
     Image* img_;
     double ox_ = 0, oy_ = 0;
     Blend blend_ = Blend::Normal;
+    // Drawn spans since the last clear, per row; x0 >= x1 marks a clean row.
+    std::vector<int> dx0_, dx1_;
+    bool clean_ = false;
+    Rgba cleanColour_ = 0;
+    const Rgba* cleanData_ = nullptr;
+    int cleanW_ = 0, cleanH_ = 0;
 };
 
 }  // namespace wp

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/draw/canvas.h"
 #include "platform/draw/image.h"
 
 namespace wp {
@@ -18,5 +19,9 @@ void windowToSource(const Rect& box, int srcW, int srcH, double wx, double wy, d
 // into the letterbox, and the GUI image scaled into the same rectangle and blended
 // over it. out becomes winW × winH and is fully opaque.
 void composeWindow(const Image& world, const Image& gui, Rgba background, int winW, int winH, Image& out);
+// The same picture; when the GUI canvas was last cleared to transparent, only the
+// spans drawn on since are read (the GUI is mostly empty, and reading all of it
+// costs more than the rest of the composition).
+void composeWindow(const Image& world, const Canvas& gui, Rgba background, int winW, int winH, Image& out);
 
 }  // namespace wp

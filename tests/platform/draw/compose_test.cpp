@@ -153,3 +153,35 @@ TEST(Trail, a_resting_owner_leaves_no_ribbon) {
 
 }  // namespace
 }  // namespace wp
+
+namespace wp {
+namespace {
+
+TEST(Compose, reading_only_the_drawn_gui_spans_gives_the_same_picture) {
+    Image world(20, 30, rgba(5, 6, 7));
+    Image gui(40, 60);
+    Canvas g(gui);
+    Image full, sparse;
+    for (int frame = 0; frame < 3; ++frame) {
+        g.clear(0);
+        // Each frame draws somewhere else, so a partial clear must wipe the last frame's marks.
+        g.fillRect(3 + frame * 10, 2 + frame * 15, 9 + frame * 10, 5 + frame * 15, rgba(200, 10, 10));
+        g.fillCircle(30 - frame * 5, 50, 4, rgba(10, 200, 10), 0.5);
+        g.drawLine(0, 59, 39, 40 - frame * 10, 1, kWhite);
+        composeWindow(world, gui, rgba(1, 1, 1), 40, 60, full);
+        composeWindow(world, g, rgba(1, 1, 1), 40, 60, sparse);
+        EXPECT_EQ(sparse.px, full.px) << frame;
+        composeWindow(world, gui, rgba(1, 1, 1), 70, 60, full);  // scaled GUI, letterboxed
+        composeWindow(world, g, rgba(1, 1, 1), 70, 60, sparse);
+        EXPECT_EQ(sparse.px, full.px) << frame;
+    }
+    g.clear(0);
+    for (Rgba p : gui.px) ASSERT_EQ(p, 0u);
+    // A resized image is cleared whole.
+    gui = Image(40, 60, rgba(9, 9, 9));
+    g.clear(0);
+    for (Rgba p : gui.px) ASSERT_EQ(p, 0u);
+}
+
+}  // namespace
+}  // namespace wp
