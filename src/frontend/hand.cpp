@@ -1,0 +1,89 @@
+#include "frontend/hand.h"
+
+#include <algorithm>
+
+#include "control/course.h"
+#include "control/named_kind.h"
+#include "frontend/levelselect.h"
+#include "platform/draw/canvas.h"
+#include "platform/game.h"
+
+namespace wp {
+
+WP_REGISTER_KIND(Hand);
+
+namespace {
+const NamedKind pyramidKind{kPyramidKind};
+}
+
+Hand* ensureHand(Game& g) {
+    if (Hand* h = g.first<Hand>()) return h;
+    return g.create<Hand>(0, 0);
+}
+
+void Hand::create() {
+    const std::string& platform = g->options().platform;
+    visible = platform != "android" && platform != "ios";
+    depth = -1000000;  // over every other GUI drawing
+}
+
+void Hand::release() { alarm[0] = 1; }
+
+void Hand::timer(int n) {
+    if (n != 0) return;
+    xscalespd = 0.3;
+    yscalespd = -0.3;
+}
+
+void Hand::step() {
+    xscalespd += -scalek1 * xscalespd - scalek2 * (xscale - 1);
+    xscale += xscalespd;
+    yscalespd += -scalek1 * yscalespd - scalek2 * (yscale - 1);
+    yscale += yscalespd;
+}
+
+int Hand::framePair() const {
+    Game& G = *g;
+    // A lifted pyramid turns the hole to night, whatever the zone.
+    if (Instance* p = firstOf(G, pyramidKind); p && fieldOf(*p, "grounded") == 0) return 8;
+    if (G.room() == kRoomMenu) {
+        if (LevelSelect* ls = G.first<LevelSelect>()) {
+            const double W = LevelSelect::W, iii = ls->iii;
+            if (iii > 0.5 * W && iii <= 1.5 * W) return 2;
+            if (iii > 1.5 * W && iii <= 2.5 * W) return 4;
+            if (iii > 2.5 * W && iii <= 3.5 * W) return 6;
+            return 0;
+        }
+    }
+    switch (zoneOf(G.room())) {
+    case 2: return 2;
+    case 3: return 4;
+    case 4: return 6;
+    default: return 0;
+    }
+}
+
+void Hand::drawGui() {
+    Game& G = *g;
+    if (G.room() == kRoomHole100) return;
+    const double s = std::min(G.global.gui_width, G.global.gui_height) / 200;
+    double hx = (G.mouseX() - G.view.x) * s, hy = (G.mouseY() - G.view.y) * s;
+    int frame = framePair();
+    if (G.mouseHeld()) {
+        frame += 1;
+        hx += s * s;
+    }
+    G.canvas().drawSprite(G.sprite("spr_hand"), frame, hx, hy, xscale * s, yscale * s);
+}
+
+void Hand::fields(FieldVisitor& v) {
+    Instance::fields(v);
+    v.field("xscale", xscale);
+    v.field("yscale", yscale);
+    v.field("xscalespd", xscalespd);
+    v.field("yscalespd", yscalespd);
+    v.field("scalek1", scalek1);
+    v.field("scalek2", scalek2);
+}
+
+}  // namespace wp

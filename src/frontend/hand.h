@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/instance.h"
+
+namespace wp {
+
+// The pointer hand on the GUI layer: follows the pointer on desktops (hidden on phones), takes the
+// screen's colours, and squashes briefly a frame after each release.
+class Hand : public Instance {
+    WP_KIND(Hand, "hand", Instance)
+
+    Hand() { persistent = true; }
+
+    double xscale = 1, yscale = 1;
+    double xscalespd = 0, yscalespd = 0;
+    double scalek1 = 0.2, scalek2 = 0.2;
+
+    void create() override;
+    void step() override;
+    void timer(int n) override;
+    void release() override;
+    void drawGui() override;
+    void fields(FieldVisitor& v) override;
+
+    // The frame pair (released frame; held is one more) for the screen as it is now.
+    int framePair() const;
+};
+
+// The hand lives through every room of a run; the front end makes it when there is none.
+Hand* ensureHand(Game& g);
+
+// The hand's lifted-pyramid pair reads this kind's `grounded`.
+constexpr const char* kPyramidKind = "pyramid";
+
+}  // namespace wp

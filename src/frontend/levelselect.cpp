@@ -1,0 +1,302 @@
+#include "frontend/levelselect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "control/course.h"
+#include "frontend/buttons.h"
+#include "frontend/firstscreen.h"
+#include "frontend/hand.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/font.h"
+#include "platform/draw/sprite_file.h"
+#include "platform/game.h"
+#include "platform/sound/mixer.h"
+
+namespace wp {
+
+WP_REGISTER_KIND(LevelSelect);
+
+namespace {
+
+const char* const kPageTitle[4] = {"SUNNY MEADOW", "TWILIGHT LABS", "PEBBLE COVE", "DUNE RELICS"};
+
+std::string strokeText(double v) { return v == 0 ? std::string("_") : numberText(v); }
+
+}  // namespace
+
+bool isNewPlayer(const Game& g) { return g.global.lockedhole == 2 && g.global.stotal == 0; }
+
+int LevelSelect::firstZone(double lockedhole) {
+    if (lockedhole > 55 && lockedhole < 74) return 3;
+    if (lockedhole > 37 && lockedhole < 74) return 2;
+    if (lockedhole > 19 && lockedhole < 74) return 1;
+    return 0;
+}
+
+const Palette& LevelSelect::pagePalette(int page) {
+    static const Palette pal[4] = {
+        {rgba(0xFF, 0xFF, 0x9B), rgba(0x78, 0xFF, 0x66), rgba(0x07, 0xB7, 0x41), rgba(0x03, 0x86, 0x72)},
+        {rgba(0xE3, 0xFF, 0xE9), rgba(0x22, 0xAB, 0xF2), rgba(0x41, 0x0B, 0x98), rgba(0x19, 0x0D, 0x73)},
+        {rgba(0xF0, 0xFF, 0xE1), rgba(0x38, 0xF3, 0xF9), rgba(0x28, 0x50, 0xFF), rgba(0x2A, 0x1C, 0xE3)},
+        {rgba(0xFF, 0xF7, 0xC5), rgba(0xFF, 0xB1, 0x5D), rgba(0xED, 0x40, 0x29), rgba(0xA8, 0x0D, 0x21)},
+    };
+    return pal[std::clamp(page, 0, 3)];
+}
+
+int LevelSelect::pageAt(double iii, double lo, double floor) {
+    for (int k = 0; k < 4; ++k) {
+        double from = k == 0 ? floor * W : (k + lo) * W;
+        if (iii > from && iii < (k + lo + 1) * W) return k;
+    }
+    return -1;
+}
+
+void LevelSelect::create() {
+    // A player who has never putted reads the instructions first; they lead on to the first hole.
+    if (isNewPlayer(*g)) {
+        g->create<Firstscreen>(x, y);
+        g->destroy(this);
+        return;
+    }
+    ensureHand(*g);
+    zone = firstZone(g->global.lockedhole);
+    iii = zone * W;
+    push.fill(0);
+    raise.fill(4);
+    setPalette(pagePalette(0));
+}
+
+bool LevelSelect::settled() const { return std::abs(iii - zone * W) < 6; }
+
+void LevelSelect::setPalette(const Palette& p) {
+    white = p.white;
+    lite = p.lite;
+    grey = p.grey;
+    black = p.black;
+}
+
+void LevelSelect::step() {
+    Game& G = *g;
+    aaa += 0.05;
+    aa -= aa * 0.2;
+    if (G.view.h > 350) iii += (zone * W - iii) * 0.15;
+    else iii = zone * W;
+    if (moveon == 1) {
+        if (Controller* c = controllerOf(G)) {
+            c->vx += (400 - c->vx) * 0.1;
+            // The view follows at once, so the camera rule that eases from the view's left edge
+            // carries the slide on instead of undoing it.
+            G.view.x = c->vx;
+            if (c->vx > 199) G.gotoRoom(int(goto_));
+        }
+    }
+}
+
+void LevelSelect::draw() {
+    Game& G = *g;
+    const double H = G.view.h, top = G.view.y, bottom = top + H;
+    const bool notch = G.global.iphonex == 1;
+    const double hh = notch ? H - 130 : H - 100;
+    const double y0 = top + (notch ? 65 : 50);
+    const double ww = W - 60;
+    const double w = (ww - 22) / 3;
+    const double h = std::min((hh - 110) / 6, w);
+    for (int i = 0; i < 18; ++i) {
+        xx[std::size_t(i)] = ww * (1 + 2 * (i % 3)) / 6;
+        yy[std::size_t(i)] = hh * (1 + 2 * (i / 3)) / 14;
+    }
+    int k = pageAt(iii, -0.5, -1.5);
+    if (k >= 0) scrollPal_ = k;
+    for (int d = -1; d <= 3; ++d) drawPage(d, top, hh, y0, w, h);
+    setPalette(pagePalette(scrollPal_));
+    G.background = grey;
+    drawTrophiesPage(top, bottom, hh, y0, w, h);
+    Canvas& c = G.canvas();
+    if (zone >= 0 && settled()) c.fillRect(G.view.x - W, top, -iii - 1, bottom, grey);
+    if (moveon == 1) c.fillRect((zone + 1) * W - iii, top, 11 * W - iii, bottom, grey);
+    drawTitleAndDots(top, bottom, y0);
+}
+
+void LevelSelect::drawPage(int d, double top, double hh, double y0, double w, double h) {
+    Game& G = *g;
+    Canvas& c = G.canvas();
+    const Fonts* f = gameFonts(G);
+    setPalette(d < 0 ? pagePalette(scrollPal_) : pagePalette(d));
+    c.fillRect(d * W - iii, top, d * W - iii + W, top + G.view.h, grey);
+    // The trophies page's own buttons stand ten pages to the left: never seen, never touched.
+    const double x0 = 30 - iii + (d < 0 ? -10 * W : d * W);
+    const double locked = G.global.lockedhole;
+    Controller* ctl = controllerOf(G);
+    for (int i = 0; i < 18; ++i) {
+        std::size_t s = std::size_t(i);
+        double cx = x0 + xx[s], cy = y0 + yy[s];
+        double l = cx - w / 2, r = cx + w / 2, t = cy - h / 2, b = cy + h / 2;
+        int n = i + 1 + 18 * d;
+        if (n < locked) {
+            draw_press(*this, l, t, r, b, i);
+            if (f) {
+                double lift = 3 - raise[s];
+                c.drawText(f->BFONT, cx, cy - 4 + lift, numberText(n), HAlign::Center, VAlign::Middle, black);
+                int index = i + 18 * d;
+                double par = ctl && index >= 0 ? ctl->p[std::size_t(index)] : 0;
+                c.drawText(f->GFONT, cx, cy + 7 + lift, "PAR:" + numberText(par), HAlign::Center, VAlign::Middle,
+                           black);
+            }
+        } else {
+            draw_locked(*this, l, t, r, b, i);
+            if (f) c.drawText(f->BFONT, cx, cy + 4, "a", HAlign::Center, VAlign::Middle, grey);
+        }
+    }
+    const double rowY = y0 + 13 * hh / 14;
+    const double colL = x0 + xx[0] - w / 2, colR = x0 + xx[2] + w / 2, mid = x0 + xx[1];
+    const Sprite& arrow = G.sprite("spr_arrow");
+    draw_press(*this, colL, rowY - h / 2, mid - 4.125, rowY + h / 2, 18);
+    c.drawSprite(arrow, 0, (colL + mid - 4.125) / 2, rowY + 3 - raise[18], -1, 1, 0, black);
+    draw_press(*this, mid + 4.125, rowY - h / 2, colR, rowY + h / 2, 19);
+    c.drawSprite(arrow, 0, (mid + 4.125 + colR) / 2, rowY + 3 - raise[19], 1, 1, 0, black);
+    Rgba marker = ctl ? ctl->white : white;
+    c.drawSprite(G.sprite("spr_bigcircles2"), 0, G.mouseX(), G.mouseY(), 1, 1, 0, marker);
+}
+
+void LevelSelect::drawTrophiesPage(double top, double bottom, double hh, double y0, double w, double h) {
+    Game& G = *g;
+    Canvas& c = G.canvas();
+    const Fonts* f = gameFonts(G);
+    Controller* ctl = controllerOf(G);
+    const double H = G.view.h;
+    const bool notch = G.global.iphonex == 1;
+    c.fillRect(G.view.x - W, top, -iii - 1, bottom, grey);
+
+    const double x0 = 30 - iii - W;
+    const double L = x0 + xx[0] - w / 2, R = x0 + xx[2] + w / 2;
+    const double rowY = top + 50 + 13 * (H - 100) / 14;
+    draw_press2(*this, L, rowY - h / 2, R, rowY + h / 2);
+    c.drawSprite(G.sprite("spr_arrow"), 0, (L + R) / 2, rowY + 3 - scoreraise, 1, 1, 0, black);
+
+    // Cards: on a tall-notch screen their spacing is taken from a slightly taller box than the grid's.
+    double cy0 = y0, hp, gap, gh;
+    if (notch) {
+        double hh2 = H - 115;
+        hp = (hh2 - 110) / 6;
+        gap = 13 * hh2 / 14 - 11 * hh / 14 - hp;
+        gh = 3 * hh / 14 - gap;
+    } else {
+        hp = (hh - 110) / 6;
+        gh = hh / 14 + hp;
+        gap = hh / 7 - hp;
+    }
+    const Sprite& trophy = G.sprite("spr_trophysmall");
+    for (int k = 0; k < 4; ++k) {
+        double T = cy0 + hh / 14 - hp / 2 + k * 3 * hh / 14 + (notch ? gap / 2 : 0);
+        c.fillRect(L + 1, T + 2, R - 1, T + gh + 5, black);
+        c.fillRect(L, T + 3, R, T + gh + 4, black);
+        c.fillRect(L + 1, T + 2, R - 1, T + gh + 2, lite);
+        c.fillRect(L, T + 3, R, T + gh + 1, lite);
+        c.fillRect(L + 1, T, R - 1, T + gh, white);
+        c.fillRect(L, T + 1, R, T + gh - 1, white);
+        c.fillRect(L + 3, T + 2, L + 33, T + gh - 2, grey);
+        c.fillRect(L + 2, T + 3, L + 34, T + gh - 3, grey);
+        double grade = k == 0 ? G.global.trophy1 : k == 1 ? G.global.trophy2 : k == 2 ? G.global.trophy3 : G.global.trophy4;
+        c.drawSprite(trophy, 0, L + 18, T + gh / 2 - 2);
+        int gi = clampedIndex(grade, 4);
+        if (gi > 0) c.drawSprite(trophy, gi, L + 18, T + gh / 2 - 2);
+        if (!f) continue;
+        c.drawText(f->GFONT, L + 40, T + 8, kPageTitle[k], HAlign::Left, VAlign::Middle, black);
+        for (int j = 0; j < 18; ++j) {
+            double v = ctl ? ctl->r[std::size_t(k * 18 + j)] : 0;
+            double tx = L + 40 + (j % 6) * (R - L - 2) / 8;
+            double ty = T + 18 + (gh - 25) * (j / 6) / 2;
+            c.drawText(f->GFONT, tx, ty, strokeText(v), HAlign::Left, VAlign::Middle, black);
+        }
+    }
+}
+
+void LevelSelect::drawTitleAndDots(double top, double bottom, double y0) {
+    Game& G = *g;
+    Canvas& c = G.canvas();
+    const Fonts* f = gameFonts(G);
+    const double ia = G.global.iphonexa;
+    if (f) {
+        std::string title = zone < 0 ? "TROPHIES" : kPageTitle[clampedIndex(zone, 4)];
+        double ty = zone < 0 ? y0 - 16 + (G.global.iphonex == 1 ? 2 : 0) : y0 - 16 + ia / 3;
+        c.drawText(f->BFONT, W / 2, ty + 3, title, HAlign::Center, VAlign::Middle, black);
+        c.drawText(f->BFONT, W / 2, ty, title, HAlign::Center, VAlign::Middle, white);
+    }
+    const Sprite& dots = G.sprite("spr_scroll");
+    const double dy = bottom - 35 - ia / 3 + aa;
+    for (int d = -1; d <= 3; ++d) {
+        bool current = d == zone;
+        int frame = (d < 0 ? 3 : 1) - (current ? 1 : 0);
+        double dx = W / 2 + 10 * d - 10;
+        c.drawSilhouette(dots, frame, dx, dy + 3, 1, 1, 0, black);
+        c.drawSprite(dots, frame, dx, dy, 1, 1, 0, current ? white : lite);
+    }
+    (void)top;
+}
+
+void LevelSelect::drawGui() {
+    Game& G = *g;
+    Canvas& c = G.canvas();
+    const double gw = G.global.gui_width, gh = G.global.gui_height;
+    const double s = std::min(gw, gh) / 200;
+    const double ia = G.global.iphonexa;
+    int e = pageAt(iii, -0.9, -1.1);
+    if (e >= 0) exitPal_ = e;
+    int p = pageAt(iii, -0.1, -1.9);
+    if (p >= 0) signPal_ = p;
+
+    const double by = 20 * s - aa + ia * s;
+    const double mx = G.mouseX(), myTop = G.mouseY() - G.view.y;
+    const bool inStrip = myTop >= 0 && myTop <= 40 + ia;
+    const Sprite& exit = G.sprite("spr_exitsmall");
+    c.drawSilhouette(exit, 0, gw - 15 * s, by + 3 * s, s, s, 0, pagePalette(exitPal_).black);
+    c.drawSprite(exit, 0, gw - 15 * s, by, s, s, 0, pagePalette(exitPal_).lite);
+    if (G.mousePressed() && inStrip && mx > 170 && mx < 200) {
+        G.sound().play("Nextlevel", false, 10);
+        G.gotoRoom(kRoomTitlescreen);
+    }
+    if (G.options().platform == "android") {
+        const Sprite& play = G.sprite("spr_playsmall");
+        c.drawSilhouette(play, 0, 15 * s, by + 3 * s, s, s, 0, pagePalette(signPal_).black);
+        c.drawSprite(play, 0, 15 * s, by, s, s, 0, pagePalette(signPal_).lite);
+        if (G.mousePressed() && inStrip && mx > 0 && mx < 30) {
+            if (G.games().signedIn()) G.games().signOut();
+            else G.games().signIn();
+            G.sound().play("Menupress", false, 10);
+        }
+    }
+}
+
+void LevelSelect::fields(FieldVisitor& v) {
+    Instance::fields(v);
+    v.field("zone", zone);
+    v.field("iii", iii);
+    v.field("push", std::span<double>(push));
+    v.field("raise", std::span<double>(raise));
+    v.field("xx", std::span<double>(xx));
+    v.field("yy", std::span<double>(yy));
+    v.field("aaa", aaa);
+    v.field("goto", goto_);
+    v.field("moveon", moveon);
+    v.field("scorepush", scorepush);
+    v.field("scoreraise", scoreraise);
+    v.field("aa", aa);
+    // Colours are listed as "#RRGGBB"; a listing that writes one back sets it.
+    auto colour = [&v](const char* name, Rgba& c) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "#%02X%02X%02X", redOf(c), greenOf(c), blueOf(c));
+        std::string t = buf, before = t;
+        v.field(name, t);
+        Rgba parsed;
+        if (t != before && t.size() == 7 && parseColour(t, parsed)) c = parsed;
+    };
+    colour("white", white);
+    colour("lite", lite);
+    colour("grey", grey);
+    colour("black", black);
+}
+
+}  // namespace wp

@@ -1,0 +1,286 @@
+#include "frontend/titlescreen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "control/controller.h"
+#include "control/save_file.h"
+#include "frontend/buttons.h"
+#include "frontend/hand.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/font.h"
+#include "platform/game.h"
+#include "platform/sound/mixer.h"
+#include "promo/cross_promo.h"
+
+namespace wp {
+
+WP_REGISTER_KIND(Titlescreen);
+
+namespace {
+
+// Intro events: introt strictly inside (lo, hi), each fired once. Six cues, then the ten kicks of
+// the developer label.
+constexpr std::size_t kFirstKick = 6;
+struct Interval {
+    double lo, hi;
+};
+constexpr Interval kCueAt[] = {{-215, -214}, {-195, -194}, {-175, -174}, {-110, -109}, {1, 2}, {140, 141}};
+constexpr const char* kCueName[] = {"Ball_Initial_Hit", "Ball_Bounce", "Ball_Into_Hole", "kelvaro_sound",
+                                    "Nextlevel", "Nextlevel"};
+
+double toward(double v, double target, double f) { return v + (target - v) * f; }
+
+double approach(double v, double target, double step) {
+    return v < target ? std::min(target, v + step) : std::max(target, v - step);
+}
+
+}  // namespace
+
+double Titlescreen::guiScale() const {
+    return std::min(g->global.gui_width, g->global.gui_height) / 200;
+}
+
+double Titlescreen::hidden() const { return g->global.gui_height / guiScale() + 20; }
+
+void Titlescreen::create() {
+    Game& G = *g;
+    ensureHand(G);
+    yscale.fill(1);
+    yscalespd.fill(0);
+    yadd = 1.2 * G.global.gui_height / guiScale();
+    by1 = by2 = by3 = by4 = hidden();
+    if (G.global.skipn == 1) {
+        introt = introd = 280;
+        G.view.x = 0;
+    } else {
+        G.view.x = 800;
+        alarm[kTimerSignIn] = 10;
+    }
+    G.view.y = 100 - G.view.h / 2.0;
+}
+
+void Titlescreen::timer(int n) {
+    if (n != kTimerSignIn) return;
+    GamesService& gs = g->games();
+    if (!gs.signedIn() && gs.available()) gs.signIn();
+    else alarm[kTimerSignIn] = 4;
+}
+
+void Titlescreen::async(const AsyncEvent& e) {
+    if (e.type == "dialog" && e.handle == int(msg) && e.status > 0) g->games().signOut();
+}
+
+void Titlescreen::press() {
+    Game& G = *g;
+    if (G.exists<CrossPromo>()) return;
+    if (atime > 30 && G.mouseY() >= 65 && settingo == 0) {
+        moveon = 1;
+        G.global.skipn = 1;
+        G.sound().play("Nextlevel", false, 10);
+        double locked = G.global.lockedhole;
+        if (locked > 19 && locked < 74) G.gotoRoom(kRoomMenu);
+    }
+    if (introt < -21) introt = introd = 0;
+    if (introt > 20 && introt < 280) {
+        introt = 280;
+        G.sound().play("Nextlevel", false, 10);
+    }
+}
+
+void Titlescreen::runIntro() {
+    Game& G = *g;
+    Mixer& m = G.sound();
+    auto inside = [this](Interval iv) { return introt > iv.lo && introt < iv.hi; };
+    for (std::size_t e = 0; e < kFirstKick; ++e) {
+        if (fired_[e] || !inside(kCueAt[e])) continue;
+        fired_[e] = true;
+        if (!m.isPlaying(kCueName[e])) m.play(kCueName[e], false, 10);
+    }
+    if (introt > -20 && introt < 100 && xpcreated == 0) {
+        G.create<CrossPromo>(100, 100);
+        xpcreated = 1;
+    }
+    for (int k = 0; k < 10; ++k) {
+        std::size_t e = kFirstKick + std::size_t(k);
+        if (fired_[e] || !inside({25.0 + 5 * k, 26.0 + 5 * k})) continue;
+        fired_[e] = true;
+        if (yscalespd[std::size_t(k)] == 0) yscalespd[std::size_t(k)] = -0.3;
+        m.play("Firsttouch", false, 10);
+    }
+}
+
+void Titlescreen::step() {
+    Game& G = *g;
+    if (moveon == 0) {
+        if (!G.exists<CrossPromo>()) {
+            introt += 0.75;
+            introd += 0.75;
+        }
+        if (G.global.skipn == 1) introt = introd = 280;
+        runIntro();
+    }
+    double v = G.view.x;
+    if (moveon == 1) {
+        v = toward(v, -400, 0.1);
+        if (v < -199) G.nextRoom();
+    } else if (introt <= 0) {
+        v = toward(v, 800, 0.1);
+    } else if (introt <= 140) {
+        if (xpcreated == 1 && !G.exists<CrossPromo>()) v = toward(v, 400, 0.1);
+    } else {
+        v = toward(v, 0, 0.1);
+    }
+    G.view.x = v;
+    G.view.y = 100 - G.view.h / 2.0;
+    for (std::size_t k = 0; k < 10; ++k) {
+        yscalespd[k] += -scalek1 * yscalespd[k] - scalek2 * (yscale[k] - 1);
+        yscale[k] += yscalespd[k];
+    }
+}
+
+void Titlescreen::draw() {
+    Game& G = *g;
+    const double v = G.view.x;
+    const double y = G.view.y + 15 - by1 + G.global.iphonexa;
+    const bool ios = G.options().platform == "ios";
+    if (!ios) draw_press_sprite(*this, 2 * v + 29, y, G.sprite("spr_signin"));
+    draw_press_sprite4(*this, 2 * v + (ios ? 29 : 75), y, G.sprite("spr_achieve"));
+    draw_press_sprite2(*this, 2 * v + 174, y, G.sprite("spr_settings"));
+}
+
+void Titlescreen::drawGui() {
+    Game& G = *g;
+    Canvas& c = G.canvas();
+    Controller* ctl = controllerOf(G);
+    const Fonts* f = gameFonts(G);
+    const double s = guiScale();
+    const double gw = G.global.gui_width, gh = G.global.gui_height;
+    const double v = G.view.x;
+    const bool skip = G.global.skipn == 1;
+
+    if (introt > 130 || skip) atime += 0.5;
+    if (settingo == 1) btime += 0.5;
+    wpy = toward(wpy, settingo == 1 ? 0.325 : 0.5, 0.15);
+    const double hide = hidden();
+    by1 = atime > 10 ? toward(by1, 0, 0.15) : hide;
+    by2 = btime > 5 ? toward(by2, 0, 0.15) : toward(by2, hide, 0.15);
+    by3 = btime > 10 ? toward(by3, 0, 0.15) : hide;
+    by4 = btime > 15 ? toward(by4, 0, 0.15) : hide;
+
+    const double cx = gw / 2 + v * s;
+    c.drawSprite(G.sprite("spr_wickputt"), 0, cx, wpy * gh, s, s);
+    if (!skip) {
+        double frame = std::min(introd, -21.0) + 290;
+        c.drawSprite(G.sprite("spr_kelvarointro"), frame, gw / 2 + (v - 800) * s, wpy * gh, s, s);
+        const Sprite& label = G.sprite("spr_marrowfen");
+        for (int k = 0; k < 10; ++k)
+            c.drawSprite(label, k, gw / 2 + (v - 400) * s, wpy * gh, s, yscale[std::size_t(k)] * s);
+    }
+
+    if (f && ctl) {
+        struct Credit {
+            const char* heading;
+            const char* name;
+            double by, at;
+        };
+        const Credit credits[] = {{"ART AND PROGRAMMING", "ODRAN VESKEL", by2, 0.7},
+                                  {"SOUND DESIGN", "TEODOR PLUMB", by3, 0.8},
+                                  {"PUBLISHED BY", "KELVARO", by4, 0.9}};
+        for (const Credit& k : credits) {
+            double hy = k.by * s + k.at * gh, ny = k.by * s + (k.at + 0.025) * gh;
+            c.drawText(f->GFONT, cx, hy, k.heading, HAlign::Center, VAlign::Top, ctl->lite, 1, s, s);
+            c.drawText(f->BFONT, cx, ny + 3 * s, k.name, HAlign::Center, VAlign::Top, ctl->black, 1, s, s);
+            c.drawText(f->BFONT, cx, ny, k.name, HAlign::Center, VAlign::Top, ctl->lite, 1, s, s);
+        }
+    }
+
+    if (atime > 20 && settingo == 0) {
+        if (ts1 < 12) c.drawSprite(G.sprite("taptostartstart"), ts1, cx, 0.9 * gh, s, s);
+        else c.drawSprite(G.sprite("taptostart"), ts, cx, 0.9 * gh, s, s);
+        ts1 += ts1 < 11 ? 0.25 : 0.02;
+        ts += ts < 11 ? 0.25 : 0.02;
+        if (ts >= 12) ts = 0;
+    } else {
+        ts = ts1 = 0;
+    }
+    drawSettings(s, gw, gh);
+}
+
+void Titlescreen::drawSettings(double s, double gw, double gh) {
+    Game& G = *g;
+    Canvas& c = G.canvas();
+    Controller* ctl = controllerOf(G);
+    const Fonts* f = gameFonts(G);
+    if (!ctl) return;
+    (void)gw;
+    yadd = settingo == 1 ? toward(yadd, 0.565 * gh / s, 0.15) : toward(yadd, 1.2 * gh / s, 0.1);
+    struct Toggle {
+        double x;
+        const char* sprite;
+        double& setting;
+        double& sub;
+        const char* off;
+        const char* on;
+    };
+    Toggle toggles[] = {{60, "spr_ripple", ctl->ripple, subripple, "INVERSE:##OFF", "INVERSE:##ON"},
+                        {100, "spr_music", ctl->music, submusic, "MUSIC:##OFF", "MUSIC:##ON"},
+                        {140, "spr_sound", ctl->sound, subsound, "SOUND:##OFF", "SOUND:##ON"}};
+    const double mx = G.mouseX(), my = G.mouseY() - G.view.y;
+    for (Toggle& t : toggles) {
+        if (G.mousePressed() && mx > t.x - 11 && mx < t.x + 11 && my > yadd - 11 && my < yadd + 11) {
+            t.setting = t.setting == 1 ? 0 : 1;
+            if (&t.setting == &ctl->music) save::writeMusic(G, *ctl);
+            if (&t.setting == &ctl->sound) save::writeSound(G, *ctl);
+            if (&t.setting != &ctl->sound || ctl->sound == 1) G.sound().play("Menupress", false, 10);
+        }
+        bool on = t.setting == 1;
+        t.sub = approach(t.sub, on ? 4 : 0, 0.8);
+        const Sprite& spr = G.sprite(t.sprite);
+        c.drawSilhouette(spr, t.sub, t.x * s, yadd * s + 3 * s, s, s, 0, ctl->black);
+        c.drawSprite(spr, t.sub, t.x * s, yadd * s, s, s);
+        if (f)
+            c.drawText(f->GFONT, t.x * s, (yadd + 26) * s, on ? t.on : t.off, HAlign::Center, VAlign::Top,
+                       on ? ctl->lite : ctl->white, 1, s, s);
+    }
+}
+
+void Titlescreen::fields(FieldVisitor& v) {
+    Instance::fields(v);
+    v.field("introt", introt);
+    v.field("introd", introd);
+    v.field("xpcreated", xpcreated);
+    v.field("moveon", moveon);
+    v.field("atime", atime);
+    v.field("btime", btime);
+    v.field("settingo", settingo);
+    v.field("wpy", wpy);
+    v.field("yadd", yadd);
+    v.field("by1", by1);
+    v.field("by2", by2);
+    v.field("by3", by3);
+    v.field("by4", by4);
+    static const char* const kScale[10] = {"yscale",  "yscale1", "yscale2", "yscale3", "yscale4",
+                                           "yscale5", "yscale6", "yscale7", "yscale8", "yscale9"};
+    static const char* const kSpeed[10] = {"yscalespd",  "yscalespd1", "yscalespd2", "yscalespd3",
+                                           "yscalespd4", "yscalespd5", "yscalespd6", "yscalespd7",
+                                           "yscalespd8", "yscalespd9"};
+    for (std::size_t k = 0; k < 10; ++k) v.field(kScale[k], yscale[k]);
+    for (std::size_t k = 0; k < 10; ++k) v.field(kSpeed[k], yscalespd[k]);
+    v.field("scalek1", scalek1);
+    v.field("scalek2", scalek2);
+    v.field("ts", ts);
+    v.field("ts1", ts1);
+    v.field("subripple", subripple);
+    v.field("submusic", submusic);
+    v.field("subsound", subsound);
+    v.field("playpush", playpush);
+    v.field("playraise", playraise);
+    v.field("achpush", achpush);
+    v.field("achraise", achraise);
+    v.field("settingpush", settingpush);
+    v.field("settingraise", settingraise);
+    v.field("msg", msg);
+}
+
+}  // namespace wp
