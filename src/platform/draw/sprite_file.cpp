@@ -83,6 +83,12 @@ public:
                 continue;
             }
             std::vector<std::string> t = split(s);
+            // A word starting with # ends the line, after a palette entry's colour.
+            for (std::size_t i = t[0].size() == 1 ? 2 : 1; i < t.size(); ++i)
+                if (t[i][0] == '#') {
+                    t.resize(i);
+                    break;
+                }
             const std::string& k = t[0];
             if (k.size() == 1 && t.size() == 2) {
                 Rgba c;

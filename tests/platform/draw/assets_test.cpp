@@ -74,10 +74,10 @@ TEST(SpriteBank, generators_run_once_on_first_use) {
 
 TEST(ArtFormat, palettes_frames_and_copies) {
     ArtFile f = parseArt(R"(# two frames, the second a recoloured copy
-sprite spr_t
+sprite spr_t   # the name
 origin 1 0
 palette
-  a #FF0000
+  a #FF0000     # red
   b #00FF0080
 
 frame
