@@ -123,6 +123,10 @@ TEST(Camera, first_run_screen_holds_the_camera_on_the_room) {
 TEST(Camera, level_select_changes_room_once_the_camera_has_passed_199) {
     test::GameSetup s;
     s.room = kRoomMenu;
+    // A returning player: the level select itself, not the first-run screen.
+    s.beforeStart = [](const std::string& dir) {
+        std::ofstream(dir + "/wpsave.ini") << "[Stroketotal]\nstroketotal=5\n";
+    };
     s.build = [](Game& g, int room) {
         if (room == kRoomMenu) {
             Instance* ls = g.create(test::kindOrStandIn("levelselect", {{"goto", 0}, {"moveon", 0}}), 0, 0);
