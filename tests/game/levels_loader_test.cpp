@@ -301,6 +301,9 @@ TEST(LevelLoader, every_problem_names_the_file_the_object_and_what_is_wrong) {
     }
     expectProblems(problemsOf(readFile(kFixture).substr(0, 300)), {"m.tmj: map: broken JSON: parse error at line*"},
                    "broken JSON");
+    std::string huge = readFile(kFixture);
+    huge.replace(huge.find("\"x\":100"), 7, "\"x\":1e999");
+    expectProblems(problemsOf(huge), {"m.tmj: map: broken JSON: number overflow parsing '1e999'"}, "number too large");
     expectProblems(problemsOf(readFile(kFixture)), {}, "the fixture itself");
 }
 

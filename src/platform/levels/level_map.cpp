@@ -348,13 +348,13 @@ const MapObject* LevelMap::object(int id) const {
 LevelMap parseMap(std::string_view text, const std::string& file) {
     json root = json::parse(text.begin(), text.end(), nullptr, false);
     if (root.is_discarded()) {
-        // Parse again to learn where: the exception names the byte.
+        // Parse again to learn where: the exception names the place (or the number too large).
         try {
             json again = json::parse(text.begin(), text.end());
-        } catch (const json::parse_error& e) {
+        } catch (const json::exception& e) {
             std::string what = e.what();
-            std::size_t colon = what.find("parse error");
-            throw MapError({file, 0, "broken JSON: " + (colon == std::string::npos ? what : what.substr(colon))});
+            std::size_t tag = what.find("] ");
+            throw MapError({file, 0, "broken JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2))});
         }
         throw MapError({file, 0, "broken JSON"});
     }
