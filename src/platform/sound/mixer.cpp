@@ -60,6 +60,25 @@ inline void addScaled(float* __restrict dst, const float* __restrict src, int n,
     for (; i < n; ++i) dst[i] += src[i] * g;
 }
 
+// Adds k whole frames, each with its own steady gain; four at a time the bus is read and written
+// once for four voices.
+void addFrames(float* __restrict dst, const float* const* src, const float* g, std::size_t k) {
+    std::size_t v = 0;
+    for (; v + 4 <= k; v += 4) {
+        const float* __restrict a = src[v];
+        const float* __restrict b = src[v + 1];
+        const float* __restrict c = src[v + 2];
+        const float* __restrict d = src[v + 3];
+        const float ga = g[v], gb = g[v + 1], gc = g[v + 2], gd = g[v + 3];
+        for (int i = 0; i < kFrame; ++i) dst[i] += a[i] * ga + b[i] * gb + c[i] * gc + d[i] * gd;
+    }
+    for (; v < k; ++v) {
+        const float* __restrict a = src[v];
+        const float ga = g[v];
+        for (int i = 0; i < kFrame; ++i) dst[i] += a[i] * ga;
+    }
+}
+
 // One output channel: the effects (mono) and its song channel, through master gain and limiter.
 void finishChannel(float* __restrict ch, const float* __restrict mono, float m0, float dm) {
     for (int i = 0; i < kFrame; ++i) ch[i] = soften((mono[i] + ch[i]) * (m0 + dm * float(i)));
@@ -113,6 +132,8 @@ struct Mixer::Impl {
     double master = 1;
     float masterAudible = 1;
     std::vector<float> mono, left, right, scratch, startGain;
+    std::vector<const float*> wholeSrc;  // this frame's steady whole-frame effect voices
+    std::vector<float> wholeGain;
 
     int find(const std::string& name) const {
         auto it = byName.find(name);
@@ -210,7 +231,12 @@ struct Mixer::Impl {
                     dst[i + j] += src[j] * g;
                 }
             } else if (dg == 0) {
-                if (g0 != 0) addScaled(dst + i, src, n, g0);
+                if (g0 != 0 && n == kFrame) {
+                    wholeSrc.push_back(src);
+                    wholeGain.push_back(g0);
+                } else if (g0 != 0) {
+                    addScaled(dst + i, src, n, g0);
+                }
             } else {
                 addRamped(dst + i, src, n, g0 + dg * float(i), dg);
             }
@@ -419,6 +445,9 @@ void Mixer::advanceFrame(float* out) {
         }
         v.fresh = false;
     }
+    if (out) addFrames(m.mono.data(), m.wholeSrc.data(), m.wholeGain.data(), m.wholeSrc.size());
+    m.wholeSrc.clear();
+    m.wholeGain.clear();
     for (Impl::Cue& c : m.cues) c.audible = float(c.value);
     m.voices.erase(std::remove_if(m.voices.begin(), m.voices.end(),
                                   [](const Impl::Voice& v) { return v.state == Impl::State::Done; }),
