@@ -90,7 +90,7 @@ void Game::drawFrame() {
 }
 
 void Game::composeWindow(Image& out) const {
-    wp::composeWindow(world_, gui_, background, windowW_, windowH_, out);
+    wp::composeWindow(world_, *guiCanvas_, background, windowW_, windowH_, out);
 }
 
 void Instance::draw() {
