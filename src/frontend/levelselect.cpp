@@ -95,48 +95,77 @@ void LevelSelect::step() {
     }
 }
 
+LevelSelect::Layout LevelSelect::layout() const {
+    const Game& G = *g;
+    const double H = G.view.h;
+    const bool notch = G.global.iphonex == 1;
+    Layout L;
+    L.top = G.view.y;
+    L.bottom = L.top + H;
+    L.hh = notch ? H - 130 : H - 100;
+    L.y0 = L.top + (notch ? 65 : 50);
+    L.w = (W - 60 - 22) / 3;
+    L.h = std::min((L.hh - 110) / 6, L.w);
+    return L;
+}
+
+LevelSelect::Box LevelSelect::slotBox(int d, int slot) const {
+    const Layout L = layout();
+    const double ww = W - 60;
+    // The trophies page's own buttons stand ten pages to the left: never seen, never touched.
+    const double x0 = 30 - iii + (d < 0 ? -10 * W : d * W);
+    const double colL = x0 + ww / 6 - L.w / 2, colR = x0 + 5 * ww / 6 + L.w / 2, mid = x0 + ww / 2;
+    if (slot >= 18) {
+        double cy = L.y0 + 13 * L.hh / 14;
+        return slot == 18 ? Box{colL, cy - L.h / 2, mid - 4.125, cy + L.h / 2}
+                          : Box{mid + 4.125, cy - L.h / 2, colR, cy + L.h / 2};
+    }
+    double cx = x0 + ww * (1 + 2 * (slot % 3)) / 6, cy = L.y0 + L.hh * (1 + 2 * (slot / 3)) / 14;
+    return {cx - L.w / 2, cy - L.h / 2, cx + L.w / 2, cy + L.h / 2};
+}
+
+LevelSelect::Box LevelSelect::wideBox() const {
+    const Layout L = layout();
+    const double ww = W - 60, x0 = 30 - iii - W;
+    const double cy = L.top + 50 + 13 * (g->view.h - 100) / 14;
+    return {x0 + ww / 6 - L.w / 2, cy - L.h / 2, x0 + 5 * ww / 6 + L.w / 2, cy + L.h / 2};
+}
+
 void LevelSelect::draw() {
     Game& G = *g;
-    const double H = G.view.h, top = G.view.y, bottom = top + H;
-    const bool notch = G.global.iphonex == 1;
-    const double hh = notch ? H - 130 : H - 100;
-    const double y0 = top + (notch ? 65 : 50);
+    const Layout L = layout();
     const double ww = W - 60;
-    const double w = (ww - 22) / 3;
-    const double h = std::min((hh - 110) / 6, w);
     for (int i = 0; i < 18; ++i) {
         xx[std::size_t(i)] = ww * (1 + 2 * (i % 3)) / 6;
-        yy[std::size_t(i)] = hh * (1 + 2 * (i / 3)) / 14;
+        yy[std::size_t(i)] = L.hh * (1 + 2 * (i / 3)) / 14;
     }
     int k = pageAt(iii, -0.5, -1.5);
     if (k >= 0) scrollPal_ = k;
-    for (int d = -1; d <= 3; ++d) drawPage(d, top, hh, y0, w, h);
+    for (int d = -1; d <= 3; ++d) drawPage(d, L);
     setPalette(pagePalette(scrollPal_));
     G.background = grey;
-    drawTrophiesPage(top, bottom, hh, y0, w, h);
+    drawTrophiesPage(L);
     Canvas& c = G.canvas();
-    if (zone >= 0 && settled()) c.fillRect(G.view.x - W, top, -iii - 1, bottom, grey);
-    if (moveon == 1) c.fillRect((zone + 1) * W - iii, top, 11 * W - iii, bottom, grey);
-    drawTitleAndDots(top, bottom, y0);
+    if (zone >= 0 && settled()) c.fillRect(G.view.x - W, L.top, -iii - 1, L.bottom, grey);
+    if (moveon == 1) c.fillRect((zone + 1) * W - iii, L.top, 11 * W - iii, L.bottom, grey);
+    drawTitleAndDots(L);
 }
 
-void LevelSelect::drawPage(int d, double top, double hh, double y0, double w, double h) {
+void LevelSelect::drawPage(int d, const Layout& L) {
     Game& G = *g;
     Canvas& c = G.canvas();
     const Fonts* f = gameFonts(G);
     setPalette(d < 0 ? pagePalette(scrollPal_) : pagePalette(d));
-    c.fillRect(d * W - iii, top, d * W - iii + W, top + G.view.h, grey);
-    // The trophies page's own buttons stand ten pages to the left: never seen, never touched.
-    const double x0 = 30 - iii + (d < 0 ? -10 * W : d * W);
+    c.fillRect(d * W - iii, L.top, d * W - iii + W, L.bottom, grey);
     const double locked = G.global.lockedhole;
     Controller* ctl = controllerOf(G);
     for (int i = 0; i < 18; ++i) {
         std::size_t s = std::size_t(i);
-        double cx = x0 + xx[s], cy = y0 + yy[s];
-        double l = cx - w / 2, r = cx + w / 2, t = cy - h / 2, b = cy + h / 2;
+        Box b = slotBox(d, i);
+        double cx = b.cx(), cy = b.cy();
         int n = i + 1 + 18 * d;
         if (n < locked) {
-            draw_press(*this, l, t, r, b, i);
+            draw_press(*this, b.l, b.t, b.r, b.b, i);
             if (f) {
                 double lift = 3 - raise[s];
                 c.drawText(f->BFONT, cx, cy - 4 + lift, numberText(n), HAlign::Center, VAlign::Middle, black);
@@ -146,38 +175,36 @@ void LevelSelect::drawPage(int d, double top, double hh, double y0, double w, do
                            black);
             }
         } else {
-            draw_locked(*this, l, t, r, b, i);
+            draw_locked(*this, b.l, b.t, b.r, b.b, i);
             if (f) c.drawText(f->BFONT, cx, cy + 4, "a", HAlign::Center, VAlign::Middle, grey);
         }
     }
-    const double rowY = y0 + 13 * hh / 14;
-    const double colL = x0 + xx[0] - w / 2, colR = x0 + xx[2] + w / 2, mid = x0 + xx[1];
     const Sprite& arrow = G.sprite("spr_arrow");
-    draw_press(*this, colL, rowY - h / 2, mid - 4.125, rowY + h / 2, 18);
-    c.drawSprite(arrow, 0, (colL + mid - 4.125) / 2, rowY + 3 - raise[18], -1, 1, 0, black);
-    draw_press(*this, mid + 4.125, rowY - h / 2, colR, rowY + h / 2, 19);
-    c.drawSprite(arrow, 0, (mid + 4.125 + colR) / 2, rowY + 3 - raise[19], 1, 1, 0, black);
+    for (int slot = 18; slot <= 19; ++slot) {
+        Box b = slotBox(d, slot);
+        draw_press(*this, b.l, b.t, b.r, b.b, slot);
+        c.drawSprite(arrow, 0, b.cx(), b.cy() + 3 - raise[std::size_t(slot)], slot == 18 ? -1 : 1, 1, 0, black);
+    }
     Rgba marker = ctl ? ctl->white : white;
     c.drawSprite(G.sprite("spr_bigcircles2"), 0, G.mouseX(), G.mouseY(), 1, 1, 0, marker);
 }
 
-void LevelSelect::drawTrophiesPage(double top, double bottom, double hh, double y0, double w, double h) {
+void LevelSelect::drawTrophiesPage(const Layout& Lay) {
     Game& G = *g;
     Canvas& c = G.canvas();
     const Fonts* f = gameFonts(G);
     Controller* ctl = controllerOf(G);
-    const double H = G.view.h;
+    const double H = G.view.h, hh = Lay.hh;
     const bool notch = G.global.iphonex == 1;
-    c.fillRect(G.view.x - W, top, -iii - 1, bottom, grey);
+    c.fillRect(G.view.x - W, Lay.top, -iii - 1, Lay.bottom, grey);
 
-    const double x0 = 30 - iii - W;
-    const double L = x0 + xx[0] - w / 2, R = x0 + xx[2] + w / 2;
-    const double rowY = top + 50 + 13 * (H - 100) / 14;
-    draw_press2(*this, L, rowY - h / 2, R, rowY + h / 2);
-    c.drawSprite(G.sprite("spr_arrow"), 0, (L + R) / 2, rowY + 3 - scoreraise, 1, 1, 0, black);
+    Box wide = wideBox();
+    const double L = wide.l, R = wide.r;
+    draw_press2(*this, wide.l, wide.t, wide.r, wide.b);
+    c.drawSprite(G.sprite("spr_arrow"), 0, wide.cx(), wide.cy() + 3 - scoreraise, 1, 1, 0, black);
 
-    // Cards: on a tall-notch screen their spacing is taken from a slightly taller box than the grid's.
-    double cy0 = y0, hp, gap, gh;
+    // Cards: on a tall-notch screen their spacing comes from a slightly taller box than the grid's.
+    double hp, gap, gh;
     if (notch) {
         double hh2 = H - 115;
         hp = (hh2 - 110) / 6;
@@ -189,8 +216,9 @@ void LevelSelect::drawTrophiesPage(double top, double bottom, double hh, double 
         gap = hh / 7 - hp;
     }
     const Sprite& trophy = G.sprite("spr_trophysmall");
+    const double grades[4] = {G.global.trophy1, G.global.trophy2, G.global.trophy3, G.global.trophy4};
     for (int k = 0; k < 4; ++k) {
-        double T = cy0 + hh / 14 - hp / 2 + k * 3 * hh / 14 + (notch ? gap / 2 : 0);
+        double T = Lay.y0 + hh / 14 - hp / 2 + k * 3 * hh / 14 + (notch ? gap / 2 : 0);
         c.fillRect(L + 1, T + 2, R - 1, T + gh + 5, black);
         c.fillRect(L, T + 3, R, T + gh + 4, black);
         c.fillRect(L + 1, T + 2, R - 1, T + gh + 2, lite);
@@ -199,10 +227,9 @@ void LevelSelect::drawTrophiesPage(double top, double bottom, double hh, double 
         c.fillRect(L, T + 1, R, T + gh - 1, white);
         c.fillRect(L + 3, T + 2, L + 33, T + gh - 2, grey);
         c.fillRect(L + 2, T + 3, L + 34, T + gh - 3, grey);
-        double grade = k == 0 ? G.global.trophy1 : k == 1 ? G.global.trophy2 : k == 2 ? G.global.trophy3 : G.global.trophy4;
         c.drawSprite(trophy, 0, L + 18, T + gh / 2 - 2);
-        int gi = clampedIndex(grade, 4);
-        if (gi > 0) c.drawSprite(trophy, gi, L + 18, T + gh / 2 - 2);
+        int grade = clampedIndex(grades[k], 4);
+        if (grade > 0) c.drawSprite(trophy, grade, L + 18, T + gh / 2 - 2);
         if (!f) continue;
         c.drawText(f->GFONT, L + 40, T + 8, kPageTitle[k], HAlign::Left, VAlign::Middle, black);
         for (int j = 0; j < 18; ++j) {
@@ -214,19 +241,19 @@ void LevelSelect::drawTrophiesPage(double top, double bottom, double hh, double 
     }
 }
 
-void LevelSelect::drawTitleAndDots(double top, double bottom, double y0) {
+void LevelSelect::drawTitleAndDots(const Layout& L) {
     Game& G = *g;
     Canvas& c = G.canvas();
     const Fonts* f = gameFonts(G);
     const double ia = G.global.iphonexa;
     if (f) {
         std::string title = zone < 0 ? "TROPHIES" : kPageTitle[clampedIndex(zone, 4)];
-        double ty = zone < 0 ? y0 - 16 + (G.global.iphonex == 1 ? 2 : 0) : y0 - 16 + ia / 3;
+        double ty = zone < 0 ? L.y0 - 16 + (G.global.iphonex == 1 ? 2 : 0) : L.y0 - 16 + ia / 3;
         c.drawText(f->BFONT, W / 2, ty + 3, title, HAlign::Center, VAlign::Middle, black);
         c.drawText(f->BFONT, W / 2, ty, title, HAlign::Center, VAlign::Middle, white);
     }
     const Sprite& dots = G.sprite("spr_scroll");
-    const double dy = bottom - 35 - ia / 3 + aa;
+    const double dy = L.bottom - 35 - ia / 3 + aa;
     for (int d = -1; d <= 3; ++d) {
         bool current = d == zone;
         int frame = (d < 0 ? 3 : 1) - (current ? 1 : 0);
@@ -234,7 +261,6 @@ void LevelSelect::drawTitleAndDots(double top, double bottom, double y0) {
         c.drawSilhouette(dots, frame, dx, dy + 3, 1, 1, 0, black);
         c.drawSprite(dots, frame, dx, dy, 1, 1, 0, current ? white : lite);
     }
-    (void)top;
 }
 
 void LevelSelect::drawGui() {

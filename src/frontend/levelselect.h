@@ -32,6 +32,23 @@ class LevelSelect : public Instance {
     void drawGui() override;
     void fields(FieldVisitor& v) override;
 
+    // Where things stand for the view as it is now.
+    struct Layout {
+        double top, bottom;  // the view's top and bottom
+        double hh, y0;       // content box height and top
+        double w, h;         // hole button size
+    };
+    struct Box {
+        double l, t, r, b;
+        double cx() const { return (l + r) / 2; }
+        double cy() const { return (t + b) / 2; }
+    };
+    Layout layout() const;
+    // A button of page d (-1 the trophies page): holes 0..17, previous 18, next 19.
+    Box slotBox(int d, int slot) const;
+    // The trophies page's wide button.
+    Box wideBox() const;
+
     // The pages are at rest on the chosen page: buttons accept presses.
     bool settled() const;
     void setPalette(const Palette& p);
@@ -45,9 +62,9 @@ class LevelSelect : public Instance {
     static int pageAt(double iii, double lo, double floor);
 
 private:
-    void drawPage(int d, double top, double hh, double y0, double w, double h);
-    void drawTrophiesPage(double top, double bottom, double hh, double y0, double w, double h);
-    void drawTitleAndDots(double top, double bottom, double y0);
+    void drawPage(int d, const Layout& L);
+    void drawTrophiesPage(const Layout& L);
+    void drawTitleAndDots(const Layout& L);
     int scrollPal_ = 0, exitPal_ = 0, signPal_ = 0;  // kept where a switch point is met exactly
 };
 
