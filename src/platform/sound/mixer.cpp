@@ -134,6 +134,7 @@ struct Mixer::Impl {
     std::vector<float> mono, left, right, scratch, startGain;
     std::vector<const float*> wholeSrc;  // this frame's steady whole-frame effect voices
     std::vector<float> wholeGain;
+    bool songHeard = false;  // a song was mixed into left and right this frame
 
     int find(const std::string& name) const {
         auto it = byName.find(name);
@@ -274,6 +275,7 @@ struct Mixer::Impl {
             if (v.loop && sp == s.length) sp = 0;
             if (sp != v.pos) v.stream->seek(v.pos);
         }
+        songHeard = true;
         scratch.assign(2 * kFrame, 0.0f);
         v.stream->render(scratch.data(), kFrame, v.loop && v.state == State::Playing);
         const bool fading = v.state == State::Fading;
@@ -423,6 +425,7 @@ void Mixer::advanceFrame(float* out) {
     startGain.resize(m.cues.size());
     for (std::size_t i = 0; i < m.cues.size(); ++i) startGain[i] = float(m.cues[i].value);
     m.advanceGains();
+    m.songHeard = false;
     if (out) {
         std::fill(m.mono.begin(), m.mono.end(), 0.0f);
         std::fill(m.left.begin(), m.left.end(), 0.0f);
@@ -468,8 +471,12 @@ void Mixer::advanceFrame(float* out) {
     }
     const float m0 = m.masterAudible, dm = (float(m.master) - m0) / kFrame;
     finishChannel(m.left.data(), m.mono.data(), m0, dm);
-    finishChannel(m.right.data(), m.mono.data(), m0, dm);
-    interleave(out, m.left.data(), m.right.data());
+    if (m.songHeard) {
+        finishChannel(m.right.data(), m.mono.data(), m0, dm);
+        interleave(out, m.left.data(), m.right.data());
+    } else {
+        interleave(out, m.left.data(), m.left.data());  // effects alone are the same on both sides
+    }
     m.masterAudible = float(m.master);
 }
 
