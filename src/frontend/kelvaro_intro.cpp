@@ -18,13 +18,18 @@ constexpr double kPi = 3.14159265358979323846;
 enum : std::uint8_t { Clear = 0, White = 1, Lite = 2, Black = 3 };
 constexpr Rgba kColour[4] = {0, rgba(0xFF, 0xFF, 0x9B), rgba(0x78, 0xFF, 0x66), rgba(0x03, 0x86, 0x72)};
 
+// One drawing layer; it keeps the box of what has been drawn so that outlining and shadows only
+// visit that (the logo is made at start-up, all 270 frames at once).
 struct Layer {
     std::vector<std::uint8_t> p = std::vector<std::uint8_t>(std::size_t(kW) * kH, Clear);
+    int x0 = kW, y0 = kH, x1 = -1, y1 = -1;
     std::uint8_t get(int x, int y) const {
         return x < 0 || y < 0 || x >= kW || y >= kH ? std::uint8_t(Clear) : p[std::size_t(y) * kW + x];
     }
     void set(int x, int y, std::uint8_t c) {
-        if (x >= 0 && y >= 0 && x < kW && y < kH) p[std::size_t(y) * kW + x] = c;
+        if (x < 0 || y < 0 || x >= kW || y >= kH) return;
+        p[std::size_t(y) * kW + x] = c;
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     }
     void rect(int x0, int y0, int x1, int y1, std::uint8_t c) {
         for (int y = y0; y <= y1; ++y)
@@ -61,8 +66,8 @@ struct Layer {
     }
     void outline(std::uint8_t c) {
         Layer o = *this;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
+        for (int y = y0 - 1; y <= y1 + 1; ++y)
+            for (int x = x0 - 1; x <= x1 + 1; ++x) {
                 if (get(x, y) != Clear) continue;
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx)
@@ -72,16 +77,17 @@ struct Layer {
     }
     void shadow(int depth, std::uint8_t c) {
         Layer o = *this;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x)
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
                 if (get(x, y) != Clear)
                     for (int k = 1; k <= depth; ++k)
                         if (o.get(x, y + k) == Clear) o.set(x, y + k, c);
         *this = o;
     }
     void over(const Layer& l) {
-        for (std::size_t i = 0; i < p.size(); ++i)
-            if (l.p[i] != Clear) p[i] = l.p[i];
+        for (int y = l.y0; y <= l.y1; ++y)
+            for (int x = l.x0; x <= l.x1; ++x)
+                if (std::uint8_t c = l.get(x, y); c != Clear) set(x, y, c);
     }
 };
 
@@ -176,8 +182,8 @@ Image frameImage(int f) {
             ball.outline(Black);
             // into the cup: nothing shows below the green's top
             if (f >= 115)
-                for (int y = int(kGround + drop); y < kH; ++y)
-                    for (int x = 0; x < kW; ++x) ball.set(x, y, Clear);
+                for (int y = std::max(0, int(kGround + drop)); y < kH; ++y)
+                    for (int x = 0; x < kW; ++x) ball.p[std::size_t(y) * kW + x] = Clear;
         }
         scene.over(ball);
 
