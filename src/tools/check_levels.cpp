@@ -442,7 +442,7 @@ void placedRules(Course& c) {
             bool route = false;
             for (const levels::MapProperty& p : o->properties) {
                 const levels::FieldInfo* f = levels::kindField(*c.kind(k), p.name);
-                route = route || (f && f->type == FieldType::Points && p.value.get<int>() != 0);
+                route = route || (f && f->type == FieldType::Points && p.type == "object" && p.value.get<int>() != 0);
             }
             if (!route) c.error(r0, o->id, std::string(k) + " follows a route: name it in its route property");
         }
@@ -554,6 +554,11 @@ int checkLevels(const Options& o) {
     if (o.help) {
         std::cout << levels::vocabularyMarkdown();
         return 0;
+    }
+    std::error_code ec;
+    if (!o.levelsDir.empty() && !std::filesystem::is_directory(o.levelsDir, ec)) {
+        std::cerr << "wickputt: --levels: no such folder: " << o.levelsDir << '\n';
+        return 2;
     }
     GameOptions go;
     go.pixels = false;
