@@ -1,0 +1,60 @@
+#include "effects/circles4.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "ball/ball.h"
+#include "control/controller.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/sprite_bank.h"
+#include "platform/game.h"
+
+namespace wp {
+
+WP_REGISTER_KIND(Circles4);
+
+void Circles4::drawGui() {
+    Game& game = *g;
+    const Ball* ball = game.first<Ball>();
+    bool ready = ball && ball->go == 1;
+    if (game.mousePressed()) {
+        xscalespd = 0.3;
+        if (ready) xscale = 0;
+    }
+    if (game.mouseHeld() && ready) radius += (45 - radius) * 0.3;
+    else radius += (0 - radius) * 0.5;
+
+    torque += 0.8;
+    if (radius > 3) {
+        const Sprite* dot = game.sprites().find("spr_dot");
+        const Controller* c = controllerOf(game);
+        double s = game.global.gui_width / 200;
+        double r = radius * xscale;
+        double px = game.mouseX(), py = game.mouseY();
+        if (dot)
+            for (int k = 0; k < 36; ++k) {
+                double t = (10 * k - torque) * std::numbers::pi / 180;
+                double dx = px + r * std::cos(t), dy = py - r * std::sin(t);
+                game.canvas().drawSprite(*dot, 0, (dx - game.view.x) * s, (dy - game.view.y) * s, s, s, 1,
+                                         c ? c->white : kWhite);
+            }
+    }
+    xscalespd += -scalek1 * xscalespd - scalek2 * (xscale - 1);
+    xscale += xscalespd;
+    yscalespd += -scalek1 * yscalespd - scalek2 * (yscale - 1);
+    yscale += yscalespd;
+}
+
+void Circles4::fields(FieldVisitor& v) {
+    Instance::fields(v);
+    v.field("radius", radius);
+    v.field("xscale", xscale);
+    v.field("yscale", yscale);
+    v.field("xscalespd", xscalespd);
+    v.field("yscalespd", yscalespd);
+    v.field("scalek1", scalek1);
+    v.field("scalek2", scalek2);
+    v.field("torque", torque);
+}
+
+}  // namespace wp

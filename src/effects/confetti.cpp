@@ -1,0 +1,87 @@
+#include "effects/confetti.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/draw/canvas.h"
+#include "platform/draw/sprite_bank.h"
+#include "platform/game.h"
+
+namespace wp {
+
+WP_REGISTER_KIND(Confetti);
+
+namespace {
+
+constexpr int kHole10 = 19, kHole11_0 = 20, kHole20 = 37, kHole37 = 38, kHole53 = 54, kHole54 = 55,
+              kHole55 = 56, kHole100 = 74;
+
+double radians(double deg) { return deg * std::numbers::pi / 180; }
+
+}  // namespace
+
+double confettiSetFor(int room) {
+    if (room < kHole11_0) return 0;
+    if (room > kHole10 && room < kHole37) return 3;
+    if (room > kHole20 && room < kHole55) return 6;
+    if (room > kHole54 && room < kHole100) return 9;
+    return 0;
+}
+
+void Confetti::create() {
+    Rng& rng = g->rng;
+    sprite_index = g->sprites().find("spr_confetti");
+    image_speed = 0;
+    depth = -10000000;  // in front of everything
+    image_index = rng.whole(0, 2);
+    addon = confettiSetFor(g->room());
+    xcale = rng.real(1.2, 2);
+    rotspeed = rng.real(4, 10) * (rng.whole(0, 1) ? 1 : -1);
+    spd = rng.real(0, 14);
+    dir = rng.unit() < 0.2 ? rng.real(0, 360) : rng.real(0, 180);
+    offset = rng.real(0, 360);
+    time = rng.real(0, 1000);
+    startroom = g->room();
+}
+
+void Confetti::draw() {
+    Game& game = *g;
+    Rng& rng = game.rng;
+    int room = game.room();
+    double gw = game.global.gui_width, gh = game.global.gui_height;
+    spd *= 0.9;
+    x += std::cos(radians(dir)) * spd * std::sqrt(gw / gh);
+    y -= std::sin(radians(dir)) * spd * std::sqrt(gh / gw);
+    time += 1;
+    x += rng.real(0.8, 1.1) * std::sin(radians(time + offset));
+    double k = room != startroom ? 1.5 : 1;
+    y += rng.real(0.4, 0.7) * xcale * xcale * k;
+    // In the title room the view's top is not the hole's, so the pieces are shifted to stay on screen.
+    double drawY = room == kRoomTitlescreen ? y + game.view.h / 2.0 - 100 : y;
+    if (drawY > game.view.y + game.view.h) {
+        game.destroy(this);
+        return;
+    }
+    image_angle += rotspeed;
+    if (room > kHole20 && room < kHole53) addon = 6;
+    if (room > kHole10 && room < kHole37) addon = 3;
+    if (room < kHole11_0 || room == kHole100 || trophetti == 1) addon = 0;
+    if (sprite_index)
+        game.canvas().drawSprite(*sprite_index, image_index + addon, x + game.view.x, drawY, xcale, xcale,
+                                 image_angle);
+}
+
+void Confetti::fields(FieldVisitor& v) {
+    Instance::fields(v);
+    v.field("spd", spd);
+    v.field("dir", dir);
+    v.field("rotspeed", rotspeed);
+    v.field("xcale", xcale);
+    v.field("time", time);
+    v.field("offset", offset);
+    v.field("addon", addon);
+    v.field("startroom", startroom);
+    v.field("trophetti", trophetti);
+}
+
+}  // namespace wp

@@ -1,0 +1,70 @@
+#include "effects/goo.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "ball/ball.h"
+#include "elements/walls.h"
+#include "platform/draw/canvas.h"
+#include "platform/game.h"
+
+namespace wp {
+
+WP_REGISTER_KIND(Goo);
+
+namespace {
+
+constexpr int kHole62 = 63;
+
+// The ball's displacement of a frame, from its speeds and angles.
+void ballMotion(const Ball& b, double& dx, double& dy) {
+    dx = b.hspd * std::cos(b.h_dir * std::numbers::pi / 180);
+    dy = -b.vspd * std::sin(b.v_dir * std::numbers::pi / 180);
+}
+
+}  // namespace
+
+void Goo::create() {
+    Rng& rng = g->rng;
+    x += rng.real(-5, 5);
+    y += rng.real(-5, 5);
+    decay = rng.real(0.02, 0.15);
+    spd = 1;
+    spdecay = rng.real(0.6, 0.8);
+    double dx = 0, dy = 0;
+    if (const Ball* b = g->first<Ball>()) ballMotion(*b, dx, dy);
+    vector_x = dx * rng.real(0.8, 1.2);
+    vector_y = dy * rng.real(0.8, 1.2);
+}
+
+void Goo::draw() {
+    Game& game = *g;
+    spd *= spdecay;
+    Rgba colour = light == 1 ? 0xFFB4F600u : 0xFF00DB67u;
+    if (game.room() > kHole62) colour = 0xFF90D105u;
+    game.canvas().fillCircle(x, y, size, colour);
+    size -= decay;
+    if (size < 0) {
+        game.destroy(this);
+        return;
+    }
+    double dx = vector_x, dy = vector_y;
+    if (const Ball* b = game.first<Ball>()) ballMotion(*b, dx, dy);
+    if (game.collisionLine<Walls>(x, y, x + dx, y + dy, this) || game.collisionPoint(x, y, Walls::kind(), this))
+        spd = 0;
+    x += vector_x * spd;
+    y += vector_y * spd;
+}
+
+void Goo::fields(FieldVisitor& v) {
+    Instance::fields(v);
+    v.field("size", size);
+    v.field("light", light);
+    v.field("decay", decay);
+    v.field("spd", spd);
+    v.field("spdecay", spdecay);
+    v.field("vector_x", vector_x);
+    v.field("vector_y", vector_y);
+}
+
+}  // namespace wp

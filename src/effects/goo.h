@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/instance.h"
+
+namespace wp {
+
+// A blob of portal goo thrown along the ball's motion as it passes a portal. It slows, stops dead
+// against a wall and shrinks away.
+struct Goo : Instance {
+    WP_KIND(Goo, "goo", Instance)
+
+    double size = 0;
+    double light = 0;  // the lighter goo
+    double decay = 0, spd = 1, spdecay = 0.7;
+    double vector_x = 0, vector_y = 0;
+
+    void create() override;
+    void draw() override;
+    void fields(FieldVisitor& v) override;
+};
+
+}  // namespace wp

@@ -1,0 +1,46 @@
+#include "effects/spark.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/draw/canvas.h"
+#include "platform/game.h"
+
+namespace wp {
+
+WP_REGISTER_KIND(Spark);
+
+void Spark::create() {
+    size = g->rng.whole(1, 2);
+    spd = g->rng.real(1, 4);
+    alarm[0] = g->rng.whole(5, 20);
+}
+
+void Spark::timer(int n) {
+    if (n != 0) return;
+    size -= 1;
+    if (size <= 0) {
+        g->destroy(this);
+        return;
+    }
+    alarm[0] = g->rng.whole(5, 20);
+}
+
+void Spark::draw() {
+    Canvas& c = g->canvas();
+    if (size == 1) c.fillRect(x, y, x + 1, y + 1, 0xFF00DB67u);
+    else if (size == 2) c.fillRect(x - 1, y - 1, x + 1, y + 1, 0xFFB4F600u);
+    double r = dir * std::numbers::pi / 180;
+    x += std::cos(r) * spd;
+    y -= std::sin(r) * spd;
+    spd *= 0.9;
+}
+
+void Spark::fields(FieldVisitor& v) {
+    Instance::fields(v);
+    v.field("dir", dir);
+    v.field("size", size);
+    v.field("spd", spd);
+}
+
+}  // namespace wp

@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/instance.h"
+
+namespace wp {
+
+// A laser spark: a tiny green square that flies off, slows and burns down in steps.
+struct Spark : Instance {
+    WP_KIND(Spark, "spark", Instance)
+
+    double dir = 0;
+    double size = 1;  // 1 or 2
+    double spd = 0;
+
+    void create() override;
+    void timer(int n) override;
+    void draw() override;
+    void fields(FieldVisitor& v) override;
+};
+
+}  // namespace wp
