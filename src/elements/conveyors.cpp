@@ -1,0 +1,121 @@
+#include "elements/conveyors.h"
+
+#include <cmath>
+
+#include "control/course.h"
+#include "control/named_kind.h"
+#include "elements/floor_depth.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/sprite_bank.h"
+#include "platform/game.h"
+
+namespace wp {
+
+WP_REGISTER_KIND(Slide);
+WP_REGISTER_KIND(Switchslide);
+WP_REGISTER_KIND(Slided);
+WP_REGISTER_KIND(Rightslide);
+WP_REGISTER_KIND(Rightslide2);
+WP_REGISTER_KIND(Leftslide);
+WP_REGISTER_KIND(Leftside2);
+
+namespace {
+
+const NamedKind zone4wall{"zone4wall"};
+
+// Frames of one zone's side-slide animation in spr_rightslide.
+constexpr int kSideSlideFrames = 8;
+// Belts crawl along at half a frame per frame.
+constexpr double kBeltSpeed = 0.5;
+// A belt's rails are its tile's three top and three bottom rows.
+constexpr AreaLook kBeltLook{.capTop = 3, .capBottom = 3};
+
+const char* beltSprite(int zone, bool dark) {
+    switch (zone) {
+    case 2: return "spr_slide";
+    case 3: return "spr_slide3";
+    case 4: return dark ? "spr_slide4d" : "spr_slide4";
+    default: return "spr_slide2";
+    }
+}
+
+int zoneHere(const Game& g) {
+    int z = zoneOf(g.room());
+    return z > 0 ? z : 1;
+}
+
+// The zone wall's phase, when the hole has one.
+bool zoneWallPhase(const Game& g, bool& firstPhase) {
+    Instance* w = firstOf(g, zone4wall);
+    if (!w) return false;
+    firstPhase = fieldOf(*w, "on") == 1;
+    return true;
+}
+
+}  // namespace
+
+double switchedAngle(double startangle, bool firstPhase) {
+    double a = firstPhase ? startangle : startangle + 180;
+    if (a >= 360) a -= 360;
+    return a;
+}
+
+void Slide::create() {
+    sprite_index = g->sprites().find(beltSprite(zoneHere(*g), false));
+    image_speed = kBeltSpeed;
+    depth = kFloorDepth;
+}
+
+void Slide::draw() {
+    if (sprite_index) art_.draw(*this, *sprite_index, int(image_index), kBeltLook);
+}
+
+void Switchslide::create() {
+    sprite_index = g->sprites().find(beltSprite(zoneHere(*g), false));
+    image_speed = kBeltSpeed;
+    depth = kFloorDepth;
+    startangle = image_angle;
+}
+
+void Switchslide::draw() {
+    bool first = true;
+    if (zoneWallPhase(*g, first)) image_angle = switchedAngle(startangle, first);
+    if (sprite_index) art_.draw(*this, *sprite_index, int(image_index), kBeltLook);
+}
+
+void Switchslide::fields(FieldVisitor& v) {
+    Instance::fields(v);
+    v.field("startangle", startangle);
+}
+
+void Slided::create() {
+    sprite_index = g->sprites().find(beltSprite(zoneHere(*g), true));
+    image_speed = kBeltSpeed;
+    depth = kFloorDepth;
+    startangle = image_angle;
+}
+
+void Slided::draw() {
+    bool first = true;
+    if (switchs == 1 && zoneWallPhase(*g, first)) image_angle = switchedAngle(startangle, first);
+}
+
+void Slided::fields(FieldVisitor& v) {
+    Instance::fields(v);
+    v.field("startangle", startangle);
+    v.field("switchs", switchs);
+}
+
+void SideSlide::create() {
+    sprite_index = g->sprites().find("spr_rightslide");
+    image_speed = 2;
+    depth = kFloorDepth;
+}
+
+void SideSlide::draw() {
+    if (!sprite_index) return;
+    int frame = (zoneHere(*g) - 1) * kSideSlideFrames + int(std::fmod(image_index, kSideSlideFrames));
+    art_.draw(*this, *sprite_index, frame, {.capTop = 2, .capBottom = 2, .mirror = mirrored_});
+}
+
+}  // namespace wp

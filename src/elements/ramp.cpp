@@ -1,0 +1,24 @@
+#include "elements/ramp.h"
+
+#include "control/course.h"
+#include "elements/floor_depth.h"
+#include "platform/draw/sprite_bank.h"
+#include "platform/game.h"
+
+namespace wp {
+
+WP_REGISTER_KIND(Ramp);
+
+void Ramp::create() {
+    sprite_index = g->sprites().find("spr_ramp");
+    image_speed = 0;
+    int zone = zoneOf(g->room());
+    image_index = zone > 0 ? zone - 1 : 0;
+    depth = kFloorDepth;
+}
+
+void Ramp::draw() {
+    if (sprite_index) art_.draw(*this, *sprite_index, int(image_index), {.capTop = 1, .capBottom = 1});
+}
+
+}  // namespace wp

@@ -1,0 +1,19 @@
+#pragma once
+#include "elements/area_art.h"
+#include "platform/instance.h"
+
+namespace wp {
+
+// A sand trap: the ball loses speed much faster while it overlaps one, and throws up dust.
+// Its area comes from the map; it is drawn in the zone's sand.
+struct Sand : Instance {
+    WP_KIND(Sand, "sand", Instance)
+
+    void create() override;
+    void draw() override;
+
+private:
+    AreaArt art_;
+};
+
+}  // namespace wp
