@@ -1,0 +1,96 @@
+#include "elements/hole.h"
+
+#include <cmath>
+
+#include "ball/ball.h"
+#include "control/course.h"
+#include "control/named_kind.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/sprite_bank.h"
+#include "platform/game.h"
+
+namespace wp {
+
+WP_REGISTER_KIND(Hole);
+
+namespace {
+
+const NamedKind shadow{"shadow"};
+const NamedKind darkness{"darkness"};
+
+int room(const char* name) { return roomByName(name); }
+
+// The ball is near the cup in the dark when its box, 3 units further off, is within reach.
+bool ballNear(const Game& g, const Hole& cup, double reach) {
+    const Ball* b = g.first<Ball>();
+    return b && Game::boxGap(*b, cup) + 3 < reach;
+}
+
+}  // namespace
+
+FlagLook flagLookFor(int r) {
+    if (r == room("Hole72")) return FlagLook::None;
+    if (r == room("Hole63")) return FlagLook::DarkNear;
+    if (zoneOf(r) == 4 && r > room("Hole62")) return FlagLook::DarkLitNear;
+    return FlagLook::Day;
+}
+
+const char* flagSpriteFor(int r) {
+    switch (zoneOf(r)) {
+    case 2: return "spr_wavingflag2";
+    case 3: return "spr_wavingflag";
+    case 4: return "spr_wavingflag0";
+    default: return "spr_wavingflag1";
+    }
+}
+
+void Hole::create() {
+    Game& game = *g;
+    const std::string& name = game.roomName();
+    if (name == "Hole2") {
+        x = 100;
+        y = 50;
+    } else if (name == "Hole4") {
+        y += 1;
+    } else if (name == "Hole6" || name == "Hole8" || name == "Hole9") {
+        x += 1;
+    }
+    sprite_index = game.sprites().find(flagSpriteFor(game.room()));
+    mask_index = game.sprites().find("spr_cup");
+    image_speed = 0;
+    image_index = 0;
+    // Drawn among the things standing on the course by their height on screen; a ball in the cup
+    // lies over its rim.
+    depth = -y + 0.5;
+    if (!existsOf(game, shadow)) createOf(game, shadow, x, y);
+}
+
+void Hole::draw() {
+    Game& game = *g;
+    Canvas& c = game.canvas();
+    FlagLook look = flagLookFor(game.room());
+    if (look != FlagLook::None) {
+        int zone = zoneOf(game.room());
+        if (const Sprite* cup = game.sprites().find("spr_cup")) c.drawSprite(*cup, zone > 0 ? zone - 1 : 0, x, y);
+        double a = 0;
+        if (Instance* d = firstOf(game, darkness)) a = fieldOf(*d, "a");
+        const Sprite* dim = game.sprites().find("spr_wavingflag00");
+        if (look == FlagLook::Day) {
+            if (sprite_index) c.drawSprite(*sprite_index, fii, x, y);
+        } else if (look == FlagLook::DarkNear) {
+            if (dim && ballNear(game, *this, 27 + 3 * std::sin(a))) c.drawSprite(*dim, fii, x, y);
+        } else {
+            if (dim) c.drawSprite(*dim, fii, x, y);
+            if (sprite_index && ballNear(game, *this, 17 + 3 * std::sin(a))) c.drawSprite(*sprite_index, fii, x, y);
+        }
+    }
+    fii += 0.15;
+    if (fii > 5) fii = 0;
+}
+
+void Hole::fields(FieldVisitor& v) {
+    Instance::fields(v);
+    v.field("fii", fii);
+}
+
+}  // namespace wp
