@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "ball/ball_cup.h"
 #include "control/controller.h"
 #include "control/course.h"
 #include "control/named_kind.h"
@@ -81,27 +82,7 @@ void Ball::create() {
     createOf(game, kinds::trail, x, y);
 }
 
-// ---------------------------------------------------------------- the step
-
-void Ball::step() {
-    rollOnOpenGround();
-    markOverLimit();
-    updateReadiness();
-    // The capture and the settling into the cup come here.
-    if (!existsOf(*g, kinds::trail)) createOf(*g, kinds::trail, x, y);
-    // Then the last safe position, water, leaving the playfield and leaving the hole.
-}
-
-void Ball::rollOnOpenGround() {
-    hspd *= mdecay;
-    vspd *= mdecay;
-    if (hspd <= 0.05) hspd = 0;
-    if (vspd <= 0.05) vspd = 0;
-    vector_x = hspd * std::cos(h_dir * kDeg);
-    vector_y = -vspd * std::sin(v_dir * kDeg);
-    x += vector_x;
-    y += vector_y;
-}
+// ---------------------------------------------------------------- the step (ball_step.cpp)
 
 void Ball::markOverLimit() {
     Controller* c = controller();
@@ -127,7 +108,7 @@ void Ball::updateReadiness() {
 void Ball::press() {
     pressedit = 1;
     if (in == 1) {
-        // The taps after the capture advance the finishing sequence here.
+        tapAfterCapture(*this);
         return;
     }
     if (go == 1) {
@@ -183,6 +164,7 @@ void Ball::draw() {
     if (game.mousePressed() && in == 0) game.sound().play("Firsttouch", false, 10);
     updateAim();
     drawImage();
+    presentTrophy(*this);
 }
 
 void Ball::updateAim() {
@@ -214,13 +196,6 @@ void Ball::clampToReach(double& px, double& py) const {
     double t = std::atan2(py - y, px - x);
     px = std::round(x + 100 * std::cos(t));
     py = std::round(y + 100 * std::sin(t));
-}
-
-void Ball::drawImage() {
-    if (sunk != 0) return;
-    int zone = zoneOf(g->room());
-    image_index = zone > 0 ? zone - 1 : 0;
-    if (vvisible == 1 && sprite_index) g->canvas().drawSprite(*sprite_index, image_index, x, y);
 }
 
 void Ball::drawGui() {

@@ -56,7 +56,9 @@ class Ball : public Instance {
     double csub = 0;  // aim-cursor frame
 
     void create() override;
+    // The movement step, in its fixed order (ball_step.cpp).
     void step() override;
+    void timer(int n) override;  // 2: the trophy's hold ends
     void draw() override;
     void drawGui() override;
     void press() override;
@@ -72,10 +74,8 @@ class Ball : public Instance {
     void putt();
 
 private:
-    // Until the course's terrain, path probes, element reactions and walls take their place in
-    // the step: decay, stop and move on open ground.
-    void rollOnOpenGround();
     void markOverLimit();
+    // The ball's own image: blinking while fresh, outlined in dark openings (ball_present.cpp).
     void drawImage();
     void clampToReach(double& px, double& py) const;
     Controller* controller() const;

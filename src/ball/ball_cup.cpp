@@ -1,0 +1,280 @@
+#include "ball/ball_cup.h"
+
+#include <cmath>
+#include <string>
+
+#include "ball/ball.h"
+#include "ball/ball_walls.h"
+#include "control/controller.h"
+#include "control/course.h"
+#include "control/named_kind.h"
+#include "control/save_file.h"
+#include "effects/confetti.h"
+#include "elements/hole.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/font.h"
+#include "platform/draw/sprite_bank.h"
+#include "platform/game.h"
+#include "platform/sound/mixer.h"
+
+namespace wp {
+
+namespace {
+
+constexpr Rgba kPanelShadow = 0xFF038672u;
+constexpr Rgba kPanelText = 0xFFFFFF9Bu;
+
+bool roomIs(const Game& g, const char* name) { return g.roomName() == name; }
+
+// The holes whose cup lies in an opening, where the ball is put straight into it and hidden.
+bool cupInOpening(const Game& g) { return roomIs(g, "Hole62") || roomIs(g, "Hole54") || roomIs(g, "Hole72"); }
+
+void startTimer(Instance* inst, int n, int frames) {
+    if (inst) inst->alarm[std::size_t(n)] = frames;
+}
+
+// A pyramid hole takes no taps until the pyramid has come down again.
+bool tapsAllowed(const Game& g) {
+    Instance* pyr = firstOf(g, kinds::pyramid);
+    return !pyr || fieldOf(*pyr, "cleared") == 1;
+}
+
+bool pauseRestarting(const Game& g) {
+    Instance* pause = firstOf(g, kinds::pause);
+    return pause && fieldOf(*pause, "restart") == 1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- result of a hole
+
+HoleResult holeResult(double s, double p) {
+    if (s == 1) return HoleResult::HoleInOne;
+    if (s == p - 2) return HoleResult::TwoUnder;
+    if (s == p - 1) return HoleResult::OneUnder;
+    if (s == p) return HoleResult::Par;
+    if (s == p + 1) return HoleResult::OneOver;
+    if (s == p + 2) return HoleResult::TwoOver;
+    if (s == p + 3) return HoleResult::ThreeOver;
+    return HoleResult::None;
+}
+
+int resultCode(int zone, HoleResult r) {
+    if (zone < 1 || zone > kZoneCount || r == HoleResult::None) return 0;
+    return (zone - 1) * kResultsPerZone + int(r);
+}
+
+HoleResult resultOfCode(int code) {
+    if (code < 1 || code > kZoneCount * kResultsPerZone) return HoleResult::None;
+    return HoleResult((code - 1) % kResultsPerZone + 1);
+}
+
+int zoneOfCode(int code) {
+    if (code < 1 || code > kZoneCount * kResultsPerZone) return 0;
+    return (code - 1) / kResultsPerZone + 1;
+}
+
+int cstroke(const Game& g) {
+    const Controller* c = controllerOf(g);
+    int room = g.room();
+    if (!c || !isHoleRoom(room)) return 0;
+    return resultCode(zoneOf(room), holeResult(c->strokes(), c->par()));
+}
+
+// ---------------------------------------------------------------- the capture
+
+bool inSpecialCaptureZone(int room, double x, double y) {
+    const std::string& name = roomName(room);
+    if (name == "Hole62") return y < 80;
+    if (name == "Hole54") return y < 79;
+    if (name == "Hole72") return y < 42 && x > 90 && x < 110;
+    return false;
+}
+
+bool captureTest(const Ball& b, const PathProbes& p) {
+    if (b.in != 0) return false;
+    if (inSpecialCaptureZone(b.g->room(), b.x, b.y)) return true;
+    const Hole* cup = b.g->first<Hole>();
+    return cup && b.sunk == 0 && b.hspd < 2.5 && b.vspd < 2.5 && Game::boxGap(b, *cup) < 1.3 && !p.bigcart;
+}
+
+void capture(Ball& b) {
+    Game& game = *b.g;
+    Controller* c = controllerOf(game);
+    Instance* ach = firstOf(game, kinds::achievements);
+    int room = game.room();
+    b.in = 1;
+    if (c && c->strokes() == 1) {
+        startTimer(ach, 6, 7);
+        startTimer(ach, 7, 8);
+    }
+    if (c) save::writeStrokes(game, *c);
+    if (roomIs(game, "Hole62") || roomIs(game, "Hole54")) {
+        if (const Hole* cup = game.first<Hole>()) {
+            b.x = cup->x;
+            b.y = cup->y;
+        }
+    }
+    if (roomIs(game, "Hole72"))
+        if (Instance* pyr = firstOf(game, kinds::pyramid)) setField(*pyr, "earthquake", 1);
+    if (unlockAfterCapture(game.global, room)) {
+        startTimer(ach, 2, 3);
+        startTimer(ach, 3, 4);
+        startTimer(ach, 4, 5);
+        startTimer(ach, 5, 6);
+        startTimer(ach, 10, 9);
+    }
+    save::writeLocked(game);
+    b.strokesprite = cstroke(game);
+
+    Mixer& mixer = game.sound();
+    if (isClosingHole(room)) {
+        mixer.play("bosscourse1victory", false, 10);
+        mixer.play("hole", false, 10);
+        mixer.stop("bosscourse1");
+        mixer.stop("bosscourse1intro");
+    } else {
+        mixer.play(resultOfCode(int(b.strokesprite)) == HoleResult::HoleInOne ? "holeinone" : "hole", false, 10);
+    }
+    if (c) c->sh = 5;
+    if (!roomIs(game, "Hole72"))
+        for (int i = 0; i < 50; ++i) game.create<Confetti>(b.x, b.y);
+
+    int zone = zoneOf(room);
+    if (c && isHoleRoom(room)) {
+        GradeResult graded = gradeZone(c->r, zone, trophyOf(game.global, zone));
+        if (graded.rose) b.trophychange = 1;
+        if (graded.reachedGold) startTimer(ach, 11, 10);
+    }
+    if (b.trophychange == 1) {
+        startTimer(ach, 0, 1);
+        startTimer(ach, 1, 2);
+        save::writeTrophies(game);
+    }
+}
+
+void settleInCup(Ball& b) {
+    b.go = 0;
+    const Hole* cup = b.g->first<Hole>();
+    if (!cup) return;
+    if (cupInOpening(*b.g)) {
+        b.x = cup->x;
+        b.y = cup->y;
+        b.vvisible = 0;
+        return;
+    }
+    b.x += (cup->x - b.x) * 0.5;
+    b.y += (cup->y - b.y) * 0.5;
+}
+
+// ---------------------------------------------------------------- after the capture
+
+void tapAfterCapture(Ball& b) {
+    Game& game = *b.g;
+    if (!tapsAllowed(game)) return;
+    const Controller* c = controllerOf(game);
+    double vx = c ? c->vx : 0;
+    Mixer& mixer = game.sound();
+    if (b.in == 1 && b.moveon == 0 && b.trophychange == 0) {
+        b.moveon = 1;
+        mixer.play("Nextlevel", false, 10);
+        if (isClosingHole(game.room())) game.gotoRoom(kRoomTitlescreen);
+    }
+    if (b.in == 1 && b.moveon == 0 && b.trophychange == 1 && vx < 198 && b.trophyhold == 0) {
+        mixer.play("victory", false, 10);
+        b.trophyhold = 1;
+        b.alarm[kTimerTrophyHold] = kTrophyHoldFrames;
+    }
+    if (b.in == 1 && b.moveon == 0 && b.trophychange == 1 && vx > 198 && b.trophyhold == 0 &&
+        !mixer.isPlaying("victory")) {
+        b.moveon = 1;
+        mixer.play("Nextlevel", false, 10);
+    }
+}
+
+void leaveHole(Ball& b) {
+    Game& game = *b.g;
+    bool restarting = pauseRestarting(game);
+    if (b.moveon != 1 && !restarting) return;
+    Controller* c = controllerOf(game);
+    if (!c) return;
+    int room = game.room();
+    if (!isClosingHole(room) && b.trophychange == 0) {
+        c->vx += (400 - c->vx) * 0.1;
+    } else {
+        c->vx += (601 - c->vx) * 0.1;
+        if (c->vx > 500) game.gotoRoom(kRoomTitlescreen);
+    }
+    if (c->vx > 200) {
+        if (restarting) {
+            game.restartRoom();
+            if (double* e = c->strokeEntry()) *e = 0;
+            if (existsOf(game, kinds::pyramid)) c->restart = 1;
+        } else if (c->vx > 205 && b.trophychange == 0 && c->retry == 0) {
+            game.nextRoom();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the trophy panel
+
+const char* trophySprite(int grade) {
+    switch (grade) {
+    case 1: return "bronze1";
+    case 2: return "silver1";
+    case 3: return "goldtrophy1";
+    default: return nullptr;
+    }
+}
+
+const char* trophyAnimSprite(int grade) {
+    switch (grade) {
+    case 1: return "bronzeanim";
+    case 2: return "silveranim";
+    case 3: return "goldanim";
+    default: return nullptr;
+    }
+}
+
+void presentTrophy(Ball& b) {
+    if (b.trophychange != 1) return;
+    Game& game = *b.g;
+    Canvas& canvas = game.canvas();
+    const Controller* c = controllerOf(game);
+    double H = game.view.h, T = 100 - H / 2;
+    int zone = zoneOf(game.room());
+
+    if (const Fonts* f = gameFonts(game)) {
+        std::string title = std::string(zoneName(zone)) + " TROPHY";
+        canvas.drawText(f->BFONT, 300, T + 0.15 * H + 3, title, HAlign::Center, VAlign::Top, kPanelShadow);
+        canvas.drawText(f->BFONT, 300, T + 0.15 * H, title, HAlign::Center, VAlign::Top, kPanelText);
+    }
+    b.a += 0.03;
+    b.scoresub += 0.2;
+
+    int grade = clampedIndex(trophyOf(game.global, zone), 4);
+    const char* trophyName = trophySprite(grade);
+    const Sprite* trophy = trophyName ? game.sprites().find(trophyName) : nullptr;
+    const Sprite* anim = trophyName ? game.sprites().find(trophyAnimSprite(grade)) : nullptr;
+    if (trophy && anim) {
+        double bob = 9 * std::sin(b.a);
+        canvas.drawSilhouette(*trophy, 0, 300, T + 0.6 * H + bob + 3, 1, 1, 0, kPanelShadow);
+        canvas.drawSilhouette(*anim, 0, 300, T + 0.25 * H + 3, 1, 1, 0, kPanelShadow);
+        canvas.drawSprite(*trophy, 0, 300, T + 0.6 * H + bob);
+        canvas.drawSprite(*anim, b.scoresub, 300, T + 0.25 * H);
+        b.depth = -1000000;  // in front of every other world object
+    }
+
+    if (c && c->vx > 198) {
+        if (game.rng.unit() < 0.3) {
+            Confetti* piece = game.create<Confetti>(game.rng.real(0, 200), T - 5);
+            piece->spd = 0;
+            piece->trophetti = 1;
+        }
+        Mixer& mixer = game.sound();
+        if (!mixer.isPlaying("victory") && !mixer.isPlaying("victorychimes"))
+            mixer.play("victorychimes", false, 10);
+    }
+}
+
+}  // namespace wp

@@ -1,0 +1,66 @@
+#include "ball/ball_lost.h"
+
+#include "ball/ball.h"
+#include "control/controller.h"
+#include "control/named_kind.h"
+#include "effects/dust.h"
+#include "platform/game.h"
+#include "platform/sound/mixer.h"
+
+namespace wp {
+
+void explode(Ball& b) {
+    Game& g = *b.g;
+    for (int i = 0; i < 7; ++i) {
+        double size = g.rng.real(1, 6);
+        double dir = g.rng.real(0, 360);
+        double spd = g.rng.real(0, 5) - 0.375 * size;
+        makeDust(g, b.x, b.y, size, spd, dir);
+    }
+}
+
+Ball* replaceBall(Ball& b) {
+    Game& g = *b.g;
+    double sx = b.xstart, sy = b.ystart;
+    destroyBall(b);
+    return g.create<Ball>(sx, sy);
+}
+
+Ball* die(Ball& b) {
+    Game& g = *b.g;
+    g.sound().play("spiked", false, 10);
+    explode(b);
+    Ball* fresh = replaceBall(b);
+    if (Controller* c = controllerOf(g)) c->sh = 2;
+    return fresh;
+}
+
+Ball* returnToLastSafe(Ball& b) {
+    double lx = b.lsx, ly = b.lsy;
+    Ball* fresh = replaceBall(b);
+    fresh->x = fresh->lsx = fresh->endx = fresh->endxx = lx;
+    fresh->y = fresh->lsy = fresh->endy = fresh->endyy = ly;
+    return fresh;
+}
+
+Instance* bridgeUnder(const Ball& b, bool second) {
+    const KindInfo* info = (second ? kinds::bridge2 : kinds::bridge).get();
+    if (!info) return nullptr;
+    static const double offsets[5][2] = {{0, 0}, {-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+    for (const auto& o : offsets)
+        if (Instance* found = b.g->collisionPoint(b.x + o[0], b.y + o[1], *info, &b)) return found;
+    return nullptr;
+}
+
+void updateLastSafe(Ball& b, bool zone3Rules) {
+    if (b.go != 1) return;
+    if (zone3Rules) {
+        if (bridgeUnder(b, false) || bridgeUnder(b, true)) return;
+        const KindInfo* water = kinds::watersurf.get();
+        if (water && b.g->collisionPoint(b.x, b.y, *water, &b)) return;
+    }
+    b.lsx = b.x;
+    b.lsy = b.y;
+}
+
+}  // namespace wp

@@ -1,0 +1,137 @@
+#include "ball/ball_present.h"
+
+#include <cmath>
+
+#include "ball/ball.h"
+#include "control/controller.h"
+#include "control/course.h"
+#include "control/named_kind.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/sprite_bank.h"
+#include "platform/game.h"
+
+namespace wp {
+
+WP_REGISTER_KIND(Actualcircles);
+WP_REGISTER_KIND(Underscore);
+WP_REGISTER_KIND(Trail);
+WP_REGISTER_KIND(Ctrail);
+
+namespace {
+
+// The rings end when their animation reaches this frame.
+constexpr double kRingsEnd = 6;
+// Rings lie over the course and the ball, under the celebration.
+constexpr double kRingsDepth = -100000;
+
+bool ringsDone(const Instance& r) { return r.image_index >= kRingsEnd - 1e-9; }
+
+Rgba paletteWhite(const Game& g) {
+    const Controller* c = controllerOf(g);
+    return c ? c->white : kWhite;
+}
+
+bool pyramidLifted(const Game& g) {
+    Instance* pyr = firstOf(g, kinds::pyramid);
+    return pyr && fieldOf(*pyr, "grounded") == 0;
+}
+
+void startRings(Instance& r) {
+    r.sprite_index = r.g->sprites().find("spr_actualcircles");
+    r.image_speed = 0.3;
+    r.depth = kRingsDepth;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the ball's image
+
+void Ball::drawImage() {
+    if (sunk != 0) return;
+    Game& game = *g;
+    int zone = zoneOf(game.room());
+    image_index = zone > 0 ? zone - 1 : 0;
+    depth = -y;
+    blink += 1.0 / 15;
+    bool shown = std::lround(blink) % 2 == 1 || blink > 12 || hspd != 0 || vspd != 0;
+    if (!shown || vvisible != 1 || !sprite_index) return;
+    Canvas& c = game.canvas();
+    const std::string& room = game.roomName();
+    const Controller* ctl = controller();
+    // Where the ball rolls into a dark opening only its outline shows.
+    if (room == "Hole62" && y < 89)
+        c.drawSilhouette(*sprite_index, image_index, x, y, 1, 1, 0, ctl ? ctl->grey : kWhite);
+    else if (room == "Hole72" && y < 50 && x > 90 && x < 110)
+        c.drawSilhouette(*sprite_index, image_index, x, y, 1, 1, 0, 0xFFED4029u);
+    else
+        c.drawSprite(*sprite_index, image_index, x, y);
+}
+
+// ---------------------------------------------------------------- rings
+
+void Actualcircles::create() { startRings(*this); }
+
+void Actualcircles::draw() {
+    if (ringsDone(*this)) {
+        g->destroy(this);
+        return;
+    }
+    if (!sprite_index) return;
+    Rgba white = paletteWhite(*g);
+    g->each<Ball>([&](Ball* b) {
+        if (b->sunk == 0) g->canvas().drawSprite(*sprite_index, image_index, b->x, b->y, 1, 1, 0, white);
+    });
+}
+
+void Underscore::create() { startRings(*this); }
+
+void Underscore::draw() {
+    if (ringsDone(*this)) {
+        g->destroy(this);
+        return;
+    }
+    const Ball* b = g->first<Ball>();
+    if (b && sprite_index) g->canvas().drawSprite(*sprite_index, image_index, b->x, b->y, 1, 1, 0, paletteWhite(*g));
+}
+
+// ---------------------------------------------------------------- trails
+
+void Trail::step() {
+    if (const Ball* b = g->first<Ball>()) {
+        x = b->x;
+        y = b->y;
+        depth = b->depth;
+    }
+}
+
+void Trail::draw() {
+    Game& game = *g;
+    step();
+    if (!pyramidLifted(game)) return;
+    if (const Ball* b = game.first<Ball>();
+        b && game.roomName() == "Hole72" && b->y <= 50 && b->x >= 90 && b->x <= 110)
+        return;
+    kit.draw(game.canvas(), x, y, kTrailLength, kTrailWidth, paletteWhite(game), kTrailTaper, kTrailAlpha,
+             kTrailEvery);
+}
+
+void Ctrail::step() {
+    Instance* clone = follow ? g->find(follow) : firstOf(*g, kinds::clone);
+    if (!clone) return;
+    x = clone->x;
+    y = clone->y;
+    depth = clone->depth;
+}
+
+void Ctrail::draw() {
+    step();
+    if (pyramidLifted(*g))
+        kit.draw(g->canvas(), x, y, kTrailLength, kTrailWidth, kCloneTrail, kTrailTaper, kTrailAlpha, kTrailEvery);
+}
+
+void Ctrail::fields(FieldVisitor& v) {
+    Instance::fields(v);
+    v.field("follow", follow);
+}
+
+}  // namespace wp

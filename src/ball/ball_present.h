@@ -1,0 +1,52 @@
+#pragma once
+#include "platform/draw/trail.h"
+#include "platform/instance.h"
+
+namespace wp {
+
+// The ready rings: a ring that opens out around every ball not sinking, made whenever the ball
+// becomes ready, gone after its sixth frame.
+struct Actualcircles : Instance {
+    WP_KIND(Actualcircles, "actualcircles", Instance)
+
+    void create() override;
+    void draw() override;
+};
+
+// A second ring of the same animation at the ball; no routine makes one, so it appears only
+// where a room places it.
+struct Underscore : Instance {
+    WP_KIND(Underscore, "_", Instance)
+
+    void create() override;
+    void draw() override;
+};
+
+// The light trail behind the ball, drawn only while a lifted pyramid leaves the hole in the dark.
+struct Trail : Instance {
+    WP_KIND(Trail, "trail", Instance)
+
+    TrailKit kit;
+
+    void step() override;
+    void draw() override;
+};
+
+// A clone ball's trail, in the clones' violet, following the clone it was made for (or the first
+// clone). A portal that moves the clone cuts it by resetting the kit.
+struct Ctrail : Instance {
+    WP_KIND(Ctrail, "ctrail", Instance)
+
+    InstanceId follow;
+    TrailKit kit;
+
+    void step() override;
+    void draw() override;
+    void fields(FieldVisitor& v) override;
+};
+
+// The ball's trail ribbon: its length, width, taper, opacity and spacing, as the trail kit takes them.
+constexpr double kTrailLength = 10, kTrailWidth = 4, kTrailTaper = -1, kTrailAlpha = 1, kTrailEvery = 1;
+constexpr Rgba kCloneTrail = 0xFFC12CFFu;
+
+}  // namespace wp
