@@ -122,9 +122,15 @@ TEST(FrontHand, squashes_a_frame_after_each_release_and_settles) {
     EXPECT_NEAR(h->yscale, 1, 1e-3);
 }
 
-bool anyInk(const Image& img) {
-    for (Rgba p : img.px)
-        if (alphaOf(p) > 0) return true;
+// Whether anything is drawn on the GUI layer where the hand stands for the pointer (its fingertip
+// at the pointer, the hand 16 by 20 units about it).
+bool inkUnderPointer(Game& g) {
+    const Image& img = g.guiImage();
+    double s = std::min(g.global.gui_width, g.global.gui_height) / 200;
+    int x0 = int((g.mouseX() - g.view.x) * s), y0 = int((g.mouseY() - g.view.y) * s);
+    for (int y = y0; y < y0 + int(20 * s); ++y)
+        for (int x = x0 - int(6 * s); x < x0 + int(10 * s); ++x)
+            if (img.inside(x, y) && alphaOf(img.at(x, y)) > 0) return true;
     return false;
 }
 
@@ -144,9 +150,9 @@ TEST(FrontHand, shows_on_desktops_in_every_room_but_the_closing_one_and_never_on
         d.frame();
         g->gotoRoom(k.room);
         d.frame();
-        d.move(g->view.x + 100, g->view.y + 100).frame();
+        d.move(g->view.x + 100, g->view.y + g->view.h / 2.0).frame();
         ASSERT_EQ(g->count<Hand>(), 1) << k.platform;  // one hand for the whole run
-        EXPECT_EQ(anyInk(g->guiImage()), k.drawn) << k.platform << " " << k.room;
+        EXPECT_EQ(inkUnderPointer(*g), k.drawn) << k.platform << " " << k.room;
     }
 }
 
