@@ -152,6 +152,14 @@ void Controller::sizeView() {
     game.view.h = v.h;
 }
 
+// A front-end screen that is leaving drives the camera itself; easing back toward 0 from the view
+// would undo its slide every frame, and it would never reach the next room.
+static bool frontEndLeaving(const Game& game) {
+    Instance* ls = firstOf(game, kinds::levelselect);
+    Instance* fs = firstOf(game, kinds::firstscreen);
+    return (ls && fieldOf(*ls, "moveon") == 1) || (fs && fieldOf(*fs, "moveon") == 1);
+}
+
 void Controller::slideCamera() {
     Game& game = *g;
     Ball* ball = game.first<Ball>();
@@ -165,7 +173,7 @@ void Controller::slideCamera() {
             ball->vspd < 0.01 && ball->in == 0)
             target = 201;
         vx += (target - vx) * 0.1;
-    } else if (!ball) {
+    } else if (!ball && !frontEndLeaving(game)) {
         vx = game.view.x + (0 - game.view.x) * 0.1;
     }
     // Otherwise the ball drives the camera while it leaves the hole or shows its trophy.

@@ -40,9 +40,6 @@ void Firstscreen::step() {
     Controller* c = controllerOf(*g);
     if (!c) return;
     c->vx += (400 - c->vx) * 0.1;
-    // The view follows at once, so the camera rule that eases from the view's left edge carries
-    // the slide on instead of undoing it.
-    g->view.x = c->vx;
     if (c->vx > 199) g->nextRoom();
 }
 

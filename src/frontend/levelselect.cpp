@@ -87,10 +87,6 @@ void LevelSelect::step() {
     if (moveon == 1) {
         if (Controller* c = controllerOf(G)) {
             c->vx += (400 - c->vx) * 0.1;
-            // The view follows at once, so the camera rule that eases from the view's left edge
-            // carries the slide on instead of undoing it.
-            G.view.x = c->vx;
-            if (c->vx > 199) G.gotoRoom(int(goto_));
         }
     }
 }

@@ -15,12 +15,12 @@ void forEachSpriteGenerator(const std::function<void(const std::string&, const s
 }  // namespace wp
 
 // Registers a generator at start-up: WP_SPRITE_GENERATOR(spr_overlay) { return makeOverlay(); }
-#define WP_SPRITE_GENERATOR(name)                                                          \
-    static ::wp::Sprite wp_gen_##name();                                                   \
-    static const bool wp_gen_reg_##name = (::wp::registerSpriteGenerator(#name, [] {       \
-                                               ::wp::Sprite s = wp_gen_##name();            \
-                                               s.name = #name;                              \
+#define WP_SPRITE_GENERATOR(sprname)                                                          \
+    static ::wp::Sprite wp_gen_##sprname();                                                   \
+    static const bool wp_gen_reg_##sprname = (::wp::registerSpriteGenerator(#sprname, [] {       \
+                                               ::wp::Sprite s = wp_gen_##sprname();            \
+                                               s.name = #sprname;                              \
                                                return s;                                    \
                                            }),                                              \
                                            true);                                           \
-    static ::wp::Sprite wp_gen_##name()
+    static ::wp::Sprite wp_gen_##sprname()

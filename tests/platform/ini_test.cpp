@@ -60,8 +60,8 @@ TEST(Ini, killed_writer_leaves_old_or_new_contents_never_a_torn_file) {
         for (int i = 0; i < 400; ++i) f.write("Strokes", "stroke" + std::to_string(i), gen);
         return f.text();
     };
-    ASSERT_TRUE(writeFileAtomic(path, contents(0)));
     for (int round = 1; round <= 12; ++round) {
+        ASSERT_TRUE(writeFileAtomic(path, contents(0)));
         pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
