@@ -1,6 +1,7 @@
 #include "control/install.h"
 
 #include "control/controller.h"
+#include "frontend/hand.h"
 #include "platform/game.h"
 #include "platform/levels/room_builder.h"
 
@@ -9,7 +10,11 @@ namespace wp {
 void installGame(Game& game) {
     game.buildRoom = levels::buildRoomFromMap;
     // The controller comes first, before any room, and lives for the whole run.
-    game.onStart = [](Game& g) { g.create<Controller>(0, 0); };
+    // The pointer hand too, so a run started in any room shows it.
+    game.onStart = [](Game& g) {
+        g.create<Controller>(0, 0);
+        ensureHand(g);
+    };
 }
 
 }  // namespace wp
