@@ -1,0 +1,83 @@
+#pragma once
+// Scenario helpers for the golf: a hole room built by a lambda, a ball in it, floor and wall
+// pieces of any size, and what the frame started and saved.
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ball/ball.h"
+#include "control/controller.h"
+#include "control/named_kind.h"
+#include "control/save_file.h"
+#include "game_fixture.h"
+#include "platform/ini.h"
+#include "platform/mask.h"
+
+namespace wp::test {
+
+// A piece with a rectangular area, turned by `angle` about its top-left corner as a map does.
+template <class T>
+T* area(Game& g, double x, double y, int w, int h, double angle = 0) {
+    T* p = g.create<T>(x, y);
+    p->shape = MaskBits::rect(w, h);
+    p->image_angle = angle;
+    return p;
+}
+// A piece covering the whole 200-unit room, turned by a quarter turn `angle` about its corner.
+template <class T>
+T* roomArea(Game& g, double angle) {
+    double x = angle == 180 || angle == 270 ? 200 : 0, y = angle == 90 || angle == 180 ? 200 : 0;
+    return area<T>(g, x, y, 200, 200, angle);
+}
+inline Instance* area(Game& g, const KindInfo& kind, double x, double y, int w, int h) {
+    Instance* p = g.create(kind, x, y);
+    p->shape = MaskBits::rect(w, h);
+    return p;
+}
+
+inline bool started(const Game& g, const std::string& cue) {
+    const auto& s = g.soundsStarted();
+    return std::find(s.begin(), s.end(), cue) != s.end();
+}
+
+inline IniFile readSave(const Game& g) {
+    IniFile ini;
+    std::ifstream in(save::path(g));
+    ini.parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    return ini;
+}
+
+// A hole room holding what `extra` builds and a ball at (bx, by), the camera settled on it.
+struct GolfRoom {
+    std::unique_ptr<Game> g;
+    Controller* c = nullptr;
+    std::unique_ptr<Driver> d;
+
+    explicit GolfRoom(const char* room = "Hole1", std::function<void(Game&)> extra = {}, double bx = 100,
+                  double by = 100, GameSetup s = {}) {
+        s.room = roomByName(room);
+        s.build = [extra, bx, by, room = s.room](Game& game, int r) {
+            if (r != room) return;
+            if (extra) extra(game);
+            game.create<Ball>(bx, by);
+        };
+        g = makeGame(s);
+        c = controllerOf(*g);
+        c->vx = 1;
+        d = std::make_unique<Driver>(*g);
+    }
+    Ball* ball() const { return g->first<Ball>(); }
+    double& strokes() const { return c->r[std::size_t(holeIndex(g->room()))]; }
+    void frame() { d->frame(); }
+    void frames(int n) { d->frames(n); }
+    // Sets the ball rolling at `spd` on both axes along `dir`, as a putt does.
+    void roll(double spd, double dir) {
+        Ball* b = ball();
+        b->hspd = b->vspd = spd;
+        b->h_dir = b->v_dir = dir;
+    }
+};
+
+}  // namespace wp::test
