@@ -9,6 +9,7 @@
 #include "platform/sound/export.h"
 #include "platform/sound/mixer.h"
 #include "tools/check_levels.h"
+#include "tools/solver.h"
 
 int main(int argc, char** argv) {
     try {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
             wp::exportSounds(mixer, o.exportSoundsDir);
             return 0;
         }
+        if (!o.solveRoom.empty()) return wp::solveRoom(o);
         if (o.headless) return wp::runHeadless(o);
         return wp::runWindowed(o);
     } catch (const std::invalid_argument& e) {
