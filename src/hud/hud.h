@@ -1,0 +1,68 @@
+#pragma once
+#include <string>
+
+#include "platform/draw/image.h"
+
+namespace wp {
+
+class Ball;
+class Canvas;
+class Controller;
+class Game;
+
+// What the screen carries over a hole: the zone's scorecard and the result word (the controller's
+// GUI pass), the hole line (the ball's GUI pass), the aim guide (the pause object's world pass),
+// the trophy backdrop and the out-of-strokes panel (the controller's world pass).
+
+// Screen measures, taken afresh at every use: the GUI size, the GUI scale s (GUI pixels per
+// unit), the view height in units, and the offset that centres a 200-unit layout on the GUI.
+struct GuiMeasures {
+    double gw = 0, gh = 0, s = 1, v = 350, addx = 0;
+};
+GuiMeasures guiMeasures(const Game& g);
+
+// The controller's passes.
+void drawHudWorld(Controller& c);
+void drawHudGui(Controller& c);
+// The ball's pass: the hole line.
+void drawHoleLine(Ball& b);
+
+// A scorecard slot: the stroke entry, "_" while it is 0.
+std::string scorecardText(double strokes);
+// The hole line: "b" hole number " c" strokes left ("b" and "c" are BFONT's flag and ball icons).
+std::string holeLineText(const Game& g);
+void drawScorecard(Controller& c);
+void drawResultWord(Controller& c);
+// Where the result word goes on the GUI: 15 % down the view; in a pyramid hole 10 % down, or in
+// the middle on a grey band (from bandTop to bandBottom) when the word is taller than 50 units.
+struct WordPlace {
+    double y = 0;
+    bool band = false;
+    double bandTop = 0, bandBottom = 0;
+};
+WordPlace resultWordPlace(bool pyramid, double wordHeight, const GuiMeasures& m);
+// The word sprite a result code names (empty for 0: no word).
+std::string resultWordSprite(int code);
+
+// The aim guide: dots from the ball (and from every clone) toward the aim point, and the cursor.
+void drawAimGuide(Game& g);
+
+// While a zone trophy is shown, the panel right of the course is filled in the trophy's green.
+constexpr Rgba kTrophyBackdrop = 0xFF07B741u;
+void drawTrophyBackdrop(Controller& c);
+
+// The out-of-strokes panel right of the course: its title, the retry button and its icon; it
+// keeps the moles down while it is up. Without a ball the out-of-strokes state ends at once.
+void drawRetryPanel(Controller& c);
+// A cut-corner rectangle: the box (ends included) less its four corner units.
+void fillCutCorner(Canvas& canvas, double x1, double top, double x2, double bottom, Rgba colour);
+// The pressable retry button over (x1, y1)–(x2, y2) in room units: a press strictly inside arms it,
+// a release anywhere fires it (the hole reset); the face sinks by 2 a frame while armed and rises
+// back by 0.2. The last value is not used.
+void draw_pressure(Controller& c, double x1, double y1, double x2, double y2, double unused);
+// The retry button's side while a lifted pyramid has the hole in its night.
+constexpr Rgba kLiftedButtonSide = 0xFFA80D21u;
+// Every mole held down in its start state, and its handler's cycle started again in 2 frames.
+void holdMoles(Game& g);
+
+}  // namespace wp

@@ -1,0 +1,128 @@
+#include <cmath>
+#include <string>
+
+#include "ball/ball.h"
+#include "ball/ball_cup.h"
+#include "control/controller.h"
+#include "control/course.h"
+#include "control/named_kind.h"
+#include "hud/hud.h"
+#include "hud/result_words.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/font.h"
+#include "platform/draw/sprite_bank.h"
+#include "platform/game.h"
+
+namespace wp {
+
+namespace {
+
+// The card's columns: nine slots 16 units apart, centred on the play field.
+constexpr double kFirstColumn = 36, kColumnStep = 16;
+constexpr double kRowHalfGap = 8;
+// On the trophy screen the card takes the first zone's colours.
+constexpr Rgba kTrophyWhite = 0xFFFFFF9Bu, kTrophyLite = 0xFF78FF66u;
+// A word taller than this goes in the middle of a pyramid hole, on a band.
+constexpr double kTallWord = 50;
+
+}  // namespace
+
+GuiMeasures guiMeasures(const Game& g) {
+    GuiMeasures m;
+    m.gw = g.global.gui_width;
+    m.gh = g.global.gui_height;
+    m.s = m.gw / 200;
+    m.v = g.view.h;
+    m.addx = (200 * m.s) / 2 - 100 * m.s;
+    return m;
+}
+
+std::string scorecardText(double strokes) { return strokes == 0 ? "_" : numberText(strokes); }
+
+void drawScorecard(Controller& c) {
+    Game& g = *c.g;
+    int room = g.room();
+    if (!isHoleRoom(room)) return;
+    const Fonts* fonts = gameFonts(g);
+    GuiMeasures m = guiMeasures(g);
+    c.a += (0 - c.a) * 0.2;
+    double scorey = 0.9 * m.v * m.s;
+    if (Ball* b = g.first<Ball>(); c.vx > 150 && b && b->trophychange == 1) {
+        c.white = kTrophyWhite;
+        c.lite = kTrophyLite;
+    }
+    if (!fonts) return;
+    Canvas& canvas = g.canvas();
+    int zone = zoneOf(room);
+    int current = holeIndex(room);
+    for (int j = 0; j < kHolesPerZone; ++j) {
+        int index = firstIndexOfZone(zone) + j;
+        int column = j % 9;
+        double rowy = j < 9 ? scorey - kRowHalfGap * m.s : scorey + kRowHalfGap * m.s;
+        double cx = (kFirstColumn + kColumnStep * column) * m.s + m.addx;
+        canvas.drawText(fonts->FONT, cx, rowy + c.a, scorecardText(c.r[std::size_t(index)]), HAlign::Center,
+                        VAlign::Middle, index == current ? c.white : c.lite, 1, m.s, m.s);
+    }
+}
+
+void drawResultWord(Controller& c) {
+    Game& g = *c.g;
+    Ball* b = g.first<Ball>();
+    if (!b || b->in != 1) return;
+    Instance* pyramid = firstOf(g, kinds::pyramid);
+    if (pyramid && fieldOf(*pyramid, "grounded") == 0) return;
+    std::string name = resultWordSprite(cstroke(g));
+    const Sprite* word = name.empty() ? nullptr : g.sprites().find(name);
+    if (!word) return;
+    GuiMeasures m = guiMeasures(g);
+    Canvas& canvas = g.canvas();
+    WordPlace place = resultWordPlace(pyramid != nullptr, word->height(), m);
+    if (place.band) canvas.fillRect(0, place.bandTop, 200 * m.s, place.bandBottom, c.grey);
+    double y = place.y;
+    double x = -g.view.x * m.s;
+    c.wordsub += 0.2;
+    canvas.drawSilhouette(*word, 0, x, y + 3 * m.s, m.s, m.s, 0, c.black);
+    canvas.drawSprite(*word, c.wordsub, x, y, m.s, m.s);
+}
+
+WordPlace resultWordPlace(bool pyramid, double wordHeight, const GuiMeasures& m) {
+    WordPlace p;
+    if (!pyramid) {
+        p.y = 0.15 * m.v * m.s;
+    } else if (wordHeight <= kTallWord) {
+        p.y = 0.10 * m.v * m.s;
+    } else {
+        p.y = 0.5 * m.v * m.s;
+        p.band = true;
+        p.bandTop = p.y - (wordHeight / 2 + 4) * m.s;
+        p.bandBottom = p.y + (wordHeight / 2 + 4) * m.s;
+    }
+    return p;
+}
+
+std::string holeLineText(const Game& g) {
+    const Controller* c = controllerOf(g);
+    int room = g.room();
+    if (!c || !hasTableSlot(room)) return "";
+    return "b" + numberText(holeIndex(room) + 1) + " c" + numberText(strokesLeft(c->strokes(), c->par()));
+}
+
+void drawHoleLine(Ball& b) {
+    Game& g = *b.g;
+    const Controller* c = controllerOf(g);
+    const Fonts* fonts = gameFonts(g);
+    if (!c || !fonts || !isHoleRoom(g.room())) return;
+    Instance* pause = firstOf(g, kinds::pause);
+    if ((pause && fieldOf(*pause, "paused") != 0) || b.in != 0) return;
+    GuiMeasures m = guiMeasures(g);
+    double aa = pause ? fieldOf(*pause, "aa") : 0;
+    double notch = g.global.iphonexa * m.s;
+    std::string text = holeLineText(g);
+    Canvas& canvas = g.canvas();
+    canvas.drawText(fonts->BFONT, 10 * m.s, 19 * m.s - aa + notch, text, HAlign::Left, VAlign::Top, c->black, 1,
+                    m.s, m.s);
+    canvas.drawText(fonts->BFONT, 10 * m.s, 16 * m.s - aa + notch, text, HAlign::Left, VAlign::Top, c->lite, 1,
+                    m.s, m.s);
+}
+
+}  // namespace wp
