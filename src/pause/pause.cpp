@@ -1,0 +1,230 @@
+#include "pause/pause.h"
+
+#include <algorithm>
+#include <string>
+
+#include "ball/ball.h"
+#include "control/controller.h"
+#include "control/course.h"
+#include "control/named_kind.h"
+#include "control/save_file.h"
+#include "hud/hud.h"
+#include "hud/restartpress.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/font.h"
+#include "platform/draw/sprite_bank.h"
+#include "platform/game.h"
+#include "platform/sound/mixer.h"
+
+namespace wp {
+
+WP_REGISTER_KIND(Pause);
+
+namespace {
+
+// The touch ring, made by the effects.
+const NamedKind circles4{"circles4"};
+
+constexpr double kBarOpen = 40, kBarHidden = -35;
+constexpr double kButtonReach = 11;
+constexpr double kButtonX[5] = {20, 60, 100, 140, 180};
+constexpr double kIconY = 20, kIconShadow = 3;
+constexpr double kRestartIconX = 150, kPauseIconX = 185;
+constexpr double kFrameStep = 0.8, kFrameOn = 4;
+constexpr int kFramesPerZone = 5;
+enum Button { kExit, kInverse, kMusic, kSound, kResume };
+
+double approach(double v, double target, double step) {
+    return v < target ? std::min(v + step, target) : std::max(v - step, target);
+}
+
+bool inside(const Game& g, const PauseArea& a) {
+    double mx = g.mouseX(), my = g.mouseY() - g.view.y;
+    return mx > a.x1 && mx < a.x2 && my > a.y1 && my < a.y2;
+}
+
+void click(Game& g) { g.sound().play("Menupress", false, 10); }
+
+}  // namespace
+
+PauseArea restartIconArea() { return {135, 165, 0, 40}; }
+PauseArea pauseIconArea() { return {170, 200, 0, 40}; }
+PauseArea pauseButtonArea(int button, double yadd) {
+    double cx = kButtonX[std::clamp(button, 0, 4)];
+    return {cx - kButtonReach, cx + kButtonReach, yadd - kButtonReach, yadd + kButtonReach};
+}
+
+void Pause::create() {
+    depth = kDepth;
+    createOf(*g, circles4, x, y);
+}
+
+void Pause::draw() { drawAimGuide(*g); }
+
+void Pause::drawGui() {
+    Game& game = *g;
+    if (Ball* b = game.first<Ball>(); b && b->in == 1) return;
+    Controller* c = controllerOf(game);
+    if (!c) return;
+    double s = guiMeasures(game).s;
+    int zone = std::clamp(zoneOf(game.room()), 1, kZoneCount);
+    drawIcons(s, kFramesPerZone * (zone - 1), *c);
+    // The bar, down to its lower edge; nothing while that edge is above the screen.
+    if (yadd + 15 >= 0) game.canvas().fillRect(0, 0, 1600 * s, (yadd + 15) * s, c->grey);
+    drawButtons(s, kFramesPerZone * (zone - 1), *c);
+    handleButtons(*c);
+    if (c->retry == 1) paused = 0;
+    yadd += paused == 1 ? (kBarOpen - yadd) * 0.2 : (kBarHidden - yadd) * 0.1;
+    handleIcons(*c);
+    if (paused == 0) {
+        resume = 0;
+        exit1 = 0;
+    }
+}
+
+void Pause::drawIcons(double s, int zoneOffset, const Controller& c) {
+    Game& game = *g;
+    Canvas& canvas = game.canvas();
+    // An icon shows pressed in while the finger rests on it; the restart icon stays in once asked.
+    bool held = game.mouseHeld();
+    subretry = approach(subretry, (held && inside(game, restartIconArea())) || restart == 1 ? kFrameOn : 0, kFrameStep);
+    subpause = approach(subpause, held && inside(game, pauseIconArea()) ? kFrameOn : 0, kFrameStep);
+    auto icon = [&](const char* name, double cx, double sub) {
+        const Sprite* spr = game.sprites().find(name);
+        if (!spr || paused != 0) return;
+        double cy = kIconY * s - aaa + game.global.iphonexa * s;
+        canvas.drawSilhouette(*spr, zoneOffset + sub, cx * s, cy + kIconShadow * s, s, s, 0, c.black);
+        canvas.drawSprite(*spr, zoneOffset + sub, cx * s, cy, s, s, 0, c.lite);
+    };
+    icon("spr_retry", kRestartIconX, subretry);
+    aaa += ((c.retry == 1 ? 40 * s : 0) - aaa) * 0.2;
+    aa += (0 - aa) * 0.2;
+    icon("spr_pause", kPauseIconX, subpause);
+}
+
+void Pause::drawButtons(double s, int zoneOffset, Controller& c) {
+    Game& game = *g;
+    Canvas& canvas = game.canvas();
+    const Fonts* fonts = gameFonts(game);
+    double addx = guiMeasures(game).addx;
+    struct Look {
+        const char* sprite;
+        bool on;
+        double& sub;
+        const char* label;
+        double labelY;
+    };
+    Look looks[5] = {
+        {"spr_exit", exit1 == 1, subexit, "EXIT", 28},
+        {"spr_ripple", c.ripple == 1, subripple, c.ripple == 1 ? "INVERSE:##ON" : "INVERSE:##OFF", 26},
+        {"spr_music", c.music == 1, submusic, c.music == 1 ? "MUSIC:##ON" : "MUSIC:##OFF", 26},
+        {"spr_sound", c.sound == 1, subsound, c.sound == 1 ? "SOUND:##ON" : "SOUND:##OFF", 26},
+        {"spr_resume", resume == 1, subresume, "RESUME", 28},
+    };
+    for (int i = 0; i < 5; ++i) {
+        Look& l = looks[i];
+        l.sub = std::clamp(approach(l.sub, l.on ? kFrameOn : 0, kFrameStep), 0.0, kFrameOn);
+        double cx = kButtonX[i] * s + addx, cy = yadd * s;
+        if (const Sprite* spr = game.sprites().find(l.sprite)) {
+            canvas.drawSilhouette(*spr, zoneOffset + l.sub, cx, cy + 3 * s, s, s, 0, c.black);
+            canvas.drawSprite(*spr, zoneOffset + l.sub, cx, cy, s, s);
+        }
+        if (fonts)
+            canvas.drawText(fonts->GFONT, cx, (yadd + l.labelY) * s, l.label, HAlign::Center, VAlign::Middle,
+                            l.on ? c.lite : c.white, 1, s, s);
+    }
+}
+
+void Pause::handleButtons(Controller& c) {
+    Game& game = *g;
+    bool press = game.mousePressed(), release = game.mouseReleased();
+    auto in = [&](int button) { return inside(game, pauseButtonArea(button, yadd)); };
+
+    if (press) {
+        if (in(kExit) && paused == 1) {
+            exit1 = 1;
+            click(game);
+        } else {
+            exit1 = 0;
+        }
+    }
+    if (release) {
+        if (in(kExit) && exit1 == 1) {
+            save::readStrokeBack(game, c, holeIndex(game.room()));
+            game.gotoRoom(kRoomTitlescreen);
+        } else {
+            exit1 = 0;
+        }
+    }
+    if (press && in(kInverse)) {
+        c.ripple = 1 - c.ripple;
+        click(game);
+    }
+    if (press && in(kMusic)) {
+        c.music = 1 - c.music;
+        save::writeMusic(game, c);
+        click(game);
+    }
+    if (press && in(kSound)) {
+        c.sound = 1 - c.sound;
+        save::writeSound(game, c);
+        if (c.sound == 1) click(game);
+    }
+    if (press) {
+        if (in(kResume) && paused == 1) {
+            resume = 1;
+            click(game);
+        } else {
+            resume = 0;
+        }
+    }
+    if (release) {
+        if (in(kResume) && resume == 1) {
+            paused = 1 - paused;
+            if (Ball* b = game.first<Ball>()) b->go = 1;
+        } else {
+            resume = 0;
+        }
+    }
+}
+
+void Pause::handleIcons(const Controller& c) {
+    Game& game = *g;
+    if (!game.mousePressed()) return;
+    if (inside(game, pauseIconArea())) paused = 1;
+    if (inside(game, restartIconArea()) && paused == 0 && c.retry == 0) restart = 1;
+}
+
+void Pause::keyPress(int k) {
+    if (k != key::Backspace) return;
+    Game& game = *g;
+    Controller* c = controllerOf(game);
+    if (c && c->retry == 1 && game.exists<Ball>()) {
+        c->adspush = 0;
+        c->adsraise = 0;
+        click(game);
+        restartpress(game);
+    } else {
+        paused = 1 - paused;
+    }
+}
+
+void Pause::fields(FieldVisitor& v) {
+    Instance::fields(v);
+    v.field("paused", paused);
+    v.field("yadd", yadd);
+    v.field("exit1", exit1);
+    v.field("resume", resume);
+    v.field("subexit", subexit);
+    v.field("subripple", subripple);
+    v.field("submusic", submusic);
+    v.field("subsound", subsound);
+    v.field("subresume", subresume);
+    v.field("subretry", subretry);
+    v.field("subpause", subpause);
+    v.field("aa", aa);
+    v.field("aaa", aaa);
+    v.field("restart", restart);
+}
+
+}  // namespace wp

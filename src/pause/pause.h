@@ -1,0 +1,50 @@
+#pragma once
+#include "platform/instance.h"
+
+namespace wp {
+
+class Controller;
+
+// The pause object of a hole room: the restart and pause icons at the top right, the menu bar that
+// slides down with EXIT, INVERSE, MUSIC, SOUND and RESUME, and the Back key (open and close the
+// menu, or retry while the hole is out of strokes). It draws the aim guide in its world pass and
+// makes the touch ring when it is created. The course keeps running while the menu is open; only
+// putting waits.
+class Pause : public Instance {
+    WP_KIND(Pause, "pause", Instance)
+
+    double paused = 0;
+    double yadd = -35;  // the bar: the buttons' centres, in units; -35 hidden, 40 open
+    double exit1 = 0, resume = 0;  // EXIT or RESUME held
+    double subexit = 0, subripple = 0, submusic = 0, subsound = 0, subresume = 0;  // button frames, 0..4
+    double subretry = 0, subpause = 0;  // the icons' frames, 0..4: pressed in while the finger is on them
+    double aa = 30;   // the hole line's slide-in offset, GUI pixels
+    double aaa = 30;  // the icons' slide offset, GUI pixels
+    double restart = 0;  // the hole is to be played again from scratch (the ball carries it out)
+
+    void create() override;
+    void draw() override;
+    void drawGui() override;
+    void keyPress(int key) override;
+    void fields(FieldVisitor& v) override;
+
+    // Drawn after every ball, so the aim guide lies over the course and the balls.
+    static constexpr double kDepth = -900000;
+
+private:
+    void drawIcons(double s, int zoneOffset, const Controller& c);
+    void drawButtons(double s, int zoneOffset, Controller& c);
+    void handleButtons(Controller& c);
+    void handleIcons(const Controller& c);
+};
+
+// The pause menu's pointer areas in room units, bounds exclusive; y is measured from the view's top.
+struct PauseArea {
+    double x1, x2, y1, y2;
+};
+PauseArea restartIconArea();
+PauseArea pauseIconArea();
+// A button of the bar, 0 EXIT … 4 RESUME, with the bar at `yadd`.
+PauseArea pauseButtonArea(int button, double yadd);
+
+}  // namespace wp
