@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+#include "platform/draw/image.h"
 #include "platform/instance.h"
 
 namespace wp {
@@ -8,6 +11,19 @@ namespace wp {
 // stop the ball as walls do (closed gates, present switches) are kinds of this family.
 struct Walls : Instance {
     WP_KIND(Walls, "walls", Instance)
+
+    // The zone's wall art draws the room's whole wall layout through one of its walls.
+    std::shared_ptr<const Image> picture;
+
+    void roomStart() override;
+    void draw() override;
 };
+
+// A zone's wall art, installed by the file that draws it.
+struct WallArt {
+    void (*roomStart)(Walls&) = nullptr;
+    void (*draw)(Walls&) = nullptr;
+};
+WallArt& wallArt();
 
 }  // namespace wp

@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+
+#include "platform/draw/image.h"
+#include "platform/instance.h"
+
+namespace wp {
+
+// The picture laid over the course of each hole of the first two zones (`spr_overlay`, one frame
+// per hole), and the flood picture of Hole53 that follows the rising water. The controller keeps
+// one in every room but the title screen and the level select.
+struct Overlay : Instance {
+    WP_KIND(Overlay, "overlay", Instance)
+
+    void create() override;
+    void roomStart() override;
+    void draw() override;
+
+private:
+    // A map tried from another levels folder gets its own picture instead of the shipped frame.
+    std::shared_ptr<const Image> own_;
+};
+
+}  // namespace wp

@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+#include "platform/draw/image.h"
+
+namespace wp {
+
+namespace levels {
+struct LevelMap;
+}
+
+// Sunny Meadow's whole-hole pictures, drawn from a hole's map: the mown green with the hedges
+// that its walls are (outlined, leafy, each casting a 3-unit shadow to the lower right) and the
+// rough beyond the playfield; and the overlay of blossom and leaf light on the hedge tops.
+namespace zone1art {
+
+// Rows of the green picture above the room's top: the rough shown above and below the hole.
+constexpr int kMargin = 160;
+
+// 200 units wide, 200 + 2·kMargin tall; room y = row − kMargin.
+Image green(const levels::LevelMap& map);
+// 200 × 200, transparent but for what it lays over the hedges.
+Image overlay(const levels::LevelMap& map);
+
+}  // namespace zone1art
+}  // namespace wp
