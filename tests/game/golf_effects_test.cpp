@@ -18,6 +18,7 @@ using test::GolfRoom;
 TEST(GolfConfetti, keeps_falling_into_the_next_room_half_again_as_fast) {
     GolfRoom h("Hole1_1");
     Confetti* c = h.g->create<Confetti>(100, -80);
+    InstanceId id = c->id;
     c->spd = 0;  // no burst: only the fall and the sway
     double lo = 0.4 * c->xcale * c->xcale, hi = 0.7 * c->xcale * c->xcale;
     for (int f = 0; f < 20; ++f) {
@@ -39,7 +40,7 @@ TEST(GolfConfetti, keeps_falling_into_the_next_room_half_again_as_fast) {
     // Gone once below the view.
     c->y = h.g->view.y + h.g->view.h - 0.1;
     h.frame();
-    EXPECT_FALSE(c->alive());
+    EXPECT_FALSE(h.g->find(id));
 }
 
 TEST(GolfConfetti, pieces_take_their_zones_colours_and_trophy_confetti_the_first_zones) {
@@ -64,14 +65,15 @@ TEST(GolfConfetti, pieces_take_their_zones_colours_and_trophy_confetti_the_first
 TEST(GolfDust, never_drifts_backward_and_shrinks_away) {
     GolfRoom h;
     Dust* d = makeDust(*h.g, 50, 50, 2, -1, 0);
+    InstanceId id = d->id;
     double x = d->x;
     int frames = 0;
-    while (d->alive() && frames < 100) {
+    while (h.g->find(id) && frames < 100) {
+        EXPECT_EQ(d->x, x);
         h.frame();
         ++frames;
-        EXPECT_EQ(d->x, x);
     }
-    EXPECT_FALSE(d->alive());
+    EXPECT_FALSE(h.g->find(id));
     EXPECT_LE(frames, int(2 / 0.1) + 1);
     EXPECT_GE(frames, int(2 / 0.3));
 }
@@ -99,18 +101,20 @@ TEST(GolfGoo, a_blob_that_meets_a_wall_stops_dead_and_shrinks_in_place) {
 TEST(GolfSpark, burns_down_a_size_at_a_time) {
     GolfRoom h;
     Spark* s = h.g->create<Spark>(50, 50);
+    InstanceId id = s->id;
     s->dir = 90;
-    double size = s->size;
+    double size = s->size, y = 50;
     int frames = 0;
-    while (s->alive() && frames < 100) {
-        h.frame();
-        ++frames;
+    while (h.g->find(id) && frames < 100) {
         EXPECT_GE(s->size, size - 1);
         size = s->size;
+        y = s->y;
+        h.frame();
+        ++frames;
     }
-    EXPECT_FALSE(s->alive());
+    EXPECT_FALSE(h.g->find(id));
     EXPECT_LE(frames, 41);
-    EXPECT_LT(s->y, 50);
+    EXPECT_LT(y, 50);
 }
 
 TEST(GolfTouchRing, opens_round_the_finger_only_while_the_ball_is_ready) {
