@@ -1,0 +1,141 @@
+// Sunny Meadow played through with the solver's pinned inputs: every hole from its room's start
+// with the solver's seed, one data folder for all of them, so the save carries from hole to hole.
+// scripts/solve_zone.sh --write pins the inputs again after a change to the holes or the ball.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ball/ball.h"
+#include "control/controller.h"
+#include "control/course.h"
+#include "game_fixture.h"
+#include "platform/game.h"
+#include "platform/headless/input_script.h"
+#include "platform/headless/options.h"
+#include "platform/headless/runner.h"
+#include "platform/levels/room_builder.h"
+#include "platform/rooms.h"
+
+namespace wp {
+namespace {
+
+struct Solution {
+    int par = 0;
+    std::uint64_t seed = 1;
+    int strokes = 0;
+    std::string input;
+    long lastFrame = 0;
+};
+
+std::map<std::string, Solution> pinnedSolutions() {
+    std::map<std::string, Solution> out;
+    std::ifstream in(WP_SOURCE_DIR "/tests/game/zone1_solutions.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) continue;
+        nlohmann::json j = nlohmann::json::parse(line);
+        Solution s;
+        s.par = j["par"].get<int>();
+        s.seed = j["seed"].get<std::uint64_t>();
+        s.strokes = j["strokes"].get<int>();
+        for (const auto& l : j["input"]) {
+            std::string text = l.get<std::string>();
+            s.input += text + "\n";
+            s.lastFrame = std::max(s.lastFrame, std::stol(text));
+        }
+        out[j["room"].get<std::string>()] = s;
+    }
+    return out;
+}
+
+FrameInput tapAt(double x, double y, bool down) {
+    FrameInput in;
+    in.mx = x;
+    in.my = y;
+    in.pressed = down;
+    in.held = down;
+    in.released = !down;
+    return in;
+}
+
+TEST(Zone1Course, solver_inputs_play_the_zone_through_and_the_save_carries_over) {
+    std::map<std::string, Solution> solutions = pinnedSolutions();
+    std::string dataDir = test::freshDataDir();
+    int first = firstIndexOfZone(1);
+    bool unbroken = true;  // every hole so far was played, so each one unlocked the next
+    int played = 0, total = 0;
+    std::string lastRoomAfter;
+    for (int i = first; i < first + kHolesPerZone; ++i) {
+        int room = holeRoom(i);
+        const std::string& name = roomName(room);
+        if (levels::findMapFile("", name).empty()) {  // its mechanisms are not built yet
+            unbroken = false;
+            continue;
+        }
+        auto it = solutions.find(name);
+        ASSERT_NE(it, solutions.end()) << name << " has a map but no pinned solution";
+        const Solution& s = it->second;
+        SCOPED_TRACE(name);
+        EXPECT_LE(s.strokes, s.par);
+
+        Options o;
+        o.headless = true;
+        o.room = name;
+        o.seed = s.seed;
+        o.dataDir = dataDir;
+        std::unique_ptr<Game> game = startGame(o);
+        InputScript script;
+        script.parse(s.input, name);
+        long f = 1;
+        for (; f <= s.lastFrame + 900; ++f) {
+            game->runFrame(script.at(f));
+            Ball* b = game->first<Ball>();
+            if (b && b->in == 1) break;
+        }
+        Ball* b = game->first<Ball>();
+        ASSERT_TRUE(b && b->in == 1) << "the ball never dropped";
+        Controller* c = controllerOf(*game);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->r[std::size_t(i)], s.strokes);
+        if (unbroken) EXPECT_EQ(game->global.lockedhole, room + 1);
+        total += s.strokes;
+        ++played;
+
+        // Tap until the hole is left: a trophy asks for a second tap once it has been shown.
+        double cx = o.windowW / 2.0, cy = o.windowH / 2.0;
+        for (long n = 0; n < 1200 && game->room() == room && !game->ended(); ++n) {
+            bool tap = n % 40 == 0;
+            game->runFrame(tap ? tapAt(cx, cy, true) : FrameInput{});
+            if (tap) game->runFrame(tapAt(cx, cy, false));
+        }
+        lastRoomAfter = game->roomName();
+        EXPECT_EQ(game->room(), name == "Hole10" ? kRoomTitlescreen : room + 1);
+    }
+    ASSERT_GT(played, 0);
+
+    // The save holds what was played, read back by a new start.
+    test::GameSetup setup;
+    setup.dataDir = dataDir;
+    setup.room = kRoomTitlescreen;
+    std::unique_ptr<Game> again = test::makeGame(setup);
+    Controller* c = controllerOf(*again);
+    ASSERT_NE(c, nullptr);
+    for (int i = first; i < first + kHolesPerZone; ++i) {
+        auto it = solutions.find(roomName(holeRoom(i)));
+        if (it != solutions.end() && !levels::findMapFile("", roomName(holeRoom(i))).empty())
+            EXPECT_EQ(c->r[std::size_t(i)], it->second.strokes) << roomName(holeRoom(i));
+    }
+    if (played == kHolesPerZone) {
+        EXPECT_EQ(again->global.lockedhole, 20);
+        EXPECT_EQ(again->global.trophy1, total < 26 ? 3 : total < 55 ? 2 : 1) << "zone total " << total;
+        EXPECT_EQ(lastRoomAfter, "Titlescreen");
+    }
+}
+
+}  // namespace
+}  // namespace wp
