@@ -604,11 +604,11 @@ int solveRoom(const Options& o) {
     auto t0 = std::chrono::steady_clock::now();
     SolveResult r = solve(req);
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    nlohmann::json j;
+    nlohmann::ordered_json j;
     j["room"] = req.room;
     j["par"] = r.par;
     j["seed"] = req.seed;
-    j["strokes"] = r.found ? nlohmann::json(r.strokes) : nlohmann::json(nullptr);
+    j["strokes"] = r.found ? nlohmann::ordered_json(r.strokes) : nlohmann::ordered_json(nullptr);
     j["input"] = r.input;
     std::cout << j.dump() << std::endl;
     char line[160];

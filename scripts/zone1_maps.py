@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+# Writes the Sunny Meadow hole maps (levels/HoleN.tmj) from their layouts below: the tee, cup,
+# hedges and pieces of each hole in room units. The maps stay plain Tiled maps; after editing one in
+# Tiled, carry the change here too or stop regenerating that hole.
+#   scripts/zone1_maps.py [hole1 hole1_0 ...]   (OUT=DIR to write elsewhere)
+import json
+import os
+import sys
+
+class Map:
+    def __init__(self):
+        self.layers = {}
+        self.order = []
+        self.nid = 1
+    def _add(self, layer, obj):
+        if layer not in self.layers:
+            self.layers[layer] = []
+            self.order.append(layer)
+        obj["id"] = self.nid
+        self.nid += 1
+        self.layers[layer].append(obj)
+        return obj["id"]
+    def props(self, o, props):
+        if props:
+            o["properties"] = []
+            for k, v in props.items():
+                if isinstance(v, bool): t = "bool"
+                elif isinstance(v, int): t = "int"
+                elif isinstance(v, float): t = "float"
+                elif isinstance(v, tuple): t, v = v  # ("object", id)
+                else: t = "string"
+                o["properties"].append({"name": k, "type": t, "value": v})
+    def rect(self, kind, x, y, w, h, layer="pieces", rot=0, name="", **props):
+        o = {"name": name, "type": kind, "x": x, "y": y, "width": w, "height": h, "rotation": rot, "visible": True}
+        self.props(o, props)
+        return self._add(layer, o)
+    def wall(self, x, y, w, h, **props):
+        return self.rect("walls", x, y, w, h, layer="walls", **props)
+    def poly(self, kind, x, y, pts, layer="walls", **props):
+        o = {"name": "", "type": kind, "x": x, "y": y, "width": 0, "height": 0, "rotation": 0, "visible": True,
+             "polygon": [{"x": a, "y": b} for a, b in pts]}
+        self.props(o, props)
+        return self._add(layer, o)
+    def ellipse(self, kind, x, y, w, h, layer="pieces", **props):
+        o = {"name": "", "type": kind, "x": x, "y": y, "width": w, "height": h, "rotation": 0, "visible": True, "ellipse": True}
+        self.props(o, props)
+        return self._add(layer, o)
+    def point(self, kind, x, y, layer="pieces", **props):
+        o = {"name": "", "type": kind, "x": x, "y": y, "width": 0, "height": 0, "rotation": 0, "visible": True, "point": True}
+        self.props(o, props)
+        return self._add(layer, o)
+    def route(self, x, y, pts, closed=True, layer="pieces"):
+        o = {"name": "", "type": "route", "x": x, "y": y, "width": 0, "height": 0, "rotation": 0, "visible": True,
+             ("polygon" if closed else "polyline"): [{"x": a, "y": b} for a, b in pts]}
+        return self._add(layer, o)
+    def border(self, t=10):
+        self.wall(0, 0, 200, t); self.wall(0, 200 - t, 200, t)
+        self.wall(0, t, t, 200 - 2 * t); self.wall(200 - t, t, t, 200 - 2 * t)
+    def dump(self, path):
+        layers = []
+        for k, name in enumerate(self.order):
+            layers.append({"id": k + 1, "name": name, "type": "objectgroup", "x": 0, "y": 0, "opacity": 1,
+                           "visible": True, "draworder": "index", "objects": self.layers[name]})
+        m = {"type": "map", "version": "1.8", "tiledversion": "1.8.2", "orientation": "orthogonal",
+             "renderorder": "right-down", "width": 20, "height": 20, "tilewidth": 10, "tileheight": 10,
+             "infinite": False, "nextlayerid": len(layers) + 1, "nextobjectid": self.nid, "tilesets": [],
+             "layers": layers}
+        with open(path, "w") as f:
+            json.dump(m, f, indent=1)
+            f.write("\n")
+OUT = os.environ.get("OUT", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels") + "/")
+HAVE_PAUSE = True  # every hole holds its pause menu
+
+def finish(m, name):
+    if HAVE_PAUSE:
+        m.point("pause", 0, 0)
+    m.dump(OUT + name + ".tmj")
+
+def hole1():
+    m = Map(); m.border()
+    m.wall(10, 128, 130, 12)      # lower hedge from the west, gap on the east
+    m.wall(60, 64, 130, 12)       # upper hedge from the east, gap on the west
+    m.point("ball", 30, 182); m.point("hole", 170, 25)
+    finish(m, "Hole1")
+
+
+def looks(m, rects, frame=5):
+    for (x, y, w, h) in rects:
+        m.wall(x, y, w, h, image_index=frame)
+
+def hole1_0():
+    m = Map(); m.border()
+    m.wall(85, 110, 105, 80)          # the inside of the L
+    m.point("ball", 40, 178); m.point("hole", 165, 80)
+    finish(m, "Hole1_0")
+
+def hole1_1():
+    m = Map(); m.border()
+    m.rect("sand", 30, 80, 140, 40)   # the bunker, 20-unit channels each side
+    m.point("ball", 100, 180); m.point("hole", 100, 28)
+    finish(m, "Hole1_1")
+
+def hole1_15():
+    m = Map(); m.border()
+    # Ramp pushing down (image_angle 270 = Tiled 90 clockwise), across y 80..120.
+    m.rect("ramp", 190, 80, 40, 180, rot=90)
+    m.point("ball", 100, 178); m.point("hole", 100, 50)
+    finish(m, "Hole1_15")
+
+def hole1_2():
+    m = Map(); m.border()
+    m.rect("slide", 10, 90, 180, 20)  # belt running east
+    m.point("ball", 100, 178); m.point("hole", 120, 35)
+    finish(m, "Hole1_2")
+
+def hole1_3():
+    m = Map(); m.border()
+    m.wall(55, 88, 90, 26)            # the central hedge
+    m.rect("rightslide", 10, 132, 180, 22)
+    m.rect("leftside2", 10, 54, 180, 20)
+    m.point("ball", 100, 180); m.point("hole", 100, 24)
+    finish(m, "Hole1_3")
+
+def hole3():
+    m = Map(); m.border()
+    m.rect("ramp", 10, 105, 90, 60)                 # pushes east
+    m.rect("ramp", 190, 165, 90, 60, rot=180)       # pushes west (Tiled 180 about its corner)
+    m.rect("sand", 80, 110, 40, 32)
+    m.point("ball", 100, 182); m.point("hole", 100, 74)
+    finish(m, "Hole3")
+
+def hole7():
+    m = Map()
+    # A round bowl of stepped hedges; the tee lane enters it from the south.
+    for r in [(0, 0, 100, 12), (100, 0, 100, 12), (0, 12, 12, 154), (188, 12, 12, 154),
+              (0, 166, 85, 34), (115, 166, 85, 34), (85, 192, 30, 8),
+              (12, 12, 50, 14), (12, 26, 30, 14), (12, 40, 14, 16),
+              (138, 12, 50, 14), (158, 26, 30, 14), (174, 40, 14, 16),
+              (12, 150, 28, 16), (12, 134, 14, 16), (160, 150, 28, 16), (174, 134, 14, 16)]:
+        m.wall(*r, image_index=5)
+    m.rect("ramp", 26, 40, 59, 110)                  # pushes east
+    m.rect("ramp", 174, 150, 59, 110, rot=180)       # pushes west
+    m.rect("ramp", 85, 166, 56, 30, rot=270)         # pushes north
+    m.rect("ramp", 115, 12, 68, 30, rot=90)          # pushes south
+    m.point("ball", 100, 182); m.point("hole", 100, 95)
+    finish(m, "Hole7")
+
+def hole8():
+    m = Map()
+    m.wall(0, 0, 200, 10, image_index=5); m.wall(0, 190, 200, 10, image_index=5)
+    m.wall(0, 10, 10, 180); m.wall(190, 10, 10, 180)
+    # The block west and south of the belts, in strips.
+    for k in range(14):
+        m.wall(10 + k * 10, 24, 10, 83, image_index=5)
+        m.wall(10 + k * 10, 107, 10, 83, image_index=5)
+    m.rect("slide", 150, 160, 100, 40, rot=270)      # up the east lane
+    m.rect("slide", 190, 24, 130, 14, rot=180)       # west along the top corridor, ends at x 60
+    m.point("ball", 170, 182); m.point("hole", 29, 17)
+    finish(m, "Hole8")
+
+def hole8_1():
+    m = Map()
+    m.wall(0, 0, 200, 10, image_index=5); m.wall(0, 190, 200, 10, image_index=5)
+    m.wall(0, 10, 10, 180, image_index=5); m.wall(190, 10, 10, 180, image_index=5)
+    m.wall(50, 62, 42, 18, image_index=5); m.wall(92, 62, 42, 18, image_index=5)
+    m.point("ball", 100, 182); m.point("hole", 92, 36)
+    finish(m, "Hole8_1")
+
+def hole8_2():
+    m = Map()
+    for r in [(0, 0, 200, 10), (0, 190, 200, 10), (0, 10, 10, 180), (190, 10, 10, 180),
+              (10, 10, 58, 60), (132, 10, 58, 60), (10, 70, 58, 72), (132, 70, 58, 72), (68, 10, 64, 6)]:
+        m.wall(*r, image_index=5)
+    m.rect("rightslide", 68, 112, 32, 30)
+    m.rect("leftside2", 100, 112, 32, 30)
+    m.rect("sand", 83, 25, 34, 34)
+    m.point("ball", 100, 178); m.point("hole", 100, 42)
+    finish(m, "Hole8_2")
+
+def hole1_4():
+    m = Map(); m.border()
+    m.wall(10, 120, 45, 10); m.wall(145, 120, 45, 10)   # shoulders that make the side banks
+    # Ten pins in a triangle, its point toward the tee, 30 units before the cup.
+    for row in range(4):
+        for k in range(row + 1):
+            m.point("pin", 100 - row * 6 + k * 12, 90 - row * 9)
+    m.point("ball", 100, 180); m.point("hole", 100, 32)
+    finish(m, "Hole1_4")
+
+def hole2():
+    m = Map(); m.border()
+    m.wall(10, 86, 75, 11); m.wall(115, 86, 75, 11)     # the gate's wall across the middle
+    m.point("gate1", 85, 101)                            # bar over x 85..115, y 86..97
+    m.wall(10, 118, 48, 10)                              # the roof of the west bay
+    m.point("key", 40, 142)
+    m.point("ball", 99, 182); m.point("hole", 100, 50)
+    finish(m, "Hole2")
+
+def hole4():
+    m = Map(); m.border()
+    m.wall(10, 40, 12, 11); m.wall(52, 40, 138, 11)     # the top-west wall with its gate
+    m.point("gate1", 22, 55)                             # bar over x 22..52, y 40..51
+    m.wall(62, 51, 10, 99)                               # between the belt lane and the green
+    m.rect("slide", 10, 165, 100, 52, rot=270)           # up the west lane, y 65..165
+    m.point("key", 36, 110)
+    m.point("ball", 130, 180); m.point("hole", 150, 23)
+    finish(m, "Hole4")
+for f in sys.argv[1:] or ["hole1"]:
+    globals()[f]()
