@@ -102,7 +102,9 @@ TEST(Zone1Course, solver_inputs_play_the_zone_through_and_the_save_carries_over)
         Controller* c = controllerOf(*game);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->r[std::size_t(i)], s.strokes);
-        if (unbroken) EXPECT_EQ(game->global.lockedhole, room + 1);
+        if (unbroken) {
+            EXPECT_EQ(game->global.lockedhole, room + 1);
+        }
         total += s.strokes;
         ++played;
 
@@ -127,8 +129,9 @@ TEST(Zone1Course, solver_inputs_play_the_zone_through_and_the_save_carries_over)
     ASSERT_NE(c, nullptr);
     for (int i = first; i < first + kHolesPerZone; ++i) {
         auto it = solutions.find(roomName(holeRoom(i)));
-        if (it != solutions.end() && !levels::findMapFile("", roomName(holeRoom(i))).empty())
+        if (it != solutions.end() && !levels::findMapFile("", roomName(holeRoom(i))).empty()) {
             EXPECT_EQ(c->r[std::size_t(i)], it->second.strokes) << roomName(holeRoom(i));
+        }
     }
     if (played == kHolesPerZone) {
         EXPECT_EQ(again->global.lockedhole, 20);
