@@ -71,7 +71,9 @@ void Pause::drawGui() {
     drawIcons(s, kFramesPerZone * (zone - 1), *c);
     // The bar, down to its lower edge; nothing while that edge is above the screen.
     if (yadd + 15 >= 0) game.canvas().fillRect(0, 0, 1600 * s, (yadd + 15) * s, c->grey);
-    drawButtons(s, kFramesPerZone * (zone - 1), *c);
+    // The labels hang below the buttons; once the bar is back at rest above the screen they would
+    // still peek in at its top edge, so a closed bar at rest shows nothing.
+    drawButtons(s, kFramesPerZone * (zone - 1), *c, paused == 1 || yadd > kBarHidden + 1);
     handleButtons(*c);
     if (c->retry == 1) paused = 0;
     yadd += paused == 1 ? (kBarOpen - yadd) * 0.2 : (kBarHidden - yadd) * 0.1;
@@ -102,7 +104,7 @@ void Pause::drawIcons(double s, int zoneOffset, const Controller& c) {
     icon("spr_pause", kPauseIconX, subpause);
 }
 
-void Pause::drawButtons(double s, int zoneOffset, Controller& c) {
+void Pause::drawButtons(double s, int zoneOffset, Controller& c, bool shown) {
     Game& game = *g;
     Canvas& canvas = game.canvas();
     const Fonts* fonts = gameFonts(game);
@@ -124,6 +126,7 @@ void Pause::drawButtons(double s, int zoneOffset, Controller& c) {
     for (int i = 0; i < 5; ++i) {
         Look& l = looks[i];
         l.sub = std::clamp(approach(l.sub, l.on ? kFrameOn : 0, kFrameStep), 0.0, kFrameOn);
+        if (!shown) continue;
         double cx = kButtonX[i] * s + addx, cy = yadd * s;
         if (const Sprite* spr = game.sprites().find(l.sprite)) {
             canvas.drawSilhouette(*spr, zoneOffset + l.sub, cx, cy + 3 * s, s, s, 0, c.black);

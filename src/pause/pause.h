@@ -33,7 +33,7 @@ class Pause : public Instance {
 
 private:
     void drawIcons(double s, int zoneOffset, const Controller& c);
-    void drawButtons(double s, int zoneOffset, Controller& c);
+    void drawButtons(double s, int zoneOffset, Controller& c, bool shown);
     void handleButtons(Controller& c);
     void handleIcons(const Controller& c);
 };

@@ -245,6 +245,8 @@ TEST(PauseMenu, icons_bar_buttons_and_labels_in_their_places_and_colours) {
         EXPECT_GT(test::countColour(img, h.c->black, x0, int(29 * m.s), x1, int(32 * m.s)), 0);
     }
     EXPECT_EQ(test::countColour(img, h.c->grey, 0, 0, img.w - 1, 2), 0);
+    // Nor do the buttons' labels peek in at the top edge while the bar rests above the screen.
+    EXPECT_EQ(test::countInk(img, int(30 * m.s), 0, int(130 * m.s), int(6 * m.s)), 0);
 
     openMenu(h);
     h.frames(10);
