@@ -2,7 +2,7 @@
 # Installs the Debian/Ubuntu packages the game and its tests need, only when one is missing.
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libcurl4-openssl-dev libpugixml-dev
-      nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth sox tiled)
+      nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth sox tiled python3)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
