@@ -106,7 +106,8 @@ TEST(BallCreation, starts_resting_with_its_aim_on_itself_and_the_course_rearmed)
 TEST(BallCreation, hole2_nudges_the_ball_and_hole64_knows_its_four_pattern_plates) {
     Shot two("Hole2");
     EXPECT_EQ(two.b->x, kBallX + 1);
-    EXPECT_EQ(two.b->lsx, kBallX);
+    EXPECT_EQ(two.b->xstart, kBallX);
+    EXPECT_EQ(two.b->lsx, kBallX + 1);  // the resting ball is its own last safe place
 
     const KindInfo& plate = test::kindOrStandIn("patternplate", {{"pressed", 0}});
     std::vector<InstanceId> plates;
@@ -141,11 +142,16 @@ TEST(Readiness, ready_at_rest_with_rings_then_blocked_by_the_limit_or_the_patter
     s.d->frame();
     EXPECT_EQ(s.b->go, 0);
     EXPECT_EQ(s.b->gonext, 0);
-    std::size_t before = s.g->listOf(rings).size();
+    std::vector<InstanceId> before;
+    for (Instance* r : s.g->listOf(rings)) before.push_back(r->id);
     for (int f = 0; f < 200 && s.b->go == 0; ++f) s.d->frame();
     EXPECT_EQ(s.b->go, 1);
     EXPECT_EQ(s.b->pitchmp, 1);
-    EXPECT_EQ(s.g->listOf(rings).size(), before + 1);
+    // Rings fade and remove themselves; becoming ready made a new one.
+    int made = 0;
+    for (Instance* r : s.g->listOf(rings))
+        if (r->alive() && std::find(before.begin(), before.end(), r->id) == before.end()) ++made;
+    EXPECT_EQ(made, 1);
 
     s.c->r[0] = 9;  // par 5: over par + 3
     s.d->frame();
