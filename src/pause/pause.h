@@ -28,7 +28,7 @@ class Pause : public Instance {
     void keyPress(int key) override;
     void fields(FieldVisitor& v) override;
 
-    // Drawn after every ball, so the aim guide lies over the course and the balls.
+    // Drawn after the balls on the course, so the aim guide lies over them.
     static constexpr double kDepth = -900000;
 
 private:
