@@ -1,0 +1,81 @@
+#include "elements/gate1.h"
+
+#include <algorithm>
+
+#include "control/named_kind.h"
+#include "elements/key.h"
+#include "elements/piece_art.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/sprite_bank.h"
+#include "platform/game.h"
+#include "platform/sound/mixer.h"
+
+namespace wp {
+
+WP_REGISTER_KIND(Gate1);
+
+namespace {
+
+constexpr double kSinkPerFrame = 2;
+
+// Some key is still locked as the frame began: a key struck in this frame's steps still counts,
+// so the gate opens in the next frame whichever of the ball and the gate steps first.
+bool keysLocked(const Game& g) {
+    bool locked = false;
+    g.each<Key>([&](Key* k) { locked = locked || k->unlocked == 0 || k->struckIn == g.frameNumber(); });
+    return locked;
+}
+
+}  // namespace
+
+void Gate1::create() {
+    Game& game = *g;
+    bool ownImage = game.roomName() == "Hole51";
+    sprite_index = game.sprites().find(ownImage ? "spr_keygate2" : "spr_keygate");
+    image_speed = 0;
+    image_index = ownImage ? 0 : pieceZone(game) - 1;
+    depth = -ystart;
+}
+
+void Gate1::step() {
+    Game& game = *g;
+    bool removed = x == kOffCourseX;
+    if (game.roomName() == "Hole48") {
+        Instance* spring = firstOf(game, kinds::spring);
+        if (spring && fieldOf(*spring, "sprung") == 1 && !removed) {
+            open = 1;
+            x = kOffCourseX;
+        }
+        return;
+    }
+    bool locked = keysLocked(game);
+    game.each<Gate1>([&](Gate1* gate) { gate->car = locked ? 1 : 0; });
+    if (car == 0 && !removed) {
+        x = kOffCourseX;
+        game.sound().play("unlockgate", false, 10);
+    }
+    if (car == 1) {
+        x = xstart;
+        y = ystart;
+    }
+    open = car == 1 ? 0 : 1;
+}
+
+void Gate1::draw() {
+    if (sprite_index) {
+        int h = kGateHeight - int(incr);
+        if (h > 0)
+            g->canvas().drawSpritePart(*sprite_index, image_index, 0, 0, kGateWidth, h, xstart,
+                                       ystart - kGateTop + incr);
+    }
+    if (open == 1) incr = std::min(double(kGateHeight), incr + kSinkPerFrame);
+}
+
+void Gate1::fields(FieldVisitor& v) {
+    Walls::fields(v);
+    v.field("car", car);
+    v.field("open", open);
+    v.field("incr", incr);
+}
+
+}  // namespace wp

@@ -1,0 +1,81 @@
+#include "elements/key.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ball/ball.h"
+#include "ball/ball_reactions.h"
+#include "ball/ball_walls.h"
+#include "elements/piece_art.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/sprite_bank.h"
+#include "platform/game.h"
+#include "platform/sound/mixer.h"
+
+namespace wp {
+
+WP_REGISTER_KIND(Key);
+
+namespace {
+
+constexpr int kFlashFrames = 5;
+constexpr double kOffCourse = 400;
+constexpr const char* kKeyCues[4] = {"keyhit", "keyhit1", "keyhit2", "keyhit3"};
+
+void ballHitsKeys(Ball& b, const PathProbes& p) {
+    if (!p.key || !p.key->is<Key>()) return;
+    Key& k = *static_cast<Key*>(p.key);
+    if (k.unlocked == 0) strikeKey(k, b.keysound);
+}
+
+const bool installed = (ballReactions().keys = ballHitsKeys, true);
+
+}  // namespace
+
+int keyFrame(int orientation, int zone) {
+    return ((orientation % 4 + 4) % 4) + 4 * (std::clamp(zone, 1, 4) - 1);
+}
+
+void Key::create() {
+    sprite_index = g->sprites().find("spr_keysdraw");
+    image_speed = 0;
+    int quarter = int(std::lround(image_angle / 90));
+    image_index = keyFrame(quarter, pieceZone(*g));
+    image_angle = 0;
+    depth = -y;
+}
+
+void strikeKey(Key& key, double& keysound) {
+    Game& g = *key.g;
+    keysound = std::min(3.0, keysound + 1);
+    key.unlocked = 1;
+    key.whiten = 1;
+    key.alarm[0] = kFlashFrames;
+    key.struckIn = g.frameNumber();
+    const Ball* b = g.first<Ball>();
+    int n = b ? int(std::clamp(b->keysound, 0.0, 3.0)) : 0;
+    g.sound().play(kKeyCues[n], false, 10);
+}
+
+void Key::timer(int n) {
+    if (n != 0) return;
+    whiten = 0;
+    x -= kOffCourse;
+}
+
+void Key::draw() {
+    if (!sprite_index) return;
+    Canvas& c = g->canvas();
+    if (whiten == 1)
+        drawFlash(c, *sprite_index, image_index, x, y);
+    else
+        c.drawSprite(*sprite_index, image_index, x, y);
+}
+
+void Key::fields(FieldVisitor& v) {
+    Instance::fields(v);
+    v.field("unlocked", unlocked);
+    v.field("whiten", whiten);
+}
+
+}  // namespace wp

@@ -1,0 +1,118 @@
+#include "elements/shadow.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "control/controller.h"
+#include "control/course.h"
+#include "control/named_kind.h"
+#include "elements/floor_depth.h"
+#include "elements/gate1.h"
+#include "elements/piece_art.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/sprite_bank.h"
+#include "platform/game.h"
+#include "platform/sprite_generators.h"
+
+namespace wp {
+
+WP_REGISTER_KIND(Shadow);
+
+namespace {
+
+const NamedKind cup{"hole"};
+const NamedKind gate2{"gate2"};
+const NamedKind patterngate{"patterngate"};
+
+constexpr double kBandHeight = 5;  // a standing gate's shadow
+constexpr double kBandBelow = 4;   // its top, above the gate's position
+constexpr int kWideGate = 70;      // plate and pattern gates
+constexpr double kWideGateLeft = 20;
+
+// ---------------------------------------------------------------- the flag's shadow
+
+// The flag of every zone: a pole 24 units high at the cup, its cloth 13 wide and 10 high at the
+// top, waving in five phases.
+constexpr double kPole = 24.5, kCloth = 13, kClothHigh = 10;
+constexpr int kW = 40, kH = 26, kOx = 3, kOy = 3;
+
+Image flagShadow(int place, int phase, Rgba colour) {
+    // The sun moves round from hole to hole: the shadow, thrown down and to the right, swings
+    // from flat to steep and is longest at the zone's ends.
+    constexpr double kDeg = std::numbers::pi / 180;
+    double t = place / double(kHolesPerZone - 1);
+    double dir = (25 + 40 * t) * kDeg;
+    double len = 0.72 - 0.12 * std::sin(t * std::numbers::pi);
+    double sx = len * std::cos(dir), sy = len * std::sin(dir);
+    Image img = art::blank(kW, kH);
+    auto cast = [&](double u, double h) {
+        art::put(img, int(std::floor(u + h * sx)) + kOx, int(std::floor(h * sy)) + kOy, colour);
+    };
+    for (double h = 0; h <= kPole; h += 0.25)
+        for (double u = -1; u <= 1; u += 0.5) cast(u, h);
+    double wave = phase * 2 * std::numbers::pi / kFlagShadowPhases;
+    for (double u = 1; u <= kCloth; u += 0.25) {
+        // The cloth ripples more toward its free end.
+        double lift = std::sin(u * 0.55 - wave) * (0.4 + u / kCloth * 1.4);
+        double top = kPole - lift, bottom = kPole - kClothHigh - lift + u * 0.15;
+        for (double h = bottom; h <= top; h += 0.25) cast(u, h);
+    }
+    return img;
+}
+
+Sprite flagShadows(int zone) {
+    std::vector<Image> frames;
+    for (int place = 0; place < kHolesPerZone; ++place)
+        for (int phase = 0; phase < kFlagShadowPhases; ++phase)
+            frames.push_back(flagShadow(place, phase, groundShadow(zone)));
+    return art::sprite("spr_c" + std::to_string(zone) + "s1", kOx, kOy, std::move(frames));
+}
+
+const bool generators = [] {
+    for (int zone = 1; zone <= 4; ++zone)
+        registerSpriteGenerator("spr_c" + std::to_string(zone) + "s1", [zone] { return flagShadows(zone); });
+    return true;
+}();
+
+// ---------------------------------------------------------------- gate shadows
+
+void gateBand(Canvas& c, Instance& gate, int width, double left, Rgba colour) {
+    if (!gate.sprite_index) return;
+    int h = int(kBandHeight * (1 - fieldOf(gate, "incr") / kGateHeight));
+    if (h > 0)
+        drawPartFlat(c, *gate.sprite_index, gate.image_index, 0, 0, width, h, gate.xstart - left,
+                     gate.ystart - kBandBelow, colour);
+}
+
+}  // namespace
+
+void Shadow::create() {
+    // On the ground: over the floor pieces, under whatever stands on them.
+    depth = kFloorDepth - 1;
+}
+
+void Shadow::draw() {
+    Game& game = *g;
+    Canvas& c = game.canvas();
+    int room = game.room();
+    int zone = zoneOf(room);
+    if (Instance* flag = firstOf(game, cup); flag && zone >= 1 && zone <= 4) {
+        int place = isHoleRoom(room) ? holeIndex(room) % kHolesPerZone : 0;
+        const Sprite* s = game.sprites().find("spr_c" + std::to_string(zone) + "s1");
+        double phase = std::floor(fieldOf(*flag, "fii"));
+        if (s)
+            c.drawSprite(*s, std::min(phase, double(kFlagShadowPhases - 1)) + place * kFlagShadowPhases,
+                         flag->x, flag->y);
+    }
+    const Controller* ctl = controllerOf(game);
+    const Rgba white = ctl ? ctl->white : kWhite;
+    const Rgba keyShadow = zone == 2 ? 0xFF0B73F4u : zone == 3 ? 0xFF00E82Cu : white;
+    const Rgba plateShadow = 0xFFFF984Du;
+    game.each<Gate1>([&](Gate1* gate) { gateBand(c, *gate, kGateWidth, 0, keyShadow); });
+    eachOf(game, patterngate,
+           [&](Instance* gate) { gateBand(c, *gate, kWideGate, kWideGateLeft, plateShadow); });
+    eachOf(game, gate2, [&](Instance* gate) { gateBand(c, *gate, kWideGate, kWideGateLeft, plateShadow); });
+}
+
+}  // namespace wp
