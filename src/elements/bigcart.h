@@ -1,0 +1,66 @@
+#pragma once
+#include <vector>
+
+#include "platform/instance.h"
+
+namespace wp {
+
+class Ball;
+
+// What the two big carts share: a closed route of points (from the map) that the cart follows
+// from its start position at a speed set every frame, waiting until the ball first moves and
+// slowing down near it. Its picture is a stack of 21 slices turned toward the route point it is
+// heading for; its hit area is its footprint, which does not turn.
+struct RouteCart : Instance {
+    std::vector<double> route;  // x0, y0, x1, y1 … in room units
+    double ppoint = 0;          // the route point it is heading for
+    double turn = 0;            // heading of the picture, degrees
+    double go = 0;              // the ball has moved since this cart was made
+    double a = 0;               // wobble phase
+
+    void create() override;
+    void step() override;
+    void draw() override;
+    void fields(FieldVisitor& v) override;
+
+    // Sets off along the route (from the map, or taken over by a replacement), still at speed 0.
+    void startRoute();
+    // Dust thrown up at the four corners, at creation and when it is removed.
+    void raiseDust();
+
+  protected:
+    virtual const char* spriteName() const = 0;
+    virtual double startTurn() const = 0;
+    // The speed along the route with the ball's box `gap` units off.
+    virtual double speedFor(double gap) const = 0;
+};
+
+// The big cart of Hole10: 0.6 units a frame, 0.4 with the ball's box within 100, 0.3 within 50.
+struct Bigcart : RouteCart {
+    WP_KIND(Bigcart, "bigcart", Instance)
+
+  protected:
+    const char* spriteName() const override { return "spr_bigcart"; }
+    double startTurn() const override { return 90; }
+    double speedFor(double gap) const override;
+};
+
+// The dark cart of Hole70: 0.6 units a frame, 0.4 with the ball's box within 50.
+struct Bigcart2 : RouteCart {
+    WP_KIND(Bigcart2, "bigcart2", Instance)
+
+  protected:
+    const char* spriteName() const override { return "spr_bigcart2d"; }
+    double startTurn() const override { return 0; }
+    double speedFor(double gap) const override;
+};
+
+constexpr int kBigcartSlices = 21;
+
+// Every big cart of both kinds removed and made again at its start, waiting for the next shot.
+void replaceBigcarts(Game& g);
+// The ball meets a cart: it is lost and starts again from the tee with no strokes; the plates
+// let go and the big carts start over.
+void cartStrike(Ball& b);
+
+}  // namespace wp

@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/instance.h"
+
+namespace wp {
+
+// A golf cart of Hole6's traffic: it crosses its lane at 1 unit a frame and leaves at the far
+// side; touching it costs the ball its attempt (the cart strike, with the big carts). Drawn as
+// eleven stacked slices of `spr_golfcart`, bobbing and rocking, mirrored when driving left.
+struct Golfcart : Instance {
+    WP_KIND(Golfcart, "golfcart", Instance)
+
+    double backwards = 0;   // spawned at the right side (x = 210): drives left
+    double backwards2 = 0;  // set by the start-up spawner: drives left
+    double a = 0;           // bobbing phase
+
+    void create() override;
+    void step() override;
+    void draw() override;
+    void fields(FieldVisitor& v) override;
+
+    bool drivesLeft() const { return backwards == 1 || backwards2 == 1; }
+};
+
+// Hole6's start-up spawner: at its creation it fills the three lanes with three carts each, so the
+// hole opens with its traffic already running.
+struct Golfcartstart : Instance {
+    WP_KIND(Golfcartstart, "golfcartstart", Instance)
+
+    void create() override;
+};
+
+// A golf cart is made only where no other golf cart's box lies within this gap of its own.
+constexpr double kGolfcartGap = 21;
+constexpr int kGolfcartSlices = 11;
+
+}  // namespace wp
