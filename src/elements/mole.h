@@ -1,0 +1,41 @@
+#pragma once
+#include "elements/walls.h"
+
+namespace wp {
+
+// A mole of the mole field. Its handler deals it up or down; while up it stands on the course as
+// a wall, drawn as a stack of body slices under its face, sized by a damped spring so that it
+// springs out of the ground. Down, it waits off the course (x = 300) and a going-down animation
+// takes its place. The ball whacks a mole that is up: it flashes white and is gone for the rest
+// of the attempt.
+struct Mole : Walls {
+    WP_KIND(Mole, "mole", Walls)
+
+    double up = 0, upbefore = 0;
+    double hit = 0;     // whacked
+    double whiten = 0;  // the 5-frame flash of the whack
+    double yf = 10;     // body height at full size
+    double xscale = 1, yscale = 1, xscalespd = 0, yscalespd = 0;
+    double scalek1 = 0.2, scalek2 = 0.2;  // damping and stiffness of the spring
+
+    void create() override;
+    void timer(int n) override;  // 0: the whacked mole leaves the course
+    void draw() override;
+    void fields(FieldVisitor& v) override;
+};
+
+// A mole going down into its hole: the large mole image played once.
+struct Deadmole : Instance {
+    WP_KIND(Deadmole, "deadmole", Instance)
+
+    double f = 0;
+
+    void create() override;
+    void draw() override;
+    void fields(FieldVisitor& v) override;
+};
+
+// The ball whacks a mole that is up: flash, `molewhack`, and it counts as hit.
+void whackMole(Mole& mole);
+
+}  // namespace wp

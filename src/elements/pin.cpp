@@ -1,0 +1,78 @@
+#include "elements/pin.h"
+
+#include "ball/ball.h"
+#include "ball/ball_reactions.h"
+#include "ball/ball_walls.h"
+#include "elements/gate1.h"
+#include "elements/piece_art.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/sprite_bank.h"
+#include "platform/game.h"
+#include "platform/sound/mixer.h"
+
+namespace wp {
+
+WP_REGISTER_KIND(Pin);
+
+namespace {
+
+constexpr int kFlashFrames = 5;
+constexpr double kShadowBelow = 2;  // its shadow lies on the ground in front of its foot
+
+// The foot: an ellipse 7 wide and 5 high about the pin's position.
+std::shared_ptr<const MaskBits> footprint() {
+    static const std::shared_ptr<const MaskBits> foot = [] {
+        Image img(7, 5);
+        static const char* rows[5] = {".xxxxx.", "xxxxxxx", "xxxxxxx", "xxxxxxx", ".xxxxx."};
+        for (int j = 0; j < 5; ++j)
+            for (int i = 0; i < 7; ++i) img.at(i, j) = rows[j][i] == 'x' ? 0xFFFFFFFFu : 0;
+        return MaskBits::fromImage(img, 3.5, 2.5);
+    }();
+    return foot;
+}
+
+void ballHitsPins(Ball&, const PathProbes& p) {
+    if (p.pin && p.pin->is<Pin>()) strikePin(*static_cast<Pin*>(p.pin));
+}
+
+const bool installed = (ballReactions().pins = ballHitsPins, true);
+
+}  // namespace
+
+void Pin::create() {
+    sprite_index = g->sprites().find("spr_bowlingpin");
+    image_speed = 0;
+    shape = footprint();
+    depth = -y;
+}
+
+void strikePin(Pin& pin) {
+    pin.whiten = 1;
+    pin.alarm[0] = kFlashFrames;
+    pin.g->sound().play("bowling", false, 10);
+}
+
+void Pin::timer(int n) {
+    if (n != 0) return;
+    whiten = 0;
+    x += kOffCourseX;
+}
+
+void Pin::draw() {
+    if (x != xstart || !sprite_index) return;
+    Canvas& c = g->canvas();
+    if (whiten == 1) {
+        drawFlash(c, *sprite_index, image_index, x, y);
+        return;
+    }
+    c.drawSilhouette(*sprite_index, image_index, x, y + kShadowBelow, 1, -0.5, 0,
+                     groundShadow(pieceZone(*g)));
+    c.drawSprite(*sprite_index, image_index, x, y);
+}
+
+void Pin::fields(FieldVisitor& v) {
+    Walls::fields(v);
+    v.field("whiten", whiten);
+}
+
+}  // namespace wp
