@@ -18,6 +18,7 @@
 #include "platform/levels/room_builder.h"
 #include "platform/levels/vocabulary.h"
 #include "platform/rooms.h"
+#include "tools/check_elements.h"
 
 namespace wp {
 
@@ -527,6 +528,7 @@ LevelsReport checkCourse(const std::string& levelsDir, const std::string& ownDir
         try {
             LevelMap m = levels::readMapFile(path);
             for (MapProblem& p : levels::checkMap(m, ctx)) rep.errors.push_back(std::move(p));
+            checkElementPieces(m, rep.errors);
             c.maps[std::size_t(r)] = std::move(m);
         } catch (const levels::MapError& e) {
             rep.errors.push_back(e.where());
