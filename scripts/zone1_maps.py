@@ -131,8 +131,10 @@ def hole3():
 
 def hole7():
     m = Map()
-    # A round bowl of stepped hedges; the tee lane enters it from the south.
-    for r in [(0, 0, 100, 12), (100, 0, 100, 12), (0, 12, 12, 154), (188, 12, 12, 154),
+    # A round bowl of stepped hedges; the tee lane enters it from the south. The hole's wall
+    # picture stands at the room origin: the west half of the top hedge.
+    m.rect("wall0", 0, 0, 100, 12, layer="walls", image_index=5)
+    for r in [(100, 0, 100, 12), (0, 12, 12, 154), (188, 12, 12, 154),
               (0, 166, 85, 34), (115, 166, 85, 34), (85, 192, 30, 8),
               (12, 12, 50, 14), (12, 26, 30, 14), (12, 40, 14, 16),
               (138, 12, 50, 14), (158, 26, 30, 14), (174, 40, 14, 16),
@@ -147,7 +149,8 @@ def hole7():
 
 def hole8():
     m = Map()
-    m.wall(0, 0, 200, 10, image_index=5); m.wall(0, 190, 200, 10, image_index=5)
+    m.rect("wall0", 0, 0, 200, 10, layer="walls", image_index=5)  # the wall picture at the origin
+    m.wall(0, 190, 200, 10, image_index=5)
     m.wall(0, 10, 10, 180); m.wall(190, 10, 10, 180)
     # The block west and south of the belts, in strips.
     for k in range(14):

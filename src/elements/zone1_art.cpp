@@ -34,7 +34,7 @@ std::uint32_t hash(int x, int y, int salt) {
 std::vector<std::uint8_t> hedges(const levels::LevelMap& map) {
     std::vector<std::uint8_t> cell(std::size_t(kW * kH), 0);
     for (const levels::PlacedShape& s : levels::shapesOnLayer(map, "walls")) {
-        if (s.object->kind != "walls" && !s.object->isArt()) continue;
+        if (s.object->kind != "walls" && s.object->kind != "wall0" && !s.object->isArt()) continue;
         const levels::MapProperty* look = s.object->property("image_index");
         std::uint8_t v = look && look->value.is_number() && look->value.get<double>() == kLookBlossom ? 2 : 1;
         PlacedMask pm = s.placed();
