@@ -106,18 +106,19 @@ TEST(Rooms, change_takes_effect_after_the_frame) {
     auto* p = g->create<Probe>(0, 0);
     auto* keep = g->create<Probe>(0, 0);
     keep->persistent = true;
+    static int seenRoom;
+    seenRoom = -1;
     struct Mover : Instance {
         WP_KIND(Mover, "mover", Instance)
-        int seenRoom = -1;
         void step() override {
             g->nextRoom();
             seenRoom = g->room();
         }
     };
-    auto* m = g->create<Mover>(0, 0);
+    g->create<Mover>(0, 0);
     trace.clear();
     g->runFrame({});
-    EXPECT_EQ(m->seenRoom, kRoomFirstHole);  // still the old room during the frame
+    EXPECT_EQ(seenRoom, kRoomFirstHole);  // still the old room during the frame
     EXPECT_EQ(g->room(), kRoomFirstHole + 1);
     EXPECT_EQ(trace, (std::vector<std::string>{"step", "step", "roomend", "roomend", "roomstart"}));
     EXPECT_EQ(g->count<Probe>(), 1);
