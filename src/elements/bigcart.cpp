@@ -28,6 +28,7 @@ namespace {
 constexpr double kReached = 8;     // a route point counts as reached within this of the cart's box
 constexpr double kSteer = 0.05;    // the picture turns this share of the way each frame
 constexpr double kInFront = -200;  // the dust of a cart's arrival and removal
+constexpr int kShadowSlice = 6;    // the body: its outline, a little lower, is the shadow on the road
 
 // ---------------------------------------------------------------- art
 
@@ -218,6 +219,8 @@ void RouteCart::draw() {
         Canvas& c = game.canvas();
         double lift = 1 + std::sin(a / 3) * 0.15;
         double angle = std::round(turn) + std::sin(a) * 4;
+        c.drawSilhouette(*sprite_index, kShadowSlice, x + 2, y + 3 + 2, image_xscale, 1, angle,
+                         groundShadow(pieceZone(game)));
         for (int i = 0; i < kBigcartSlices; ++i)
             c.drawSprite(*sprite_index, i, x, y + 3 - i * lift, image_xscale, 1, angle);
     }

@@ -6,6 +6,7 @@
 #include "ball/ball.h"
 #include "ball/ball_reactions.h"
 #include "ball/ball_walls.h"
+#include "elements/floor_depth.h"
 #include "elements/piece_art.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/sprite_bank.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kFlashFrames = 5;
 constexpr double kOffCourse = 400;
+constexpr double kOnTheGround = kFloorDepth - 2;  // under the ball and all that stands, over the shadows
 constexpr const char* kKeyCues[4] = {"keyhit", "keyhit1", "keyhit2", "keyhit3"};
 
 void ballHitsKeys(Ball& b, const PathProbes& p) {
@@ -42,7 +44,7 @@ void Key::create() {
     int quarter = int(std::lround(image_angle / 90));
     image_index = keyFrame(quarter, pieceZone(*g));
     image_angle = 0;
-    depth = -y;
+    depth = kOnTheGround;
 }
 
 void strikeKey(Key& key, double& keysound) {
