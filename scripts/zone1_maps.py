@@ -208,5 +208,56 @@ def hole4():
     m.point("key", 36, 110)
     m.point("ball", 130, 180); m.point("hole", 150, 23)
     finish(m, "Hole4")
+
+def hole5():
+    m = Map(); m.border()
+    m.wall(10, 94, 50, 12); m.wall(140, 94, 50, 12)     # the neck, x 60..140
+    m.wall(10, 140, 38, 10); m.wall(152, 140, 38, 10)   # shoulders round the tee green
+    row = [m.point("mole", x, 100) for x in (75, 100, 125)]
+    # The cup green's four extra moles: a pair guarding the cup's front, one on each flank.
+    extra = [m.point("mole", x, y) for (x, y) in ((86, 56), (114, 56), (62, 34), (138, 34))]
+    names = ["first", "second", "third", "fourth", "fifth", "sixth", "seventh"]
+    m.point("molehandler", 0, 0, **{n: ("object", i) for n, i in zip(names, row + extra)})
+    m.point("ball", 100, 182); m.point("hole", 100, 30)
+    finish(m, "Hole5")
+
+def hole6():
+    m = Map(); m.border()
+    # Sand medians between the cart lanes (y 140, 100, 60): a soft putt stops between two lanes.
+    m.rect("sand", 10, 112, 180, 16)
+    m.rect("sand", 10, 72, 180, 16)
+    m.point("golfcartstart", 0, 0)
+    m.point("ball", 100, 182); m.point("hole", 99, 22)
+    finish(m, "Hole6")
+
+def hole9():
+    m = Map()
+    m.rect("wall0", 0, 0, 200, 10, layer="walls", image_index=5)  # the wall picture at the origin
+    m.wall(0, 190, 200, 10, image_index=5)
+    m.wall(0, 10, 10, 180, image_index=5); m.wall(190, 10, 10, 180, image_index=5)
+    # The windmill's base across the hole, the tunnel under its sails at x 90..110.
+    m.wall(10, 88, 80, 32, image_index=5); m.wall(110, 88, 80, 32, image_index=5)
+    m.wall(10, 56, 48, 10, image_index=5); m.wall(142, 56, 48, 10, image_index=5)  # the upper green's shoulders
+    m.wall(10, 148, 52, 10, image_index=5)          # a hedge stub off the tee's west side
+    m.rect("ramp", 90, 126, 44, 20, rot=270)        # up through the tunnel, y 82..126
+    # Pins across the cup's front, screening the line out of the tunnel.
+    for x in (88, 96, 104, 112):
+        m.point("pin", x, 52)
+    m.point("blade", 100, 96)
+    m.point("ball", 60, 180); m.point("hole", 99, 26)
+    finish(m, "Hole9")
+
+def hole10():
+    m = Map()
+    m.wall(0, 0, 200, 10, image_index=5); m.wall(0, 190, 200, 10, image_index=5)
+    m.wall(0, 10, 10, 180, image_index=5); m.wall(190, 10, 10, 180, image_index=5)
+    # The island holding the cup, its mouth to the south; the big cart laps it.
+    m.wall(62, 62, 76, 10, image_index=5); m.wall(62, 72, 10, 54, image_index=5); m.wall(128, 72, 10, 54, image_index=5)
+    m.rect("sand", 72, 110, 56, 14)                 # the mouth's sand takes a firm putt's pace
+    m.rect("sand", 150, 166, 40, 24)                # a bunker by the tee
+    r = m.route(0, 0, [(30, 40), (170, 40), (170, 150), (30, 150)], closed=False)
+    m.point("bigcart", 30, 150, route=("object", r))
+    m.point("ball", 100, 182); m.point("hole", 100, 88)
+    finish(m, "Hole10")
 for f in sys.argv[1:] or ["hole1"]:
     globals()[f]()
