@@ -8,6 +8,7 @@
 #include "elements/golfcart.h"
 #include "elements_z1_fixture.h"
 #include "hud/restartpress.h"
+#include "platform/sound/mixer.h"
 
 namespace wp {
 namespace {
@@ -126,9 +127,11 @@ TEST(Z1Bigcart, waits_for_the_first_shot_then_drives_its_route_and_keeps_driving
     EXPECT_EQ(cart->go, 0);
     EXPECT_EQ(cart->x, 30);
     EXPECT_EQ(cart->y, 150);
+    EXPECT_FALSE(h.g->sound().isPlaying("golfcartloop")) << "a waiting cart is silent";
     h.putt(0, -10);
     h.frames(3);
     EXPECT_EQ(cart->go, 1);
+    EXPECT_TRUE(h.g->sound().isPlaying("golfcartloop"));
     ASSERT_TRUE(h.settle());
     Ball* b = h.ball();
     b->x = 180;  // far from the cart's whole route
