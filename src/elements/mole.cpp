@@ -52,16 +52,33 @@ Image fromRows(const char* const* rows, int h) {
 
 // One slice of the body, seen from above: 12 × 5, origin at its centre. Stacked, the front rows
 // of the slices make the body's side with its pale belly, and its outline at both ends.
+// clang-format off
 constexpr const char* kSlice[] = {
-    "..kkkkkkkk..", ".kllggggggk.", "kggggggggggk", "kggggggggggk", "kgglwwwlggkk",
+    "..kkkkkkkk..",
+    ".kllggggggk.",
+    "kggggggggggk",
+    "kggggggggggk",
+    "kgglwwwlggkk",
 };
+// clang-format on
 constexpr int kSliceOx = 6, kSliceOy = 2;
 
 // The face: eyes, snout, nose and teeth; its origin sits on top of the body.
+// clang-format off
 constexpr const char* kFace[] = {
-    "...kkkkkkk...", "..kgggggggk..", ".kgggggggggk.", ".kgwkgggwkgk.", "kggkkgggkkggk", "kggggwwwggggk",
-    "kgggwwkwwgggk", ".kggwwwwwggk.", ".kllgwkwgllk.", "..kkgggggkk..", "....kkkkk....",
+    "...kkkkkkk...",
+    "..kgggggggk..",
+    ".kgggggggggk.",
+    ".kgwkgggwkgk.",
+    "kggkkgggkkggk",
+    "kggggwwwggggk",
+    "kgggwwkwwgggk",
+    ".kggwwwwwggk.",
+    ".kllgwkwgllk.",
+    "..kkgggggkk..",
+    "....kkkkk....",
 };
+// clang-format on
 constexpr int kFaceOx = 6, kFaceOy = 8;
 
 Image sliceImage() { return fromRows(kSlice, 5); }
