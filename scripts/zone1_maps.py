@@ -254,6 +254,7 @@ def hole10():
     # The island holding the cup, its mouth to the south; the big cart laps it.
     m.wall(62, 62, 76, 10, image_index=5); m.wall(62, 72, 10, 54, image_index=5); m.wall(128, 72, 10, 54, image_index=5)
     m.rect("sand", 72, 110, 56, 14)                 # the mouth's sand takes a firm putt's pace
+    m.wall(78, 158, 44, 10)                         # a hedge screening the mouth from the tee
     m.rect("sand", 150, 166, 40, 24)                # a bunker by the tee
     r = m.route(0, 0, [(30, 40), (170, 40), (170, 150), (30, 150)], closed=False)
     m.point("bigcart", 30, 150, route=("object", r))
