@@ -67,16 +67,12 @@ TEST(Zone1Course, solver_inputs_play_the_zone_through_and_the_save_carries_over)
     std::map<std::string, Solution> solutions = pinnedSolutions();
     std::string dataDir = test::freshDataDir();
     int first = firstIndexOfZone(1);
-    bool unbroken = true;  // every hole so far was played, so each one unlocked the next
-    int played = 0, total = 0;
+    int total = 0;
     std::string lastRoomAfter;
     for (int i = first; i < first + kHolesPerZone; ++i) {
         int room = holeRoom(i);
         const std::string& name = roomName(room);
-        if (levels::findMapFile("", name).empty()) {  // its mechanisms are not built yet
-            unbroken = false;
-            continue;
-        }
+        ASSERT_FALSE(levels::findMapFile("", name).empty()) << name << " has no map";
         auto it = solutions.find(name);
         ASSERT_NE(it, solutions.end()) << name << " has a map but no pinned solution";
         const Solution& s = it->second;
@@ -102,11 +98,8 @@ TEST(Zone1Course, solver_inputs_play_the_zone_through_and_the_save_carries_over)
         Controller* c = controllerOf(*game);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->r[std::size_t(i)], s.strokes);
-        if (unbroken) {
-            EXPECT_EQ(game->global.lockedhole, room + 1);
-        }
+        EXPECT_EQ(game->global.lockedhole, room + 1);
         total += s.strokes;
-        ++played;
 
         // Tap until the hole is left: a trophy asks for a second tap once it has been shown.
         double cx = o.windowW / 2.0, cy = o.windowH / 2.0;
@@ -118,8 +111,6 @@ TEST(Zone1Course, solver_inputs_play_the_zone_through_and_the_save_carries_over)
         lastRoomAfter = game->roomName();
         EXPECT_EQ(game->room(), name == "Hole10" ? kRoomTitlescreen : room + 1);
     }
-    ASSERT_GT(played, 0);
-
     // The save holds what was played, read back by a new start.
     test::GameSetup setup;
     setup.dataDir = dataDir;
@@ -128,16 +119,12 @@ TEST(Zone1Course, solver_inputs_play_the_zone_through_and_the_save_carries_over)
     Controller* c = controllerOf(*again);
     ASSERT_NE(c, nullptr);
     for (int i = first; i < first + kHolesPerZone; ++i) {
-        auto it = solutions.find(roomName(holeRoom(i)));
-        if (it != solutions.end() && !levels::findMapFile("", roomName(holeRoom(i))).empty()) {
-            EXPECT_EQ(c->r[std::size_t(i)], it->second.strokes) << roomName(holeRoom(i));
-        }
+        const std::string& name = roomName(holeRoom(i));
+        EXPECT_EQ(c->r[std::size_t(i)], solutions.at(name).strokes) << name;
     }
-    if (played == kHolesPerZone) {
-        EXPECT_EQ(again->global.lockedhole, 20);
-        EXPECT_EQ(again->global.trophy1, total < 26 ? 3 : total < 55 ? 2 : 1) << "zone total " << total;
-        EXPECT_EQ(lastRoomAfter, "Titlescreen");
-    }
+    EXPECT_EQ(again->global.lockedhole, 20);
+    EXPECT_EQ(again->global.trophy1, total < 26 ? 3 : total < 55 ? 2 : 1) << "zone total " << total;
+    EXPECT_EQ(lastRoomAfter, "Titlescreen");
 }
 
 }  // namespace
