@@ -183,7 +183,7 @@ TEST(Hole6Carts, the_three_timers_make_carts_only_in_hole6) {
         }
         if (expected) {
             std::vector<std::pair<double, double>> at;
-            for (Instance* i : g->listOf(cart)) at.push_back({i->x, i->y});
+            for (Instance* i : g->listOf(cart)) at.push_back({i->xstart, i->ystart});  // where each was made
             std::sort(at.begin(), at.end());
             EXPECT_EQ(at, (std::vector<std::pair<double, double>>{{-10, 60}, {-10, 140}, {210, 100}}));
         }
