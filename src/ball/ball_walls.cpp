@@ -1,6 +1,6 @@
 #include "ball/ball_walls.h"
 
-#include "ball/ball_kinds.h"
+#include "control/named_kind.h"
 #include "effects/dust.h"
 #include "elements/walls.h"
 #include "platform/game.h"

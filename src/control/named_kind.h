@@ -22,7 +22,7 @@ private:
     mutable const KindInfo* kind_ = nullptr;
 };
 
-// The kinds the controller and the ball reach by name.
+// The kinds that the controller, the ball and the hole reset reach by name.
 namespace kinds {
 inline const NamedKind achievements{"achievements"};
 inline const NamedKind actualcircles{"actualcircles"};
@@ -33,20 +33,33 @@ inline const NamedKind bridge2{"bridge2"};
 inline const NamedKind clone{"clone"};
 inline const NamedKind clonee{"clonee"};
 inline const NamedKind cloner{"cloner"};
+inline const NamedKind ctrail{"ctrail"};
 inline const NamedKind dust{"dust"};
 inline const NamedKind firstscreen{"firstscreen"};
+inline const NamedKind gate1{"gate1"};
+inline const NamedKind gate2{"gate2"};
 inline const NamedKind golfcart{"golfcart"};
+inline const NamedKind key{"key"};
 inline const NamedKind laser{"laser"};
 inline const NamedKind levelselect{"levelselect"};
+inline const NamedKind mole{"mole"};
+inline const NamedKind molehandler{"molehandler"};
 inline const NamedKind overlay{"overlay"};
-inline const NamedKind pause{"pause"};
+inline const NamedKind patterngate{"patterngate"};
 inline const NamedKind patternhandler{"patternhandler"};
 inline const NamedKind patternplate{"patternplate"};
+inline const NamedKind pause{"pause"};
+inline const NamedKind pin{"pin"};
+inline const NamedKind plate{"plate"};
+inline const NamedKind portal{"portal"};
 inline const NamedKind pyramid{"pyramid"};
+inline const NamedKind spikes{"spikes"};
 inline const NamedKind spring{"spring"};
+inline const NamedKind switchblock{"switch"};
 inline const NamedKind thunder{"thunder"};
 inline const NamedKind trail{"trail"};
 inline const NamedKind watersurf{"watersurf"};
+inline const NamedKind zone4wall{"zone4wall"};
 }  // namespace kinds
 
 Instance* firstOf(const Game& g, const NamedKind& k);

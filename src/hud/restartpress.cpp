@@ -7,7 +7,7 @@
 #include "ball/ball.h"
 #include "control/controller.h"
 #include "control/named_kind.h"
-#include "hud/hud_kinds.h"
+#include "control/named_kind.h"
 #include "platform/draw/sprite_bank.h"
 #include "platform/fields.h"
 #include "platform/game.h"
@@ -115,13 +115,13 @@ void stepAsWritten(Game& g, ResetStep step) {
         });
         break;
     case ResetStep::Springs: setAll(g, kinds::spring, {{"sprung", 0}}); break;
-    case ResetStep::Keys: backToStartX(g, hudkinds::key, {"unlocked"}); break;
-    case ResetStep::KeyGates: backToStartX(g, hudkinds::gate1, {"open", "incr"}); break;
+    case ResetStep::Keys: backToStartX(g, kinds::key, {"unlocked"}); break;
+    case ResetStep::KeyGates: backToStartX(g, kinds::gate1, {"open", "incr"}); break;
     case ResetStep::Bigcarts: replaceAtStart(g, kinds::bigcart); break;
-    case ResetStep::Pins: replaceAtStart(g, hudkinds::pin); break;
+    case ResetStep::Pins: replaceAtStart(g, kinds::pin); break;
     case ResetStep::Bigcarts2: replaceAtStart(g, kinds::bigcart2); break;
     case ResetStep::Clones: destroyAllOf(g, kinds::clone); break;
-    case ResetStep::CloneTrails: destroyAllOf(g, hudkinds::ctrail); break;
+    case ResetStep::CloneTrails: destroyAllOf(g, kinds::ctrail); break;
     case ResetStep::BallTrails: destroyAllOf(g, kinds::trail); break;
     case ResetStep::Cloners: setAll(g, kinds::cloner, {{"expired", 0}}); break;
     case ResetStep::Clonees: setAll(g, kinds::clonee, {{"expired", 0}}); break;
@@ -131,7 +131,7 @@ void stepAsWritten(Game& g, ResetStep step) {
                 for (InstanceId id : {b->pl1, b->pl2, b->pl3, b->pl4})
                     if (Instance* p = g.find(id)) setField(*p, "pressed", 0);
         break;
-    case ResetStep::PatternGates: setAll(g, hudkinds::patterngate, {{"open", 0}}); break;
+    case ResetStep::PatternGates: setAll(g, kinds::patterngate, {{"open", 0}}); break;
     case ResetStep::PatternHandlers:
         eachOf(g, kinds::patternhandler, [](Instance* h) {
             h->alarm[0] = kPatternReplayFrames;
@@ -139,14 +139,14 @@ void stepAsWritten(Game& g, ResetStep step) {
         });
         break;
     case ResetStep::Plates:
-        setAll(g, hudkinds::plate, {{"pressed", 0}, {"timer", -1}, {"cloned", 0}, {"cloneheld", 0}, {"fill", 0}});
+        setAll(g, kinds::plate, {{"pressed", 0}, {"timer", -1}, {"cloned", 0}, {"cloneheld", 0}, {"fill", 0}});
         break;
-    case ResetStep::PlateGates: backToStartX(g, hudkinds::gate2, {"open", "incr"}); break;
+    case ResetStep::PlateGates: backToStartX(g, kinds::gate2, {"open", "incr"}); break;
     case ResetStep::Switches:
-        eachOf(g, hudkinds::switchblock,
+        eachOf(g, kinds::switchblock,
                [](Instance* s) { setField(*s, "on", fieldOf(*s, "version") == 0 ? 0 : 1); });
         break;
-    case ResetStep::Zone4Walls: setAll(g, hudkinds::zone4wall, {{"hang", 0}, {"on", 1}, {"start", 0}}); break;
+    case ResetStep::Zone4Walls: setAll(g, kinds::zone4wall, {{"hang", 0}, {"on", 1}, {"start", 0}}); break;
     case ResetStep::Bridges: wholeAgain(g, kinds::bridge, "spr_bridge"); break;
     case ResetStep::Bridges2: wholeAgain(g, kinds::bridge2, "spr_bridge2"); break;
     }

@@ -4,7 +4,7 @@
 #include "control/controller.h"
 #include "control/named_kind.h"
 #include "hud/hud.h"
-#include "hud/hud_kinds.h"
+#include "control/named_kind.h"
 #include "hud/restartpress.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/font.h"
@@ -68,7 +68,7 @@ void draw_pressure(Controller& c, double x1, double y1, double x2, double y2, do
 }
 
 void holdMoles(Game& g) {
-    eachOf(g, hudkinds::mole, [](Instance* m) {
+    eachOf(g, kinds::mole, [](Instance* m) {
         static const std::pair<const char*, double> held[] = {
             {"up", 0},        {"whiten", 0},    {"hit", 0},       {"yf", 10},      {"xscale", 1},     {"yscale", 1},
             {"xscalespd", 0}, {"yscalespd", 0}, {"scalek1", 0.2}, {"scalek2", 0.2}, {"upbefore", 0}};
@@ -76,7 +76,7 @@ void holdMoles(Game& g) {
         m->x = m->xstart;
         m->y = m->ystart;
     });
-    eachOf(g, hudkinds::molehandler, [](Instance* h) { h->alarm[0] = kMoleRestartFrames; });
+    eachOf(g, kinds::molehandler, [](Instance* h) { h->alarm[0] = kMoleRestartFrames; });
 }
 
 void drawRetryPanel(Controller& c) {
