@@ -211,11 +211,14 @@ def hole4():
 
 def hole5():
     m = Map(); m.border()
-    m.wall(10, 94, 50, 12); m.wall(140, 94, 50, 12)     # the neck, x 60..140
+    m.wall(10, 94, 56, 12); m.wall(134, 94, 56, 12)     # the neck, x 66..134
     m.wall(10, 140, 38, 10); m.wall(152, 140, 38, 10)   # shoulders round the tee green
+    # The cup's pen: its south hedge has two mouths, each with a mole that may stand in it.
+    m.wall(50, 10, 10, 56); m.wall(140, 10, 10, 56)
+    m.wall(60, 56, 19, 10); m.wall(93, 56, 14, 10); m.wall(121, 56, 19, 10)
     row = [m.point("mole", x, 100) for x in (75, 100, 125)]
-    # The cup green's four extra moles: a pair guarding the cup's front, one on each flank.
-    extra = [m.point("mole", x, y) for (x, y) in ((86, 56), (114, 56), (62, 34), (138, 34))]
+    # The four extra moles: one in each mouth, one on each side of the cup.
+    extra = [m.point("mole", x, y) for (x, y) in ((86, 61), (114, 61), (74, 30), (126, 30))]
     names = ["first", "second", "third", "fourth", "fifth", "sixth", "seventh"]
     m.point("molehandler", 0, 0, **{n: ("object", i) for n, i in zip(names, row + extra)})
     m.point("ball", 100, 182); m.point("hole", 100, 30)
