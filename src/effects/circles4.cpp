@@ -39,21 +39,13 @@ void Circles4::drawGui() {
                                          c ? c->white : kWhite);
             }
     }
-    xscalespd += -scalek1 * xscalespd - scalek2 * (xscale - 1);
-    xscale += xscalespd;
-    yscalespd += -scalek1 * yscalespd - scalek2 * (yscale - 1);
-    yscale += yscalespd;
+    wobble();
 }
 
 void Circles4::fields(FieldVisitor& v) {
     Instance::fields(v);
     v.field("radius", radius);
-    v.field("xscale", xscale);
-    v.field("yscale", yscale);
-    v.field("xscalespd", xscalespd);
-    v.field("yscalespd", yscalespd);
-    v.field("scalek1", scalek1);
-    v.field("scalek2", scalek2);
+    squashFields(v);
     v.field("torque", torque);
 }
 

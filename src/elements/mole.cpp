@@ -190,10 +190,7 @@ void Mole::draw() {
         }
     }
     if (hit == 0 && whiten == 0) x = up == 1 ? xstart : kOffCourseX;
-    xscalespd += -scalek1 * xscalespd - scalek2 * (xscale - 1);
-    yscalespd += -scalek1 * yscalespd - scalek2 * (yscale - 1);
-    xscale += xscalespd;
-    yscale += yscalespd;
+    wobble();
     if (upbefore == 1 && up == 0 && hit == 0) game.create<Deadmole>(xstart, y);
     upbefore = up;
     depth = kInFront;
@@ -206,12 +203,7 @@ void Mole::fields(FieldVisitor& v) {
     v.field("hit", hit);
     v.field("whiten", whiten);
     v.field("yf", yf);
-    v.field("xscale", xscale);
-    v.field("yscale", yscale);
-    v.field("xscalespd", xscalespd);
-    v.field("yscalespd", yscalespd);
-    v.field("scalek1", scalek1);
-    v.field("scalek2", scalek2);
+    squashFields(v);
 }
 
 void Deadmole::create() {

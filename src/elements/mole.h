@@ -1,4 +1,5 @@
 #pragma once
+#include "effects/squash.h"
 #include "elements/walls.h"
 
 namespace wp {
@@ -8,15 +9,13 @@ namespace wp {
 // springs out of the ground. Down, it waits off the course (x = 300) and a going-down animation
 // takes its place. The ball whacks a mole that is up: it flashes white and is gone for the rest
 // of the attempt.
-struct Mole : Walls {
+struct Mole : Walls, Squash {
     WP_KIND(Mole, "mole", Walls)
 
     double up = 0, upbefore = 0;
     double hit = 0;     // whacked
     double whiten = 0;  // the 5-frame flash of the whack
     double yf = 10;     // body height at full size
-    double xscale = 1, yscale = 1, xscalespd = 0, yscalespd = 0;
-    double scalek1 = 0.2, scalek2 = 0.2;  // damping and stiffness of the spring
 
     void create() override;
     void timer(int n) override;  // 0: the whacked mole leaves the course

@@ -36,10 +36,7 @@ void Hand::timer(int n) {
 }
 
 void Hand::step() {
-    xscalespd += -scalek1 * xscalespd - scalek2 * (xscale - 1);
-    xscale += xscalespd;
-    yscalespd += -scalek1 * yscalespd - scalek2 * (yscale - 1);
-    yscale += yscalespd;
+    wobble();
 }
 
 int Hand::framePair() const {
@@ -78,12 +75,7 @@ void Hand::drawGui() {
 
 void Hand::fields(FieldVisitor& v) {
     Instance::fields(v);
-    v.field("xscale", xscale);
-    v.field("yscale", yscale);
-    v.field("xscalespd", xscalespd);
-    v.field("yscalespd", yscalespd);
-    v.field("scalek1", scalek1);
-    v.field("scalek2", scalek2);
+    squashFields(v);
 }
 
 }  // namespace wp

@@ -1,18 +1,15 @@
 #pragma once
+#include "effects/squash.h"
 #include "platform/instance.h"
 
 namespace wp {
 
 // The pointer hand on the GUI layer: follows the pointer on desktops (hidden on phones), takes the
 // screen's colours, and squashes briefly a frame after each release.
-class Hand : public Instance {
+class Hand : public Instance, public Squash {
     WP_KIND(Hand, "hand", Instance)
 
     Hand() { persistent = true; }
-
-    double xscale = 1, yscale = 1;
-    double xscalespd = 0, yscalespd = 0;
-    double scalek1 = 0.2, scalek2 = 0.2;
 
     void create() override;
     void step() override;
