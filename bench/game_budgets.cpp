@@ -1,0 +1,54 @@
+// Whole-game budgets: start-up to the first drawn frame, and a frame of a busy hole (step, world
+// and GUI drawing and composition at the default 400 x 756 window). Resident memory is reported as
+// a counter after the hole has run.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+
+#include "platform/draw/image.h"
+#include "platform/headless/runner.h"
+
+namespace wp {
+namespace {
+
+Options benchOptions(const char* room) {
+    Options o;
+    o.headless = true;
+    o.room = room;
+    o.dataDir = (std::filesystem::temp_directory_path() / "wickputt-bench").string();
+    return o;
+}
+
+void BM_StartupToFirstFrame(benchmark::State& st) {
+    Image shot;
+    for (auto _ : st) {
+        auto game = startGame(benchOptions("Titlescreen"));
+        game->runFrame({});
+        game->composeWindow(shot);
+        benchmark::DoNotOptimize(shot.px.data());
+    }
+}
+BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// Hole10: the big cart laps the island while the ball, its trail, the HUD and the overlay draw.
+void BM_BusyHoleFrame(benchmark::State& st) {
+    auto game = startGame(benchOptions("Hole10"));
+    Image shot;
+    for (int f = 0; f < 120; ++f) game->runFrame({});
+    FrameInput in;
+    for (auto _ : st) {
+        game->runFrame(in);
+        game->composeWindow(shot);
+        benchmark::DoNotOptimize(shot.px.data());
+    }
+    struct rusage ru;
+    getrusage(RUSAGE_SELF, &ru);
+    st.counters["max_rss_MB"] = double(ru.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_BusyHoleFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace wp
+
+BENCHMARK_MAIN();
