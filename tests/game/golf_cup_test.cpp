@@ -64,7 +64,10 @@ TEST(GolfCapture, a_big_cart_on_the_path_keeps_the_ball_out) {
     b->hspd = 0.5;
     b->h_dir = 0;
     h.frame();
-    EXPECT_EQ(b->in, 0);
+    // A real cart also strikes the ball, which then starts again from the tee: either way no
+    // ball is in the cup.
+    ASSERT_NE(h.ball(), nullptr);
+    EXPECT_EQ(h.ball()->in, 0);
 }
 
 TEST(GolfCapture, three_holes_take_the_ball_in_an_area_at_any_speed) {
