@@ -72,6 +72,20 @@ struct BlitArgs {
 };
 
 // The target pixels [p0, p1) whose centres fall in the scaled source span along one axis.
+// The pixels a transformed blit can touch: the bounding box of its four corners, clipped to w × h.
+void drawnBox(const BlitArgs& A, int w, int h, int& x0, int& x1, int& y0, int& y1) {
+    double minX = 1e18, maxX = -1e18, minY = 1e18, maxY = -1e18;
+    for (int k = 0; k < 4; ++k) {
+        double a = ((k & 1) ? A.sw - A.ox : -A.ox) * A.xs;
+        double b = ((k & 2) ? A.sh - A.oy : -A.oy) * A.ys;
+        double X = A.x + a * A.c + b * A.s, Y = A.y - a * A.s + b * A.c;
+        minX = std::min(minX, X), maxX = std::max(maxX, X);
+        minY = std::min(minY, Y), maxY = std::max(maxY, Y);
+    }
+    x0 = std::max(0, floorInt(minX)), x1 = std::min(w, ceilInt(maxX) + 1);
+    y0 = std::max(0, floorInt(minY)), y1 = std::min(h, ceilInt(maxY) + 1);
+}
+
 void axisSpan(double pos, double org, double scale, int n, int limit, int& base, int& p0, int& p1) {
     double lo = scale > 0 ? pos - org * scale : pos + (n - org) * scale;
     double hi = scale > 0 ? pos + (n - org) * scale : pos - org * scale;
@@ -130,16 +144,8 @@ void blitT(const BlitArgs& A) {
         return;
     }
     // Rotated: bounding box of the four corners, then an inverse map per pixel centre.
-    double minX = 1e18, maxX = -1e18, minY = 1e18, maxY = -1e18;
-    for (int k = 0; k < 4; ++k) {
-        double a = ((k & 1) ? A.sw - A.ox : -A.ox) * A.xs;
-        double b = ((k & 2) ? A.sh - A.oy : -A.oy) * A.ys;
-        double X = A.x + a * A.c + b * A.s, Y = A.y - a * A.s + b * A.c;
-        minX = std::min(minX, X), maxX = std::max(maxX, X);
-        minY = std::min(minY, Y), maxY = std::max(maxY, Y);
-    }
-    int x0 = std::max(0, floorInt(minX)), x1 = std::min(dst.w, ceilInt(maxX) + 1);
-    int y0 = std::max(0, floorInt(minY)), y1 = std::min(dst.h, ceilInt(maxY) + 1);
+    int x0, x1, y0, y1;
+    drawnBox(A, dst.w, dst.h, x0, x1, y0, y1);
     if (x0 >= x1 || y0 >= y1) return;
     constexpr double kOne = 65536.0;
     const std::int64_t W = std::int64_t(A.sw) << 16, H = std::int64_t(A.sh) << 16;
@@ -256,16 +262,9 @@ void Canvas::blitImage(const Image& img, int left, int top, int w, int h, double
     int mode = flat ? kFlat : (colour & 0xFFFFFFu) == 0xFFFFFFu ? kPlain : kTinted;
     kBlit[int(blend_)][mode](A);
     // The drawn area, generously: the transformed rectangle's bounding box.
-    double minX = 1e18, maxX = -1e18, minY = 1e18, maxY = -1e18;
-    for (int k = 0; k < 4; ++k) {
-        double a = ((k & 1) ? A.sw - A.ox : -A.ox) * A.xs;
-        double b = ((k & 2) ? A.sh - A.oy : -A.oy) * A.ys;
-        double X = A.x + a * A.c + b * A.s, Y = A.y - a * A.s + b * A.c;
-        minX = std::min(minX, X), maxX = std::max(maxX, X);
-        minY = std::min(minY, Y), maxY = std::max(maxY, Y);
-    }
-    mark(std::max(0, floorInt(minX)), std::min(img_->w, ceilInt(maxX) + 1), std::max(0, floorInt(minY)),
-         std::min(img_->h, ceilInt(maxY) + 1));
+    int x0, x1, y0, y1;
+    drawnBox(A, img_->w, img_->h, x0, x1, y0, y1);
+    mark(x0, x1, y0, y1);
 }
 
 void Canvas::drawSprite(const Sprite& s, double frame, double x, double y, double xscale, double yscale,
