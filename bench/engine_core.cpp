@@ -37,7 +37,7 @@ void BM_SegmentAmong200Walls(benchmark::State& st) {
     double x = 3.3;
     for (auto _ : st) {
         x = x > 180 ? 3.3 : x + 0.7;
-        benchmark::DoNotOptimize(g->collisionLine(x, 100.5, x + 8, 106.5, BenchWall::kind()));
+        benchmark::DoNotOptimize(g->firstOnSegment(x, 100.5, x + 8, 106.5, BenchWall::kind()));
     }
 }
 BENCHMARK(BM_SegmentAmong200Walls);
@@ -52,11 +52,11 @@ void BM_SegmentAgainstBitmap200(benchmark::State& st) {
             if ((i / 10 + j / 10) % 2 == 0 && i % 10 == 0) img.at(i, j) = 0xFF000000;
     s.frames.push_back(img);
     auto* w = g->create<BenchWall>(0, 0);
-    w->sprite_index = &s;
+    w->sprite = &s;
     double x = 3.3;
     for (auto _ : st) {
         x = x > 180 ? 3.3 : x + 0.7;
-        benchmark::DoNotOptimize(g->collisionLine(x, 100.5, x + 8, 106.5, BenchWall::kind()));
+        benchmark::DoNotOptimize(g->firstOnSegment(x, 100.5, x + 8, 106.5, BenchWall::kind()));
     }
 }
 BENCHMARK(BM_SegmentAgainstBitmap200);

@@ -86,7 +86,7 @@ def hole1():
 
 def looks(m, rects, frame=5):
     for (x, y, w, h) in rects:
-        m.wall(x, y, w, h, image_index=frame)
+        m.wall(x, y, w, h, frame=frame)
 
 def hole1_0():
     m = Map(); m.border()
@@ -102,7 +102,7 @@ def hole1_1():
 
 def hole1_15():
     m = Map(); m.border()
-    # Ramp pushing down (image_angle 270 = Tiled 90 clockwise), across y 80..120.
+    # Ramp pushing down (rotation 270 = Tiled 90 clockwise), across y 80..120.
     m.rect("ramp", 190, 80, 40, 180, rot=90)
     m.point("ball", 100, 178); m.point("hole", 100, 50)
     finish(m, "Hole1_15")
@@ -133,13 +133,13 @@ def hole7():
     m = Map()
     # A round bowl of stepped hedges; the tee lane enters it from the south. The hole's wall
     # picture stands at the room origin: the west half of the top hedge.
-    m.rect("wall0", 0, 0, 100, 12, layer="walls", image_index=5)
+    m.rect("wall0", 0, 0, 100, 12, layer="walls", frame=5)
     for r in [(100, 0, 100, 12), (0, 12, 12, 154), (188, 12, 12, 154),
               (0, 166, 85, 34), (115, 166, 85, 34), (85, 192, 30, 8),
               (12, 12, 50, 14), (12, 26, 30, 14), (12, 40, 14, 16),
               (138, 12, 50, 14), (158, 26, 30, 14), (174, 40, 14, 16),
               (12, 150, 28, 16), (12, 134, 14, 16), (160, 150, 28, 16), (174, 134, 14, 16)]:
-        m.wall(*r, image_index=5)
+        m.wall(*r, frame=5)
     m.rect("ramp", 26, 40, 59, 110)                  # pushes east
     m.rect("ramp", 174, 150, 59, 110, rot=180)       # pushes west
     m.rect("ramp", 85, 166, 56, 30, rot=270)         # pushes north
@@ -149,13 +149,13 @@ def hole7():
 
 def hole8():
     m = Map()
-    m.rect("wall0", 0, 0, 200, 10, layer="walls", image_index=5)  # the wall picture at the origin
-    m.wall(0, 190, 200, 10, image_index=5)
+    m.rect("wall0", 0, 0, 200, 10, layer="walls", frame=5)  # the wall picture at the origin
+    m.wall(0, 190, 200, 10, frame=5)
     m.wall(0, 10, 10, 180); m.wall(190, 10, 10, 180)
     # The block west and south of the belts, in strips.
     for k in range(14):
-        m.wall(10 + k * 10, 24, 10, 83, image_index=5)
-        m.wall(10 + k * 10, 107, 10, 83, image_index=5)
+        m.wall(10 + k * 10, 24, 10, 83, frame=5)
+        m.wall(10 + k * 10, 107, 10, 83, frame=5)
     m.rect("slide", 150, 160, 100, 40, rot=270)      # up the east lane
     m.rect("slide", 190, 24, 130, 14, rot=180)       # west along the top corridor, ends at x 60
     m.point("ball", 170, 182); m.point("hole", 29, 17)
@@ -163,9 +163,9 @@ def hole8():
 
 def hole8_1():
     m = Map()
-    m.wall(0, 0, 200, 10, image_index=5); m.wall(0, 190, 200, 10, image_index=5)
-    m.wall(0, 10, 10, 180, image_index=5); m.wall(190, 10, 10, 180, image_index=5)
-    m.wall(50, 62, 42, 18, image_index=5); m.wall(92, 62, 42, 18, image_index=5)
+    m.wall(0, 0, 200, 10, frame=5); m.wall(0, 190, 200, 10, frame=5)
+    m.wall(0, 10, 10, 180, frame=5); m.wall(190, 10, 10, 180, frame=5)
+    m.wall(50, 62, 42, 18, frame=5); m.wall(92, 62, 42, 18, frame=5)
     m.point("ball", 100, 182); m.point("hole", 92, 36)
     finish(m, "Hole8_1")
 
@@ -173,7 +173,7 @@ def hole8_2():
     m = Map()
     for r in [(0, 0, 200, 10), (0, 190, 200, 10), (0, 10, 10, 180), (190, 10, 10, 180),
               (10, 10, 58, 60), (132, 10, 58, 60), (10, 70, 58, 72), (132, 70, 58, 72), (68, 10, 64, 6)]:
-        m.wall(*r, image_index=5)
+        m.wall(*r, frame=5)
     m.rect("rightslide", 68, 112, 32, 30)
     m.rect("leftside2", 100, 112, 32, 30)
     m.rect("sand", 83, 25, 34, 34)
@@ -235,13 +235,13 @@ def hole6():
 
 def hole9():
     m = Map()
-    m.rect("wall0", 0, 0, 200, 10, layer="walls", image_index=5)  # the wall picture at the origin
-    m.wall(0, 190, 200, 10, image_index=5)
-    m.wall(0, 10, 10, 180, image_index=5); m.wall(190, 10, 10, 180, image_index=5)
+    m.rect("wall0", 0, 0, 200, 10, layer="walls", frame=5)  # the wall picture at the origin
+    m.wall(0, 190, 200, 10, frame=5)
+    m.wall(0, 10, 10, 180, frame=5); m.wall(190, 10, 10, 180, frame=5)
     # The windmill's base across the hole, the tunnel under its sails at x 90..110.
-    m.wall(10, 88, 80, 32, image_index=5); m.wall(110, 88, 80, 32, image_index=5)
-    m.wall(10, 56, 48, 10, image_index=5); m.wall(142, 56, 48, 10, image_index=5)  # the upper green's shoulders
-    m.wall(10, 148, 52, 10, image_index=5)          # a hedge stub off the tee's west side
+    m.wall(10, 88, 80, 32, frame=5); m.wall(110, 88, 80, 32, frame=5)
+    m.wall(10, 56, 48, 10, frame=5); m.wall(142, 56, 48, 10, frame=5)  # the upper green's shoulders
+    m.wall(10, 148, 52, 10, frame=5)          # a hedge stub off the tee's west side
     m.rect("ramp", 90, 126, 44, 20, rot=270)        # up through the tunnel, y 82..126
     # Pins across the cup's front, screening the line out of the tunnel.
     for x in (88, 96, 104, 112):
@@ -252,10 +252,10 @@ def hole9():
 
 def hole10():
     m = Map()
-    m.wall(0, 0, 200, 10, image_index=5); m.wall(0, 190, 200, 10, image_index=5)
-    m.wall(0, 10, 10, 180, image_index=5); m.wall(190, 10, 10, 180, image_index=5)
+    m.wall(0, 0, 200, 10, frame=5); m.wall(0, 190, 200, 10, frame=5)
+    m.wall(0, 10, 10, 180, frame=5); m.wall(190, 10, 10, 180, frame=5)
     # The island holding the cup, its mouth to the south; the big cart laps it.
-    m.wall(62, 62, 76, 10, image_index=5); m.wall(62, 72, 10, 54, image_index=5); m.wall(128, 72, 10, 54, image_index=5)
+    m.wall(62, 62, 76, 10, frame=5); m.wall(62, 72, 10, 54, frame=5); m.wall(128, 72, 10, 54, frame=5)
     m.rect("sand", 72, 110, 56, 14)                 # the mouth's sand takes a firm putt's pace
     m.wall(78, 158, 44, 10)                         # a hedge screening the mouth from the tee
     m.rect("sand", 150, 166, 40, 24)                # a bunker by the tee

@@ -41,9 +41,9 @@ void rearmForFreshBall(Game& g) {
     auto restore = [&](Instance* b, const char* sprite) {
         setField(*b, "seen", 1);
         setField(*b, "fell", 0);
-        if (const Sprite* s = g.sprites().find(sprite)) b->sprite_index = s;
-        b->image_index = 0;
-        b->image_speed = 0;
+        if (const Sprite* s = g.sprites().find(sprite)) b->sprite = s;
+        b->frame = 0;
+        b->frame_speed = 0;
     };
     eachOf(g, kinds::bridge, [&](Instance* b) { restore(b, "spr_bridge"); });
     eachOf(g, kinds::bridge2, [&](Instance* b) { restore(b, "spr_bridge2"); });
@@ -61,8 +61,8 @@ Controller* Ball::controller() const { return controllerOf(*g); }
 void Ball::create() {
     Game& game = *g;
     createOf(game, kinds::actualcircles, x, y);
-    sprite_index = game.sprites().find("spr_ball");
-    image_speed = 0;
+    sprite = game.sprites().find("spr_ball");
+    frame_speed = 0;
     endx = endxx = startx = lsx = lsxx = x;
     endy = endyy = starty = lsy = lsyy = y;
     if (game.roomName() == "Hole2") x += 1;
@@ -145,14 +145,14 @@ void Ball::putt() {
     if (game.roomName() == "Hole54") {
         if (Instance* w = firstOf(game, kinds::watersurf); w && fieldOf(*w, "start") == 0) {
             setField(*w, "start", 1);
-            w->alarm[0] = 180;
+            w->timers[0] = 180;
         }
     }
     game.global.stotal += 1;
     save::writeStrokeTotal(game);
     if (Instance* ach = firstOf(game, kinds::achievements)) {
-        ach->alarm[8] = 1;
-        ach->alarm[9] = 2;
+        ach->timers[8] = 1;
+        ach->timers[9] = 2;
     }
 }
 

@@ -30,7 +30,7 @@ bool roomIs(const Game& g, const char* name) { return g.roomName() == name; }
 bool cupInOpening(const Game& g) { return roomIs(g, "Hole62") || roomIs(g, "Hole54") || roomIs(g, "Hole72"); }
 
 void startTimer(Instance* inst, int n, int frames) {
-    if (inst) inst->alarm[std::size_t(n)] = frames;
+    if (inst) inst->timers[std::size_t(n)] = frames;
 }
 
 // A pyramid hole takes no taps until the pyramid has come down again.
@@ -183,7 +183,7 @@ void tapAfterCapture(Ball& b) {
     if (b.in == 1 && b.moveon == 0 && b.trophychange == 1 && vx < 198 && b.trophyhold == 0) {
         mixer.play("victory", false, 10);
         b.trophyhold = 1;
-        b.alarm[kTimerTrophyHold] = kTrophyHoldFrames;
+        b.timers[kTimerTrophyHold] = kTrophyHoldFrames;
     }
     if (b.in == 1 && b.moveon == 0 && b.trophychange == 1 && vx > 198 && b.trophyhold == 0 &&
         !mixer.isPlaying("victory")) {

@@ -48,7 +48,7 @@ Instance* bridgeUnder(const Ball& b, bool second) {
     if (!info) return nullptr;
     static const double offsets[5][2] = {{0, 0}, {-1, 0}, {0, -1}, {1, 0}, {0, 1}};
     for (const auto& o : offsets)
-        if (Instance* found = b.g->collisionPoint(b.x + o[0], b.y + o[1], *info, &b)) return found;
+        if (Instance* found = b.g->atPoint(b.x + o[0], b.y + o[1], *info, &b)) return found;
     return nullptr;
 }
 
@@ -57,7 +57,7 @@ void updateLastSafe(Ball& b, bool zone3Rules) {
     if (zone3Rules) {
         if (bridgeUnder(b, false) || bridgeUnder(b, true)) return;
         const KindInfo* water = kinds::watersurf.get();
-        if (water && b.g->collisionPoint(b.x, b.y, *water, &b)) return;
+        if (water && b.g->atPoint(b.x, b.y, *water, &b)) return;
     }
     b.lsx = b.x;
     b.lsy = b.y;

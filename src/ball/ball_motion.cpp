@@ -20,7 +20,7 @@ bool facing(double angle, double quarter) { return std::abs(angle - quarter) < 1
 
 template <class T>
 T* under(const Instance& self) {
-    return self.g->placeMeeting<T>(&self, self.x, self.y);
+    return self.g->overlapAt<T>(&self, self.x, self.y);
 }
 
 // A belt sets the motion on its axis to its own direction and speeds it up.
@@ -79,7 +79,7 @@ void rampPush(MotionRef m) {
     const Ramp* r = under<Ramp>(m.self);
     if (!r) return;
     using motion::kRampPush;
-    double a = r->image_angle;
+    double a = r->rotation;
     bool leftward = m.h_dir >= 90 && m.h_dir <= 270;
     bool upward = m.v_dir >= 0 && m.v_dir <= 180;
     if (facing(a, 0)) m.hspd += leftward ? -kRampPush : kRampPush;
@@ -108,8 +108,8 @@ bool beltPush(MotionRef m, bool sand) {
     const Slide* belt = under<Slide>(m.self);
     const Switchslide* sw = under<Switchslide>(m.self);
     if (sand || (!belt && !sw)) return false;
-    if (belt) pushAlong(m, belt->image_angle);
-    if (sw) pushAlong(m, sw->image_angle);
+    if (belt) pushAlong(m, belt->rotation);
+    if (sw) pushAlong(m, sw->rotation);
     return true;
 }
 

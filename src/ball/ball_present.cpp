@@ -24,7 +24,7 @@ constexpr double kRingsEnd = 6;
 // Rings lie over the course and the ball, under the celebration.
 constexpr double kRingsDepth = -100000;
 
-bool ringsDone(const Instance& r) { return r.image_index >= kRingsEnd - 1e-9; }
+bool ringsDone(const Instance& r) { return r.frame >= kRingsEnd - 1e-9; }
 
 Rgba paletteWhite(const Game& g) {
     const Controller* c = controllerOf(g);
@@ -37,8 +37,8 @@ bool pyramidLifted(const Game& g) {
 }
 
 void startRings(Instance& r) {
-    r.sprite_index = r.g->sprites().find("spr_actualcircles");
-    r.image_speed = 0.3;
+    r.sprite = r.g->sprites().find("spr_actualcircles");
+    r.frame_speed = 0.3;
     r.depth = kRingsDepth;
 }
 
@@ -50,21 +50,21 @@ void Ball::drawImage() {
     if (sunk != 0) return;
     Game& game = *g;
     int zone = zoneOf(game.room());
-    image_index = zone > 0 ? zone - 1 : 0;
+    frame = zone > 0 ? zone - 1 : 0;
     depth = -y;
     blink += 1.0 / 15;
     bool shown = std::lround(blink) % 2 == 1 || blink > 12 || hspd != 0 || vspd != 0;
-    if (!shown || vvisible != 1 || !sprite_index) return;
+    if (!shown || vvisible != 1 || !sprite) return;
     Canvas& c = game.canvas();
     const std::string& room = game.roomName();
     const Controller* ctl = controller();
     // Where the ball rolls into a dark opening only its outline shows.
     if (room == "Hole62" && y < 89)
-        c.drawSilhouette(*sprite_index, image_index, x, y, 1, 1, 0, ctl ? ctl->grey : kWhite);
+        c.drawSilhouette(*sprite, frame, x, y, 1, 1, 0, ctl ? ctl->grey : kWhite);
     else if (room == "Hole72" && y < 50 && x > 90 && x < 110)
-        c.drawSilhouette(*sprite_index, image_index, x, y, 1, 1, 0, 0xFFED4029u);
+        c.drawSilhouette(*sprite, frame, x, y, 1, 1, 0, 0xFFED4029u);
     else
-        c.drawSprite(*sprite_index, image_index, x, y);
+        c.drawSprite(*sprite, frame, x, y);
 }
 
 // ---------------------------------------------------------------- rings
@@ -76,10 +76,10 @@ void Actualcircles::draw() {
         g->destroy(this);
         return;
     }
-    if (!sprite_index) return;
+    if (!sprite) return;
     Rgba white = paletteWhite(*g);
     g->each<Ball>([&](Ball* b) {
-        if (b->sunk == 0) g->canvas().drawSprite(*sprite_index, image_index, b->x, b->y, 1, 1, 0, white);
+        if (b->sunk == 0) g->canvas().drawSprite(*sprite, frame, b->x, b->y, 1, 1, 0, white);
     });
 }
 
@@ -91,7 +91,7 @@ void Underscore::draw() {
         return;
     }
     const Ball* b = g->first<Ball>();
-    if (b && sprite_index) g->canvas().drawSprite(*sprite_index, image_index, b->x, b->y, 1, 1, 0, paletteWhite(*g));
+    if (b && sprite) g->canvas().drawSprite(*sprite, frame, b->x, b->y, 1, 1, 0, paletteWhite(*g));
 }
 
 // ---------------------------------------------------------------- trails

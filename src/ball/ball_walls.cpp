@@ -13,7 +13,7 @@ namespace {
 
 Instance* probe(const Game& g, const PathProbes& p, const NamedKind& k, const Instance* self) {
     const KindInfo* info = k.get();
-    return info ? g.collisionLine(p.lx, p.ly, p.lx + p.dx, p.ly + p.dy, *info, self) : nullptr;
+    return info ? g.firstOnSegment(p.lx, p.ly, p.lx + p.dx, p.ly + p.dy, *info, self) : nullptr;
 }
 
 void turnHalf(double& dir) {
@@ -36,9 +36,9 @@ PathProbes probePath(const MotionRef& m, bool probeMoles) {
     PathProbes p;
     leadingCorner(m, self.x, self.y, p.lx, p.ly);
     displacementOf(m, p.dx, p.dy);
-    p.wall = g.collisionLine<Walls>(p.lx, p.ly, p.lx + p.dx, p.ly + p.dy, &self);
-    p.wallVertical = g.collisionLine<Walls>(p.lx, p.ly, p.lx, p.ly + p.dy, &self);
-    p.wallHorizontal = g.collisionLine<Walls>(p.lx, p.ly, p.lx + p.dx, p.ly, &self);
+    p.wall = g.firstOnSegment<Walls>(p.lx, p.ly, p.lx + p.dx, p.ly + p.dy, &self);
+    p.wallVertical = g.firstOnSegment<Walls>(p.lx, p.ly, p.lx, p.ly + p.dy, &self);
+    p.wallHorizontal = g.firstOnSegment<Walls>(p.lx, p.ly, p.lx + p.dx, p.ly, &self);
     Instance* spring = probe(g, p, kinds::spring, &self);
     if (m.v_dir > 180 && m.v_dir < 360) p.springDown = spring;
     if (m.v_dir > 0 && m.v_dir < 180) p.springUp = spring;

@@ -83,9 +83,9 @@ void Controller::create() {
     const std::string& platform = game.options().platform;
     if (platform != "ios" && platform != "android") {
         game.requestWindowSize(400, 756);
-        alarm[kTimerCenter] = 1;
+        timers[kTimerCenter] = 1;
     }
-    for (int t = 0; t < 3; ++t) alarm[std::size_t(t)] = game.rng.whole(15, 30);
+    for (int t = 0; t < 3; ++t) timers[std::size_t(t)] = game.rng.whole(15, 30);
 
     vx = 0;
     sh = 0;
@@ -253,7 +253,7 @@ void Controller::timer(int n) {
     Game& game = *g;
     if (n >= 0 && n <= 2) {
         static const double at[3][2] = {{-10, 140}, {-10, 60}, {210, 100}};
-        alarm[std::size_t(n)] = game.rng.whole(55, 70);
+        timers[std::size_t(n)] = game.rng.whole(55, 70);
         if (game.roomName() == "Hole6") createOf(game, kinds::golfcart, at[n][0], at[n][1]);
     } else if (n == kTimerRetryEnd) {
         retry = 0;

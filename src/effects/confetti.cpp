@@ -30,10 +30,10 @@ double confettiSetFor(int room) {
 
 void Confetti::create() {
     Rng& rng = g->rng;
-    sprite_index = g->sprites().find("spr_confetti");
-    image_speed = 0;
+    sprite = g->sprites().find("spr_confetti");
+    frame_speed = 0;
     depth = -10000000;  // in front of everything
-    image_index = rng.whole(0, 2);
+    frame = rng.whole(0, 2);
     addon = confettiSetFor(g->room());
     xcale = rng.real(1.2, 2);
     rotspeed = rng.real(4, 10) * (rng.whole(0, 1) ? 1 : -1);
@@ -62,13 +62,13 @@ void Confetti::draw() {
         game.destroy(this);
         return;
     }
-    image_angle += rotspeed;
+    rotation += rotspeed;
     if (room > kHole20 && room < kHole53) addon = 6;
     if (room > kHole10 && room < kHole37) addon = 3;
     if (room < kHole11_0 || room == kHole100 || trophetti == 1) addon = 0;
-    if (sprite_index)
-        game.canvas().drawSprite(*sprite_index, image_index + addon, x + game.view.x, drawY, xcale, xcale,
-                                 image_angle);
+    if (sprite)
+        game.canvas().drawSprite(*sprite, frame + addon, x + game.view.x, drawY, xcale, xcale,
+                                 rotation);
 }
 
 void Confetti::fields(FieldVisitor& v) {

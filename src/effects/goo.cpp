@@ -50,7 +50,7 @@ void Goo::draw() {
     }
     double dx = vector_x, dy = vector_y;
     if (const Ball* b = game.first<Ball>()) ballMotion(*b, dx, dy);
-    if (game.collisionLine<Walls>(x, y, x + dx, y + dy, this) || game.collisionPoint(x, y, Walls::kind(), this))
+    if (game.firstOnSegment<Walls>(x, y, x + dx, y + dy, this) || game.atPoint(x, y, Walls::kind(), this))
         spd = 0;
     x += vector_x * spd;
     y += vector_y * spd;

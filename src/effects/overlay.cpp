@@ -67,7 +67,7 @@ void Overlay::draw() {
     } else if (room == roomByName("Hole53")) {
         const Sprite* s = game.sprites().find("spr_floodoverlay");
         Instance* water = firstOf(game, kinds::watersurf);
-        if (s && water) c.drawSprite(*s, water->image_index / 2, 0, 0);
+        if (s && water) c.drawSprite(*s, water->frame / 2, 0, 0);
     }
 }
 

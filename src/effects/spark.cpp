@@ -13,7 +13,7 @@ WP_REGISTER_KIND(Spark);
 void Spark::create() {
     size = g->rng.whole(1, 2);
     spd = g->rng.real(1, 4);
-    alarm[0] = g->rng.whole(5, 20);
+    timers[0] = g->rng.whole(5, 20);
 }
 
 void Spark::timer(int n) {
@@ -23,7 +23,7 @@ void Spark::timer(int n) {
         g->destroy(this);
         return;
     }
-    alarm[0] = g->rng.whole(5, 20);
+    timers[0] = g->rng.whole(5, 20);
 }
 
 void Spark::draw() {

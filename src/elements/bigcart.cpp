@@ -141,7 +141,7 @@ bool meetsCart(const Ball& b, const PathProbes& p) {
     if (p.bigcart || p.bigcart2 || p.golfcart) return true;
     const Game& g = *b.g;
     for (const KindInfo* k : {&Bigcart::kind(), &Bigcart2::kind(), &Golfcart::kind()})
-        if (g.placeMeeting(&b, p.lx, p.ly, *k)) return true;
+        if (g.overlapAt(&b, p.lx, p.ly, *k)) return true;
     return false;
 }
 
@@ -164,10 +164,10 @@ const bool installed = [] {
 
 void RouteCart::create() {
     Game& game = *g;
-    sprite_index = game.sprites().find(spriteName());
-    image_speed = 0;
+    sprite = game.sprites().find(spriteName());
+    frame_speed = 0;
     turn = startTurn();
-    if (sprite_index) shape = art::footprint(sprite_index->frames, sprite_index->xorig, sprite_index->yorig);
+    if (sprite) shape = art::footprint(sprite->frames, sprite->xorig, sprite->yorig);
     depth = -y;
     raiseDust();
 }
@@ -215,14 +215,14 @@ void RouteCart::draw() {
         double toward = pointDirection(x, y, route[2 * p], route[2 * p + 1]);
         turn += kSteer * angleTowards(turn, toward);
     }
-    if (sprite_index) {
+    if (sprite) {
         Canvas& c = game.canvas();
         double lift = 1 + std::sin(a / 3) * 0.15;
         double angle = std::round(turn) + std::sin(a) * 4;
-        c.drawSilhouette(*sprite_index, kShadowSlice, x + 2, y + 3 + 2, image_xscale, 1, angle,
+        c.drawSilhouette(*sprite, kShadowSlice, x + 2, y + 3 + 2, scale_x, 1, angle,
                          groundShadow(pieceZone(game)));
         for (int i = 0; i < kBigcartSlices; ++i)
-            c.drawSprite(*sprite_index, i, x, y + 3 - i * lift, image_xscale, 1, angle);
+            c.drawSprite(*sprite, i, x, y + 3 - i * lift, scale_x, 1, angle);
     }
     if (ball && (ball->hspd != 0 || ball->vspd != 0)) go = 1;
 }

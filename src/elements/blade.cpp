@@ -86,25 +86,25 @@ const bool generators = [] {
 }  // namespace
 
 void Blade::create() {
-    sprite_index = g->sprites().find("spr_blade");
-    image_speed = 0;
+    sprite = g->sprites().find("spr_blade");
+    frame_speed = 0;
     depth = kHigh;
 }
 
 void Blade::step() {
-    image_angle += kTurn;
-    if (image_angle >= 360) image_angle -= 360;
+    rotation += kTurn;
+    if (rotation >= 360) rotation -= 360;
 }
 
 void Blade2::create() {
-    sprite_index = g->sprites().find("spr_blade2");
-    image_speed = 0;
+    sprite = g->sprites().find("spr_blade2");
+    frame_speed = 0;
     depth = kFloorFan;
 }
 
 void Blade2::step() {
-    image_angle += kTurn;
-    while (image_angle >= 45) image_angle -= 90;
+    rotation += kTurn;
+    while (rotation >= 45) rotation -= 90;
 }
 
 }  // namespace wp

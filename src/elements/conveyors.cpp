@@ -61,26 +61,26 @@ double switchedAngle(double startangle, bool firstPhase) {
 }
 
 void Slide::create() {
-    sprite_index = g->sprites().find(beltSprite(zoneHere(*g), false));
-    image_speed = kBeltSpeed;
+    sprite = g->sprites().find(beltSprite(zoneHere(*g), false));
+    frame_speed = kBeltSpeed;
     depth = kFloorDepth;
 }
 
 void Slide::draw() {
-    if (sprite_index) art_.draw(*this, *sprite_index, int(image_index), kBeltLook);
+    if (sprite) art_.draw(*this, *sprite, int(frame), kBeltLook);
 }
 
 void Switchslide::create() {
-    sprite_index = g->sprites().find(beltSprite(zoneHere(*g), false));
-    image_speed = kBeltSpeed;
+    sprite = g->sprites().find(beltSprite(zoneHere(*g), false));
+    frame_speed = kBeltSpeed;
     depth = kFloorDepth;
-    startangle = image_angle;
+    startangle = rotation;
 }
 
 void Switchslide::draw() {
     bool first = true;
-    if (zoneWallPhase(*g, first)) image_angle = switchedAngle(startangle, first);
-    if (sprite_index) art_.draw(*this, *sprite_index, int(image_index), kBeltLook);
+    if (zoneWallPhase(*g, first)) rotation = switchedAngle(startangle, first);
+    if (sprite) art_.draw(*this, *sprite, int(frame), kBeltLook);
 }
 
 void Switchslide::fields(FieldVisitor& v) {
@@ -89,15 +89,15 @@ void Switchslide::fields(FieldVisitor& v) {
 }
 
 void Slided::create() {
-    sprite_index = g->sprites().find(beltSprite(zoneHere(*g), true));
-    image_speed = kBeltSpeed;
+    sprite = g->sprites().find(beltSprite(zoneHere(*g), true));
+    frame_speed = kBeltSpeed;
     depth = kFloorDepth;
-    startangle = image_angle;
+    startangle = rotation;
 }
 
 void Slided::draw() {
     bool first = true;
-    if (switchs == 1 && zoneWallPhase(*g, first)) image_angle = switchedAngle(startangle, first);
+    if (switchs == 1 && zoneWallPhase(*g, first)) rotation = switchedAngle(startangle, first);
 }
 
 void Slided::fields(FieldVisitor& v) {
@@ -107,15 +107,15 @@ void Slided::fields(FieldVisitor& v) {
 }
 
 void SideSlide::create() {
-    sprite_index = g->sprites().find("spr_rightslide");
-    image_speed = 2;
+    sprite = g->sprites().find("spr_rightslide");
+    frame_speed = 2;
     depth = kFloorDepth;
 }
 
 void SideSlide::draw() {
-    if (!sprite_index) return;
-    int frame = (zoneHere(*g) - 1) * kSideSlideFrames + int(std::fmod(image_index, kSideSlideFrames));
-    art_.draw(*this, *sprite_index, frame, {.capTop = 2, .capBottom = 2, .mirror = mirrored_});
+    if (!sprite) return;
+    int tile = (zoneHere(*g) - 1) * kSideSlideFrames + int(std::fmod(frame, kSideSlideFrames));
+    art_.draw(*this, *sprite, tile, {.capTop = 2, .capBottom = 2, .mirror = mirrored_});
 }
 
 }  // namespace wp

@@ -31,9 +31,9 @@ bool keysLocked(const Game& g) {
 void Gate1::create() {
     Game& game = *g;
     bool ownImage = game.roomName() == "Hole51";
-    sprite_index = game.sprites().find(ownImage ? "spr_keygate2" : "spr_keygate");
-    image_speed = 0;
-    image_index = ownImage ? 0 : pieceZone(game) - 1;
+    sprite = game.sprites().find(ownImage ? "spr_keygate2" : "spr_keygate");
+    frame_speed = 0;
+    frame = ownImage ? 0 : pieceZone(game) - 1;
     depth = -ystart;
 }
 
@@ -62,10 +62,10 @@ void Gate1::step() {
 }
 
 void Gate1::draw() {
-    if (sprite_index) {
+    if (sprite) {
         int h = kGateHeight - int(incr);
         if (h > 0)
-            g->canvas().drawSpritePart(*sprite_index, image_index, 0, 0, kGateWidth, h, xstart,
+            g->canvas().drawSpritePart(*sprite, frame, 0, 0, kGateWidth, h, xstart,
                                        ystart - kGateTop + incr);
     }
     if (open == 1) incr = std::min(double(kGateHeight), incr + kSinkPerFrame);

@@ -70,12 +70,12 @@ const bool generator =
 
 void Golfcart::create() {
     Game& game = *g;
-    sprite_index = game.sprites().find("spr_golfcart");
-    image_speed = 1 / game.rng.real(4, 8);
+    sprite = game.sprites().find("spr_golfcart");
+    frame_speed = 1 / game.rng.real(4, 8);
     a = game.rng.real(0, 360);
     if (x == kRightEdge) backwards = 1;
     // The hit area is the whole cart as it stands on the road, whatever frame it shows.
-    if (sprite_index) shape = art::footprint(sprite_index->frames, sprite_index->xorig, sprite_index->yorig);
+    if (sprite) shape = art::footprint(sprite->frames, sprite->xorig, sprite->yorig);
     depth = -y;
     bool crowded = false;
     game.each<Golfcart>([&](Golfcart* other) {
@@ -96,16 +96,16 @@ void Golfcart::step() {
 
 void Golfcart::draw() {
     Game& game = *g;
-    if (game.roomName() != "Hole6" || !sprite_index) return;
+    if (game.roomName() != "Hole6" || !sprite) return;
     if (outOfStrokesPanelUp(game) && x >= kPanelEdge) return;
     a += 0.1;
     double dir = drivesLeft() ? -1 : 1;
     double lift = 1 + std::sin(a / 3) * 0.2;
     double rock = std::sin(a) * 8;
     Canvas& c = game.canvas();
-    c.drawSilhouette(*sprite_index, kShadowSlice, x + 2, y + 3 + 2, dir, 1, rock, groundShadow(1));
+    c.drawSilhouette(*sprite, kShadowSlice, x + 2, y + 3 + 2, dir, 1, rock, groundShadow(1));
     for (int i = 0; i < kGolfcartSlices; ++i)
-        c.drawSprite(*sprite_index, i, x, y + 3 - i * lift, dir, 1, rock);
+        c.drawSprite(*sprite, i, x, y + 3 - i * lift, dir, 1, rock);
     y += -std::sin(a) / 7 * dir;
     depth = -y;
 }

@@ -55,10 +55,10 @@ void Hole::create() {
     } else if (name == "Hole6" || name == "Hole8" || name == "Hole9") {
         x += 1;
     }
-    sprite_index = game.sprites().find(flagSpriteFor(game.room()));
-    mask_index = game.sprites().find("spr_cup");
-    image_speed = 0;
-    image_index = 0;
+    sprite = game.sprites().find(flagSpriteFor(game.room()));
+    mask = game.sprites().find("spr_cup");
+    frame_speed = 0;
+    frame = 0;
     // Drawn among the things standing on the course by their height on screen; a ball in the cup
     // lies over its rim.
     depth = -y + 0.5;
@@ -76,12 +76,12 @@ void Hole::draw() {
         if (Instance* d = firstOf(game, darkness)) a = fieldOf(*d, "a");
         const Sprite* dim = game.sprites().find("spr_wavingflag00");
         if (look == FlagLook::Day) {
-            if (sprite_index) c.drawSprite(*sprite_index, fii, x, y);
+            if (sprite) c.drawSprite(*sprite, fii, x, y);
         } else if (look == FlagLook::DarkNear) {
             if (dim && ballNear(game, *this, 27 + 3 * std::sin(a))) c.drawSprite(*dim, fii, x, y);
         } else {
             if (dim) c.drawSprite(*dim, fii, x, y);
-            if (sprite_index && ballNear(game, *this, 17 + 3 * std::sin(a))) c.drawSprite(*sprite_index, fii, x, y);
+            if (sprite && ballNear(game, *this, 17 + 3 * std::sin(a))) c.drawSprite(*sprite, fii, x, y);
         }
     }
     fii += 0.15;

@@ -39,11 +39,11 @@ int keyFrame(int orientation, int zone) {
 }
 
 void Key::create() {
-    sprite_index = g->sprites().find("spr_keysdraw");
-    image_speed = 0;
-    int quarter = int(std::lround(image_angle / 90));
-    image_index = keyFrame(quarter, pieceZone(*g));
-    image_angle = 0;
+    sprite = g->sprites().find("spr_keysdraw");
+    frame_speed = 0;
+    int quarter = int(std::lround(rotation / 90));
+    frame = keyFrame(quarter, pieceZone(*g));
+    rotation = 0;
     depth = kOnTheGround;
 }
 
@@ -52,7 +52,7 @@ void strikeKey(Key& key, double& keysound) {
     keysound = std::min(3.0, keysound + 1);
     key.unlocked = 1;
     key.whiten = 1;
-    key.alarm[0] = kFlashFrames;
+    key.timers[0] = kFlashFrames;
     key.struckIn = g.frameNumber();
     const Ball* b = g.first<Ball>();
     int n = b ? int(std::clamp(b->keysound, 0.0, 3.0)) : 0;
@@ -66,12 +66,12 @@ void Key::timer(int n) {
 }
 
 void Key::draw() {
-    if (!sprite_index) return;
+    if (!sprite) return;
     Canvas& c = g->canvas();
     if (whiten == 1)
-        drawFlash(c, *sprite_index, image_index, x, y);
+        drawFlash(c, *sprite, frame, x, y);
     else
-        c.drawSprite(*sprite_index, image_index, x, y);
+        c.drawSprite(*sprite, frame, x, y);
 }
 
 void Key::fields(FieldVisitor& v) {

@@ -153,14 +153,14 @@ const bool installed = (ballReactions().moles = ballWhacksMoles, true);
 
 void whackMole(Mole& mole) {
     mole.whiten = 1;
-    mole.alarm[0] = kFlashFrames;
+    mole.timers[0] = kFlashFrames;
     mole.hit = 1;
     mole.g->sound().play("molewhack", false, 10);
 }
 
 void Mole::create() {
-    sprite_index = g->sprites().find("spr_mole");
-    image_speed = 0;
+    sprite = g->sprites().find("spr_mole");
+    frame_speed = 0;
     depth = kInFront;
 }
 
@@ -173,14 +173,14 @@ void Mole::timer(int n) {
 void Mole::draw() {
     Game& game = *g;
     Canvas& c = game.canvas();
-    if (x == xstart && up == 1 && sprite_index) {
+    if (x == xstart && up == 1 && sprite) {
         double height = yf * xscale;
         const Sprite* face = game.sprites().find("spr_moleface");
         for (int k = 0; k < height; ++k) {
             if (whiten == 1)
-                drawFlash(c, *sprite_index, 0, x, y - k);
+                drawFlash(c, *sprite, 0, x, y - k);
             else
-                c.drawSprite(*sprite_index, 0, x, y - k);
+                c.drawSprite(*sprite, 0, x, y - k);
         }
         if (face) {
             if (whiten == 1)
@@ -207,8 +207,8 @@ void Mole::fields(FieldVisitor& v) {
 }
 
 void Deadmole::create() {
-    sprite_index = g->sprites().find("spr_bigmole");
-    image_speed = 0;
+    sprite = g->sprites().find("spr_bigmole");
+    frame_speed = 0;
     depth = kInFront;
 }
 
@@ -218,7 +218,7 @@ void Deadmole::draw() {
         g->destroy(this);
         return;
     }
-    if (sprite_index) g->canvas().drawSprite(*sprite_index, f, x, y);
+    if (sprite) g->canvas().drawSprite(*sprite, f, x, y);
 }
 
 void Deadmole::fields(FieldVisitor& v) {

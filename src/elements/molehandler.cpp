@@ -37,7 +37,7 @@ bool ballNear(const Ball* b, const Mole& m) {
 }  // namespace
 
 void Molehandler::create() {
-    alarm[0] = 1;
+    timers[0] = 1;
     depth = kBehind;
 }
 
@@ -49,10 +49,10 @@ void Molehandler::deal() {
     Game& game = *g;
     // The out-of-strokes panel holds the moles and this timer; no deal falls due while it is up.
     if (outOfStrokesPanelUp(game)) {
-        alarm[0] = 2;
+        timers[0] = 2;
         return;
     }
-    alarm[0] = kMoleTurnFrames;
+    timers[0] = kMoleTurnFrames;
     std::vector<Mole*> moles;
     std::vector<double> before;
     game.each<Mole>([&](Mole* m) {

@@ -40,15 +40,15 @@ const bool installed = (ballReactions().pins = ballHitsPins, true);
 }  // namespace
 
 void Pin::create() {
-    sprite_index = g->sprites().find("spr_bowlingpin");
-    image_speed = 0;
+    sprite = g->sprites().find("spr_bowlingpin");
+    frame_speed = 0;
     shape = footprint();
     depth = -y;
 }
 
 void strikePin(Pin& pin) {
     pin.whiten = 1;
-    pin.alarm[0] = kFlashFrames;
+    pin.timers[0] = kFlashFrames;
     pin.g->sound().play("bowling", false, 10);
 }
 
@@ -59,15 +59,15 @@ void Pin::timer(int n) {
 }
 
 void Pin::draw() {
-    if (x != xstart || !sprite_index) return;
+    if (x != xstart || !sprite) return;
     Canvas& c = g->canvas();
     if (whiten == 1) {
-        drawFlash(c, *sprite_index, image_index, x, y);
+        drawFlash(c, *sprite, frame, x, y);
         return;
     }
-    c.drawSilhouette(*sprite_index, image_index, x, y + kShadowBelow, 1, -0.5, 0,
+    c.drawSilhouette(*sprite, frame, x, y + kShadowBelow, 1, -0.5, 0,
                      groundShadow(pieceZone(*g)));
-    c.drawSprite(*sprite_index, image_index, x, y);
+    c.drawSprite(*sprite, frame, x, y);
 }
 
 void Pin::fields(FieldVisitor& v) {

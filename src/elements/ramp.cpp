@@ -10,15 +10,15 @@ namespace wp {
 WP_REGISTER_KIND(Ramp);
 
 void Ramp::create() {
-    sprite_index = g->sprites().find("spr_ramp");
-    image_speed = 0;
+    sprite = g->sprites().find("spr_ramp");
+    frame_speed = 0;
     int zone = zoneOf(g->room());
-    image_index = zone > 0 ? zone - 1 : 0;
+    frame = zone > 0 ? zone - 1 : 0;
     depth = kFloorDepth;
 }
 
 void Ramp::draw() {
-    if (sprite_index) art_.draw(*this, *sprite_index, int(image_index), {.capTop = 1, .capBottom = 1});
+    if (sprite) art_.draw(*this, *sprite, int(frame), {.capTop = 1, .capBottom = 1});
 }
 
 }  // namespace wp

@@ -10,16 +10,16 @@ namespace wp {
 WP_REGISTER_KIND(Sand);
 
 void Sand::create() {
-    sprite_index = g->sprites().find("spr_sand");
-    image_speed = 0;
+    sprite = g->sprites().find("spr_sand");
+    frame_speed = 0;
     int zone = zoneOf(g->room());
-    image_index = zone > 0 ? zone - 1 : 0;
+    frame = zone > 0 ? zone - 1 : 0;
     depth = kFloorDepth;
 }
 
 void Sand::draw() {
     // The rim's shadow falls two rows into the trap.
-    if (sprite_index) art_.draw(*this, *sprite_index, int(image_index), {.capTop = 3, .capBottom = 1});
+    if (sprite) art_.draw(*this, *sprite, int(frame), {.capTop = 3, .capBottom = 1});
 }
 
 }  // namespace wp

@@ -78,10 +78,10 @@ const bool generators = [] {
 // ---------------------------------------------------------------- gate shadows
 
 void gateBand(Canvas& c, Instance& gate, int width, double left, Rgba colour) {
-    if (!gate.sprite_index) return;
+    if (!gate.sprite) return;
     int h = int(kBandHeight * (1 - fieldOf(gate, "incr") / kGateHeight));
     if (h > 0)
-        drawPartFlat(c, *gate.sprite_index, gate.image_index, 0, 0, width, h, gate.xstart - left,
+        drawPartFlat(c, *gate.sprite, gate.frame, 0, 0, width, h, gate.xstart - left,
                      gate.ystart - kBandBelow, colour);
 }
 

@@ -35,7 +35,7 @@ std::vector<std::uint8_t> hedges(const levels::LevelMap& map) {
     std::vector<std::uint8_t> cell(std::size_t(kW * kH), 0);
     for (const levels::PlacedShape& s : levels::shapesOnLayer(map, "walls")) {
         if (s.object->kind != "walls" && s.object->kind != "wall0" && !s.object->isArt()) continue;
-        const levels::MapProperty* look = s.object->property("image_index");
+        const levels::MapProperty* look = s.object->property("frame");
         std::uint8_t v = look && look->value.is_number() && look->value.get<double>() == kLookBlossom ? 2 : 1;
         PlacedMask pm = s.placed();
         PlacedMask::Box b = pm.bbox();

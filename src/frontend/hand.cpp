@@ -27,7 +27,7 @@ void Hand::create() {
     depth = -1000000;  // over every other GUI drawing
 }
 
-void Hand::release() { alarm[0] = 1; }
+void Hand::release() { timers[0] = 1; }
 
 void Hand::timer(int n) {
     if (n != 0) return;
@@ -65,12 +65,12 @@ void Hand::drawGui() {
     if (G.room() == kRoomHole100) return;
     const double s = std::min(G.global.gui_width, G.global.gui_height) / 200;
     double hx = (G.mouseX() - G.view.x) * s, hy = (G.mouseY() - G.view.y) * s;
-    int frame = framePair();
+    int pose = framePair();
     if (G.mouseHeld()) {
-        frame += 1;
+        pose += 1;
         hx += s * s;
     }
-    G.canvas().drawSprite(G.sprite("spr_hand"), frame, hx, hy, xscale * s, yscale * s);
+    G.canvas().drawSprite(G.sprite("spr_hand"), pose, hx, hy, xscale * s, yscale * s);
 }
 
 void Hand::fields(FieldVisitor& v) {

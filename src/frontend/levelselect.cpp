@@ -252,10 +252,10 @@ void LevelSelect::drawTitleAndDots(const Layout& L) {
     const double dy = L.bottom - 35 - ia / 3 + aa;
     for (int d = -1; d <= 3; ++d) {
         bool current = d == zone;
-        int frame = (d < 0 ? 3 : 1) - (current ? 1 : 0);
+        int dot = (d < 0 ? 3 : 1) - (current ? 1 : 0);
         double dx = W / 2 + 10 * d - 10;
-        c.drawSilhouette(dots, frame, dx, dy + 3, 1, 1, 0, black);
-        c.drawSprite(dots, frame, dx, dy, 1, 1, 0, current ? white : lite);
+        c.drawSilhouette(dots, dot, dx, dy + 3, 1, 1, 0, black);
+        c.drawSprite(dots, dot, dx, dy, 1, 1, 0, current ? white : lite);
     }
 }
 

@@ -55,7 +55,7 @@ void Titlescreen::create() {
         G.view.x = 0;
     } else {
         G.view.x = 800;
-        alarm[kTimerSignIn] = 10;
+        timers[kTimerSignIn] = 10;
     }
     G.view.y = 100 - G.view.h / 2.0;
 }
@@ -64,7 +64,7 @@ void Titlescreen::timer(int n) {
     if (n != kTimerSignIn) return;
     GamesService& gs = g->games();
     if (!gs.signedIn() && gs.available()) gs.signIn();
-    else alarm[kTimerSignIn] = 4;
+    else timers[kTimerSignIn] = 4;
 }
 
 void Titlescreen::async(const AsyncEvent& e) {
@@ -171,8 +171,8 @@ void Titlescreen::drawGui() {
     const double cx = gw / 2 + v * s;
     c.drawSprite(G.sprite("spr_wickputt"), 0, cx, wpy * gh, s, s);
     if (!skip) {
-        double frame = std::min(introd, -21.0) + 290;
-        c.drawSprite(G.sprite("spr_kelvarointro"), frame, gw / 2 + (v - 800) * s, wpy * gh, s, s);
+        double introFrame = std::min(introd, -21.0) + 290;
+        c.drawSprite(G.sprite("spr_kelvarointro"), introFrame, gw / 2 + (v - 800) * s, wpy * gh, s, s);
         const Sprite& label = G.sprite("spr_marrowfen");
         for (int k = 0; k < 10; ++k)
             c.drawSprite(label, k, gw / 2 + (v - 400) * s, wpy * gh, s, yscale[std::size_t(k)] * s);

@@ -43,13 +43,13 @@ void drawAimGuide(Game& g) {
     Ball* b = g.first<Ball>();
     if (!b) return;
     const Sprite* normal = g.sprites().find("spr_ball");
-    if (!(g.mouseHeld() && b->pressedit == 1 && b->go == 1 && normal && b->sprite_index == normal)) {
+    if (!(g.mouseHeld() && b->pressedit == 1 && b->go == 1 && normal && b->sprite == normal)) {
         cancelAim(*b);
         return;
     }
     const Controller* c = controllerOf(g);
     bool night = c && c->pyramidLifted();
-    int zoneFrame = clampedIndex(b->image_index, kZoneCount);
+    int zoneFrame = clampedIndex(b->frame, kZoneCount);
     double d = std::hypot(b->endx - b->x, b->endy - b->y);
     double pd = pointDirection(b->x, b->y, b->endx, b->endy) * std::numbers::pi / 180;
     double ux = std::cos(pd), uy = -std::sin(pd);

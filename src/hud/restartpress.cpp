@@ -85,9 +85,9 @@ void wholeAgain(Game& g, const NamedKind& k, const char* sprite) {
     const Sprite* look = g.sprites().find(sprite);
     eachOf(g, k, [&](Instance* b) {
         setField(*b, "seen", 1);
-        if (look) b->sprite_index = look;
-        b->image_index = 0;
-        b->image_speed = 0;
+        if (look) b->sprite = look;
+        b->frame = 0;
+        b->frame_speed = 0;
         setField(*b, "fell", 0);
     });
 }
@@ -99,7 +99,7 @@ void stepAsWritten(Game& g, ResetStep step) {
             if (double* e = c->strokeEntry()) *e = 0;
         break;
     case ResetStep::RetryCountdown:
-        if (Controller* c = controllerOf(g)) c->alarm[Controller::kTimerRetryEnd] = kRetryEndFrames;
+        if (Controller* c = controllerOf(g)) c->timers[Controller::kTimerRetryEnd] = kRetryEndFrames;
         break;
     case ResetStep::Ball:
         if (Ball* b = g.first<Ball>()) {
@@ -134,7 +134,7 @@ void stepAsWritten(Game& g, ResetStep step) {
     case ResetStep::PatternGates: setAll(g, kinds::patterngate, {{"open", 0}}); break;
     case ResetStep::PatternHandlers:
         eachOf(g, kinds::patternhandler, [](Instance* h) {
-            h->alarm[0] = kPatternReplayFrames;
+            h->timers[0] = kPatternReplayFrames;
             setField(*h, "ready", 0);
         });
         break;

@@ -58,7 +58,7 @@ void draw_pressure(Controller& c, double x1, double y1, double x2, double y2, do
     const Ball* b = g.first<Ball>();
     Instance* pyramid = firstOf(g, kinds::pyramid);
     Rgba side = c.lite;
-    if (b && b->image_index == 3) side = c.grey;
+    if (b && b->frame == 3) side = c.grey;
     if (pyramid && fieldOf(*pyramid, "grounded") == 0) side = kLiftedButtonSide;
     Canvas& canvas = g.canvas();
     double r = c.adsraise;
@@ -76,7 +76,7 @@ void holdMoles(Game& g) {
         m->x = m->xstart;
         m->y = m->ystart;
     });
-    eachOf(g, kinds::molehandler, [](Instance* h) { h->alarm[0] = kMoleRestartFrames; });
+    eachOf(g, kinds::molehandler, [](Instance* h) { h->timers[0] = kMoleRestartFrames; });
 }
 
 void drawRetryPanel(Controller& c) {

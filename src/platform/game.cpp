@@ -89,8 +89,8 @@ Instance* Game::adopt(std::unique_ptr<Instance> inst, double x, double y) {
     s.inst = std::move(inst);
     raw->g = this;
     raw->id = InstanceId{slot, s.gen};
-    raw->x = raw->xstart = raw->xprevious = x;
-    raw->y = raw->ystart = raw->yprevious = y;
+    raw->x = raw->xstart = raw->x_prev = x;
+    raw->y = raw->ystart = raw->y_prev = y;
     raw->order_ = nextOrder_++;
     order_.push_back(raw);
     for (const KindInfo* k = &raw->kindInfo(); k; k = k->parent) mutableList(*k).push_back(raw);
@@ -146,7 +146,7 @@ void Game::collectGarbage() {
 
 // ---------------------------------------------------------------- collision
 
-Instance* Game::placeMeeting(const Instance* self, double x, double y, const KindInfo& kind) const {
+Instance* Game::overlapAt(const Instance* self, double x, double y, const KindInfo& kind) const {
     PlacedMask me = self->placedMaskAt(x, y);
     if (!me.mask) return nullptr;
     for (Instance* i : listOf(kind)) {
@@ -157,7 +157,7 @@ Instance* Game::placeMeeting(const Instance* self, double x, double y, const Kin
     return nullptr;
 }
 
-Instance* Game::collisionPoint(double x, double y, const KindInfo& kind, const Instance* exclude) const {
+Instance* Game::atPoint(double x, double y, const KindInfo& kind, const Instance* exclude) const {
     for (Instance* i : listOf(kind)) {
         if (!i->alive_ || i == exclude) continue;
         PlacedMask m = i->placedMask();
@@ -166,7 +166,7 @@ Instance* Game::collisionPoint(double x, double y, const KindInfo& kind, const I
     return nullptr;
 }
 
-Instance* Game::collisionRectangle(double x1, double y1, double x2, double y2, const KindInfo& kind,
+Instance* Game::inRect(double x1, double y1, double x2, double y2, const KindInfo& kind,
                                    const Instance* exclude) const {
     for (Instance* i : listOf(kind)) {
         if (!i->alive_ || i == exclude) continue;
@@ -176,7 +176,7 @@ Instance* Game::collisionRectangle(double x1, double y1, double x2, double y2, c
     return nullptr;
 }
 
-Instance* Game::collisionLine(double x1, double y1, double x2, double y2, const KindInfo& kind,
+Instance* Game::firstOnSegment(double x1, double y1, double x2, double y2, const KindInfo& kind,
                               const Instance* exclude) const {
     double lx = std::min(x1, x2), hx = std::max(x1, x2), ly = std::min(y1, y2), hy = std::max(y1, y2);
     PlacedMask m;
@@ -256,8 +256,8 @@ void Game::runFrame(const FrameInput& in) {
     updateMouse();
     std::vector<Instance*> live = instancesInOrder();
     for (Instance* i : live) {
-        i->xprevious = i->x;
-        i->yprevious = i->y;
+        i->x_prev = i->x;
+        i->y_prev = i->y;
     }
     // Answers that arrived since the last frame.
     std::vector<AsyncEvent> events;
@@ -269,8 +269,8 @@ void Game::runFrame(const FrameInput& in) {
     // Timers that reach zero fire.
     for (Instance* i : live)
         for (int n = 0; n < 12 && i->alive_; ++n)
-            if (i->alarm[std::size_t(n)] > 0 && --i->alarm[std::size_t(n)] == 0) {
-                i->alarm[std::size_t(n)] = -1;
+            if (i->timers[std::size_t(n)] > 0 && --i->timers[std::size_t(n)] == 0) {
+                i->timers[std::size_t(n)] = -1;
                 i->timer(n);
             }
     // Keys, then the pointer.
@@ -288,11 +288,11 @@ void Game::runFrame(const FrameInput& in) {
         if (i->alive_) i->step();
     stepPaths();
     for (Instance* i : instancesInOrder()) {
-        if (!i->sprite_index || i->image_speed == 0) continue;
-        int n = i->sprite_index->frameCount();
-        i->image_index += i->image_speed;
-        if (n > 0 && (i->image_index >= n || i->image_index < 0))
-            i->image_index -= n * std::floor(i->image_index / n);
+        if (!i->sprite || i->frame_speed == 0) continue;
+        int n = i->sprite->frameCount();
+        i->frame += i->frame_speed;
+        if (n > 0 && (i->frame >= n || i->frame < 0))
+            i->frame -= n * std::floor(i->frame / n);
     }
     drawFrame();
     if (endRequested_) {
@@ -317,50 +317,50 @@ void Instance::fields(FieldVisitor& v) {
     v.field("y", y);
     v.field("xstart", xstart);
     v.field("ystart", ystart);
-    v.field("sprite_index", sprite_index);
-    v.field("image_index", image_index);
-    v.field("image_speed", image_speed);
-    v.field("image_xscale", image_xscale);
-    v.field("image_yscale", image_yscale);
-    v.field("image_angle", image_angle);
-    v.field("image_alpha", image_alpha);
+    v.field("sprite", sprite);
+    v.field("frame", frame);
+    v.field("frame_speed", frame_speed);
+    v.field("scale_x", scale_x);
+    v.field("scale_y", scale_y);
+    v.field("rotation", rotation);
+    v.field("opacity", opacity);
     v.field("depth", depth);
     v.field("visible", visible);
-    v.field("alarm", std::span<int>(alarm));
+    v.field("timers", std::span<int>(timers));
 }
 
 PlacedMask Instance::placedMaskAt(double px, double py) const {
     PlacedMask m;
     m.x = px;
     m.y = py;
-    m.xscale = image_xscale;
-    m.yscale = image_yscale;
-    m.angle = image_angle;
+    m.xscale = scale_x;
+    m.yscale = scale_y;
+    m.angle = rotation;
     if (shape) {
         m.mask = shape.get();
         return m;
     }
-    const Sprite* s = mask_index ? mask_index : sprite_index;
-    if (s && g) m.mask = g->maskOf(*s, image_index);
+    const Sprite* s = mask ? mask : sprite;
+    if (s && g) m.mask = g->maskOf(*s, frame);
     return m;
 }
 
 const MaskBits* Instance::placedWithBox(PlacedMask& pm, PlacedMask::Box& box) const {
     const MaskBits* mk = shape ? shape.get() : nullptr;
     if (!mk) {
-        const Sprite* s = mask_index ? mask_index : sprite_index;
+        const Sprite* s = mask ? mask : sprite;
         if (!s || !g) return nullptr;
-        mk = g->maskOf(*s, image_index);
+        mk = g->maskOf(*s, frame);
         if (!mk) return nullptr;
     }
     pm.mask = mk;
     pm.x = x;
     pm.y = y;
-    pm.xscale = image_xscale;
-    pm.yscale = image_yscale;
-    pm.angle = image_angle;
-    if (mk != boxKey_.mask || x != boxKey_.x || y != boxKey_.y || image_xscale != boxKey_.xscale ||
-        image_yscale != boxKey_.yscale || image_angle != boxKey_.angle) {
+    pm.xscale = scale_x;
+    pm.yscale = scale_y;
+    pm.angle = rotation;
+    if (mk != boxKey_.mask || x != boxKey_.x || y != boxKey_.y || scale_x != boxKey_.xscale ||
+        scale_y != boxKey_.yscale || rotation != boxKey_.angle) {
         boxKey_ = pm;
         box_ = pm.bbox();
     }

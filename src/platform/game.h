@@ -119,19 +119,19 @@ public:
     std::vector<Instance*> instancesInOrder() const;  // live instances in creation order
 
     // --- Collision (the asking instance is excluded) ---
-    Instance* placeMeeting(const Instance* self, double x, double y, const KindInfo& kind) const;
+    Instance* overlapAt(const Instance* self, double x, double y, const KindInfo& kind) const;
     template <class T>
-    T* placeMeeting(const Instance* self, double x, double y) const {
-        return static_cast<T*>(placeMeeting(self, x, y, T::kind()));
+    T* overlapAt(const Instance* self, double x, double y) const {
+        return static_cast<T*>(overlapAt(self, x, y, T::kind()));
     }
-    Instance* collisionPoint(double x, double y, const KindInfo& kind, const Instance* exclude = nullptr) const;
-    Instance* collisionRectangle(double x1, double y1, double x2, double y2, const KindInfo& kind,
+    Instance* atPoint(double x, double y, const KindInfo& kind, const Instance* exclude = nullptr) const;
+    Instance* inRect(double x1, double y1, double x2, double y2, const KindInfo& kind,
                                  const Instance* exclude = nullptr) const;
-    Instance* collisionLine(double x1, double y1, double x2, double y2, const KindInfo& kind,
+    Instance* firstOnSegment(double x1, double y1, double x2, double y2, const KindInfo& kind,
                             const Instance* exclude = nullptr) const;
     template <class T>
-    T* collisionLine(double x1, double y1, double x2, double y2, const Instance* exclude = nullptr) const {
-        return static_cast<T*>(collisionLine(x1, y1, x2, y2, T::kind(), exclude));
+    T* firstOnSegment(double x1, double y1, double x2, double y2, const Instance* exclude = nullptr) const {
+        return static_cast<T*>(firstOnSegment(x1, y1, x2, y2, T::kind(), exclude));
     }
     static double boxGap(const Instance& a, const Instance& b);
     // A sprite frame's collision mask (pixels with alpha above 0), made on first use.

@@ -94,9 +94,9 @@ void Game::composeWindow(Image& out) const {
 }
 
 void Instance::draw() {
-    if (!sprite_index) return;
-    g->canvas().drawSprite(*sprite_index, image_index, x, y, image_xscale, image_yscale, image_angle, image_blend,
-                           image_alpha);
+    if (!sprite) return;
+    g->canvas().drawSprite(*sprite, frame, x, y, scale_x, scale_y, rotation, tint,
+                           opacity);
 }
 
 }  // namespace wp

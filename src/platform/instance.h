@@ -55,19 +55,19 @@ public:
     InstanceId id;
     double x = 0, y = 0;
     double xstart = 0, ystart = 0;
-    double xprevious = 0, yprevious = 0;
-    const Sprite* sprite_index = nullptr;
-    const Sprite* mask_index = nullptr;  // collision from this sprite instead of sprite_index
-    double image_index = 0;
-    double image_speed = 1;
-    double image_xscale = 1, image_yscale = 1;
-    double image_angle = 0;
-    double image_alpha = 1;
-    Rgba image_blend = 0xFFFFFFFF;
+    double x_prev = 0, y_prev = 0;
+    const Sprite* sprite = nullptr;
+    const Sprite* mask = nullptr;  // collision from this sprite instead of sprite
+    double frame = 0;
+    double frame_speed = 1;
+    double scale_x = 1, scale_y = 1;
+    double rotation = 0;
+    double opacity = 1;
+    Rgba tint = 0xFFFFFFFF;
     double depth = 0;
     bool visible = true;
     bool persistent = false;
-    std::array<int, 12> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    std::array<int, 12> timers{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     PathFollow path;
     // A shape from the map (rectangle or polygon) used as the mask instead of a sprite.
     std::shared_ptr<const MaskBits> shape;

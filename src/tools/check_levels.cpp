@@ -262,7 +262,7 @@ void switchRules(Course& c) {
         for (const MapObject* o : c.pieces(r, sw)) {
             double version = Course::number(*o, "version", 1), drawy = Course::number(*o, "drawy", 0);
             double depth = Course::number(*o, "depth", depth0);
-            std::string sprite = Course::text(*o, "sprite_index");
+            std::string sprite = Course::text(*o, "sprite");
             bool small = sprite == "spr_switchS", medium = sprite == "spr_switchM";
             if (sprite == "spr_switchL" || (medium && version != 0)) ++other;
             if (version == 0) {
@@ -295,7 +295,7 @@ void switchRules(Course& c) {
 void darknessRules(Course& c) {
     int first = room("Hole63");
     c.expectList(
-        "darkness", "darkness frames", [](const MapObject& o) { return num(Course::number(o, "image_index", 0)); },
+        "darkness", "darkness frames", [](const MapObject& o) { return num(Course::number(o, "frame", 0)); },
         [&](int r) {
             if (r >= first && r <= room("Hole72")) return std::vector<std::string>{std::to_string(r - first)};
             return std::vector<std::string>();
@@ -308,7 +308,7 @@ void riverRules(Course& c) {
     c.expectList(
         "log", "logs (direction, depth)",
         [](const MapObject& o) {
-            return std::string(Course::number(o, "image_xscale", 1) < 0 ? "left" : "right") + " at depth " +
+            return std::string(Course::number(o, "scale_x", 1) < 0 ? "left" : "right") + " at depth " +
                    num(Course::number(o, "depth", 0));
         },
         [&](int r) {
@@ -485,8 +485,8 @@ void setUpRules(Course& c) {
             if (!k) continue;
             if (const levels::MapProperty* v = o.property("visible"); v && v->type == "bool" && !v->value.get<bool>())
                 ++invisible;
-            if (const levels::MapProperty* f = o.property("image_index"); f && k != darkness)
-                have.push_back("frame " + num(Course::number(o, "image_index", 0)));
+            if (const levels::MapProperty* f = o.property("frame"); f && k != darkness)
+                have.push_back("frame " + num(Course::number(o, "frame", 0)));
         }
         auto it = looks.find(roomName(r));
         if (it != looks.end())

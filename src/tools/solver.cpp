@@ -242,7 +242,7 @@ public:
         std::vector<char> wall(kN * kN, 0), blocked(kN * kN, 0);
         for (int j = 0; j < kN; ++j)
             for (int i = 0; i < kN; ++i) {
-                Instance* w = g.collisionPoint(i + 0.5, j + 0.5, Walls::kind());
+                Instance* w = g.atPoint(i + 0.5, j + 0.5, Walls::kind());
                 wall[j * kN + i] = w && !named(*w, {"gate1", "gate2", "switch"});
             }
         for (int j = 0; j < kN; ++j)

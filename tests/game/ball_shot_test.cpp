@@ -80,8 +80,8 @@ TEST(BallCreation, starts_resting_with_its_aim_on_itself_and_the_course_rearmed)
         br = g.create(bridge, 60, 60);
         setField(*br, "seen", 0);
         setField(*br, "fell", 1);
-        br->image_index = 3;
-        br->image_speed = 1;
+        br->frame = 3;
+        br->frame_speed = 1;
     });
     EXPECT_EQ(l->y, 40);
     EXPECT_EQ(fieldOf(*l, "go"), 0);
@@ -91,7 +91,7 @@ TEST(BallCreation, starts_resting_with_its_aim_on_itself_and_the_course_rearmed)
     EXPECT_EQ(fieldOf(*ce, "expired"), 0);
     EXPECT_EQ(fieldOf(*br, "seen"), 1);
     EXPECT_EQ(fieldOf(*br, "fell"), 0);
-    EXPECT_EQ(br->image_speed, 0);
+    EXPECT_EQ(br->frame_speed, 0);
     EXPECT_EQ(s.g->listOf(trail).size(), 1u);
     EXPECT_GE(s.g->listOf(rings).size(), 1u);
 
@@ -272,8 +272,8 @@ TEST(Putt, counts_a_stroke_saves_the_putt_total_and_starts_the_achievement_timer
     EXPECT_EQ(ini.read("Stroketotal", "stroketotal", -1), 42);
     ini.close();
     Instance* a = s.g->listOf(ach).front();
-    EXPECT_EQ(a->alarm[8], 1);
-    EXPECT_EQ(a->alarm[9], 2);
+    EXPECT_EQ(a->timers[8], 1);
+    EXPECT_EQ(a->timers[9], 2);
 }
 
 TEST(Putt, throws_four_dust_puffs_along_the_putt) {
@@ -305,7 +305,7 @@ TEST(Putt, the_first_stroke_in_hole54_starts_the_flood) {
     Shot s("Hole54", [&](Game& g) { w = g.create(water, 0, 0); });
     s.flick(100, 60, 0, 80);
     EXPECT_EQ(fieldOf(*w, "start"), 1);
-    EXPECT_EQ(w->alarm[0], 180);
+    EXPECT_EQ(w->timers[0], 180);
 }
 
 TEST(Putt, a_creeping_ball_can_be_putted_and_takes_the_new_speed) {

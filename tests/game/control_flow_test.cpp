@@ -43,8 +43,8 @@ TEST(StartUp, controller_first_with_zone_1_colours_and_the_window_sized) {
     EXPECT_EQ(c->wordy, -100);
     EXPECT_EQ(g->global.skipn, 0);
     for (int t = 0; t < 3; ++t) {
-        EXPECT_GE(c->alarm[std::size_t(t)], 15);
-        EXPECT_LE(c->alarm[std::size_t(t)], 30);
+        EXPECT_GE(c->timers[std::size_t(t)], 15);
+        EXPECT_LE(c->timers[std::size_t(t)], 30);
     }
     EXPECT_EQ(g->requestedWindowWidth(), 400);
     EXPECT_EQ(g->requestedWindowHeight(), 756);
@@ -139,7 +139,7 @@ TEST(HoleFlow, out_of_strokes_plays_lose_once_ducks_the_music_and_ends_30_frames
 
     // The hole is reset: stroke count 0 and timer 3 at 30 frames.
     c->r[0] = 0;
-    c->alarm[Controller::kTimerRetryEnd] = 30;
+    c->timers[Controller::kTimerRetryEnd] = 30;
     d.frames(29);
     EXPECT_EQ(c->retry, 1);
     d.frame();
@@ -178,8 +178,8 @@ TEST(Hole6Carts, the_three_timers_make_carts_only_in_hole6) {
         int expected = std::string(room) == "Hole6" ? 3 : 0;
         EXPECT_EQ(int(g->listOf(cart).size()), expected);
         for (int t = 0; t < 3; ++t) {
-            EXPECT_GE(c->alarm[std::size_t(t)], 55 - 15);
-            EXPECT_LE(c->alarm[std::size_t(t)], 70);
+            EXPECT_GE(c->timers[std::size_t(t)], 55 - 15);
+            EXPECT_LE(c->timers[std::size_t(t)], 70);
         }
         if (expected) {
             std::vector<std::pair<double, double>> at;

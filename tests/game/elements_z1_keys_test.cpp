@@ -164,13 +164,13 @@ TEST(Z1Keys, keys_take_their_orientation_from_the_map_and_their_colours_from_the
         Z1Room h("z1_keys.tmj", k.room);
         std::vector<Key*> keys = all<Key>(*h.g);
         ASSERT_EQ(keys.size(), 2u);
-        EXPECT_EQ(keys[0]->image_index, k.first) << k.room;
-        EXPECT_EQ(keys[1]->image_index, k.second) << k.room << ": turned a quarter counter-clockwise";
-        EXPECT_EQ(keys[1]->image_angle, 0);
+        EXPECT_EQ(keys[0]->frame, k.first) << k.room;
+        EXPECT_EQ(keys[1]->frame, k.second) << k.room << ": turned a quarter counter-clockwise";
+        EXPECT_EQ(keys[1]->rotation, 0);
     }
     Z1Room cove("z1_gate.tmj", "Hole51");
-    ASSERT_NE(cove.g->first<Gate1>()->sprite_index, nullptr);
-    EXPECT_EQ(cove.g->first<Gate1>()->sprite_index->name, "spr_keygate2");
+    ASSERT_NE(cove.g->first<Gate1>()->sprite, nullptr);
+    EXPECT_EQ(cove.g->first<Gate1>()->sprite->name, "spr_keygate2");
 }
 
 TEST(Z1Keys, restartpress_puts_keys_and_gates_back_closed) {

@@ -28,7 +28,7 @@ struct MoleRoom : Z1Room {
     }
     // Runs frames up to and including the next deal.
     void nextDeal() {
-        until([&] { return handler->alarm[0] == 1; }, kMoleTurnFrames + 5);
+        until([&] { return handler->timers[0] == 1; }, kMoleTurnFrames + 5);
         frame();
     }
     int rowsUp() const {
@@ -64,7 +64,7 @@ TEST(Z1Moles, a_mole_never_rises_under_the_ball_and_its_row_may_then_have_none_u
         b->x = under->xstart + 3;
         b->y = under->ystart + 9;
         b->hspd = b->vspd = 0;
-        h.until([&] { return h.handler->alarm[0] == 1; }, kMoleTurnFrames + 5);
+        h.until([&] { return h.handler->timers[0] == 1; }, kMoleTurnFrames + 5);
         double before = under->up;
         h.frame();
         if (before == 0) {
@@ -83,7 +83,7 @@ TEST(Z1Moles, a_mole_never_rises_under_the_ball_and_its_row_may_then_have_none_u
 TEST(Z1Moles, a_deal_sounds_what_came_up_and_what_went_down) {
     MoleRoom h;
     for (int deal = 0; deal < 30; ++deal) {
-        h.until([&] { return h.handler->alarm[0] == 1; }, kMoleTurnFrames + 5);
+        h.until([&] { return h.handler->timers[0] == 1; }, kMoleTurnFrames + 5);
         std::vector<double> before;
         for (Mole* m : h.moles) before.push_back(m->up);
         h.frame();
@@ -164,16 +164,16 @@ TEST(Z1Moles, the_out_of_strokes_panel_holds_the_moles_down_and_still_and_they_p
             EXPECT_EQ(m->whiten, 0);
             EXPECT_EQ(m->xscale, 1) << "still";
         }
-        EXPECT_EQ(h.handler->alarm[0], 2);
+        EXPECT_EQ(h.handler->timers[0], 2);
     }
     // The panel goes as the game ends it: the reset's countdown clears the flags.
     h.strokes() = 0;
-    h.c->alarm[Controller::kTimerRetryEnd] = 1;
+    h.c->timers[Controller::kTimerRetryEnd] = 1;
     h.frame();
     ASSERT_EQ(h.c->retry, 0);
-    EXPECT_EQ(h.handler->alarm[0], 1);
+    EXPECT_EQ(h.handler->timers[0], 1);
     h.frame();
-    EXPECT_EQ(h.handler->alarm[0], kMoleTurnFrames) << "the deal comes 2 frames after the panel went";
+    EXPECT_EQ(h.handler->timers[0], kMoleTurnFrames) << "the deal comes 2 frames after the panel went";
     EXPECT_EQ(h.rowsUp(), 1);
     h.frame();
     EXPECT_EQ(whacked->hit, 0);

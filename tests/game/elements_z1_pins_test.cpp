@@ -36,7 +36,7 @@ TEST(Z1Pins, a_pin_struck_in_consecutive_frames_restarts_its_flash_and_leaves_5_
     b->vspd = b->hspd = 7;
     h.frame();
     EXPECT_TRUE(cueStartedNow(*h.g, "bowling"));
-    EXPECT_EQ(pin->alarm[0], 5) << "the countdown starts over";
+    EXPECT_EQ(pin->timers[0], 5) << "the countdown starts over";
     h.frames(4);
     EXPECT_EQ(pin->x, 100) << "5 frames after the first touch it still stands";
     EXPECT_EQ(pin->whiten, 1);
@@ -69,15 +69,15 @@ TEST(Z1Blades, blades_turn_steadily_and_the_fan_stays_within_a_quarter_turn) {
     ASSERT_NE(sails, nullptr);
     ASSERT_NE(fan, nullptr);
     h.frames(17);
-    EXPECT_EQ(sails->image_angle, 42.5);
-    EXPECT_EQ(fan->image_angle, 42.5);
+    EXPECT_EQ(sails->rotation, 42.5);
+    EXPECT_EQ(fan->rotation, 42.5);
     h.frame();
-    EXPECT_EQ(sails->image_angle, 45);
-    EXPECT_EQ(fan->image_angle, -45) << "reaching 45 it goes back to -45";
+    EXPECT_EQ(sails->rotation, 45);
+    EXPECT_EQ(fan->rotation, -45) << "reaching 45 it goes back to -45";
     for (int i = 0; i < 100; ++i) {
         h.frame();
-        EXPECT_GE(fan->image_angle, -45);
-        EXPECT_LT(fan->image_angle, 45);
+        EXPECT_GE(fan->rotation, -45);
+        EXPECT_LT(fan->rotation, 45);
     }
     EXPECT_FALSE(sails->is<Walls>()) << "scenery";
 }

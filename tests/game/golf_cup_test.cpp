@@ -163,9 +163,9 @@ TEST(GolfCapture, saves_the_strokes_and_unlocks_the_newest_hole_once) {
         IniFile ini = test::readSave(*h.g);
         EXPECT_EQ(ini.read("Locked", "locked", -1), k.lockedAfter);
         EXPECT_EQ(ini.read("Strokes", save::strokeKey(holeIndex(h.g->room())), -1), 3);
-        EXPECT_EQ(a->alarm[2] == 3 && a->alarm[3] == 4 && a->alarm[4] == 5 && a->alarm[5] == 6 && a->alarm[10] == 9,
+        EXPECT_EQ(a->timers[2] == 3 && a->timers[3] == 4 && a->timers[4] == 5 && a->timers[5] == 6 && a->timers[10] == 9,
                   k.unlockTimers);
-        EXPECT_EQ(a->alarm[6], -1);  // not a hole in one
+        EXPECT_EQ(a->timers[6], -1);  // not a hole in one
         EXPECT_EQ(h.c->sh, 5);
     }
 }
@@ -179,8 +179,8 @@ TEST(GolfCapture, one_stroke_is_a_hole_in_one_with_its_own_cue_except_in_a_closi
     EXPECT_TRUE(test::started(*h.g, "holeinone"));
     EXPECT_FALSE(test::started(*h.g, "hole"));
     EXPECT_EQ(resultOfCode(int(h.ball()->strokesprite)), HoleResult::HoleInOne);
-    EXPECT_EQ(a->alarm[6], 7);
-    EXPECT_EQ(a->alarm[7], 8);
+    EXPECT_EQ(a->timers[6], 7);
+    EXPECT_EQ(a->timers[7], 8);
     EXPECT_EQ(h.g->count<Confetti>(), 50);
 
     GolfRoom closing = withCup("Hole10");
@@ -247,9 +247,9 @@ TEST(GolfLeaving, a_new_trophy_takes_two_taps_with_its_hold_and_its_tune_between
     ASSERT_EQ(b->trophychange, 1);
     EXPECT_EQ(h.g->global.trophy1, 3);
     EXPECT_EQ(test::readSave(*h.g).read("Trophies", "trophy1", -1), 3);
-    EXPECT_EQ(a->alarm[11], 10);
-    EXPECT_EQ(a->alarm[0], 1);
-    EXPECT_EQ(a->alarm[1], 2);
+    EXPECT_EQ(a->timers[11], 10);
+    EXPECT_EQ(a->timers[0], 1);
+    EXPECT_EQ(a->timers[1], 2);
 
     Mixer& m = h.g->sound();
     h.d->press(50, 50).frame();

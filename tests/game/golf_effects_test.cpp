@@ -57,8 +57,8 @@ TEST(GolfConfetti, pieces_take_their_zones_colours_and_trophy_confetti_the_first
         h.frame();
         EXPECT_EQ(plain->addon, k.plain) << k.room;
         EXPECT_EQ(trophy->addon, k.trophy) << k.room;
-        EXPECT_GE(plain->image_index, 0);
-        EXPECT_LE(plain->image_index, 2);
+        EXPECT_GE(plain->frame, 0);
+        EXPECT_LE(plain->frame, 2);
     }
 }
 

@@ -22,7 +22,7 @@ template <class T>
 T* area(Game& g, double x, double y, int w, int h, double angle = 0) {
     T* p = g.create<T>(x, y);
     p->shape = MaskBits::rect(w, h);
-    p->image_angle = angle;
+    p->rotation = angle;
     return p;
 }
 // A piece covering the whole 200-unit room, turned by a quarter turn `angle` about its corner.

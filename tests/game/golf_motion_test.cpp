@@ -91,7 +91,7 @@ TEST(GolfRamp, pushes_a_resting_ball_toward_its_angle_up_to_about_two_point_six_
         EXPECT_EQ(k.horizontal ? b->h_dir : b->v_dir, k.dir) << k.angle;
     }
     GolfRoom slanted("Hole1", [](Game& g) { area<Ramp>(g, 60, 100, 200, 200, 45); });
-    ASSERT_TRUE(slanted.g->placeMeeting<Ramp>(slanted.ball(), 100, 100));
+    ASSERT_TRUE(slanted.g->overlapAt<Ramp>(slanted.ball(), 100, 100));
     slanted.frames(10);
     EXPECT_EQ(slanted.ball()->hspd, 0);
     EXPECT_EQ(slanted.ball()->vspd, 0);
@@ -158,10 +158,10 @@ TEST(GolfBelt, a_switch_conveyor_runs_with_the_zone_walls_phase) {
         belt->startangle = 270;
     });
     h.frame();
-    EXPECT_EQ(belt->image_angle, 270);
+    EXPECT_EQ(belt->rotation, 270);
     setField(*phase, "on", 0);
     h.frame();
-    EXPECT_EQ(belt->image_angle, 90);
+    EXPECT_EQ(belt->rotation, 90);
     // The push follows the turned belt.
     Ball* b = h.ball();
     b->vspd = 0;

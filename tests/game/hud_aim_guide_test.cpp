@@ -83,7 +83,7 @@ TEST(HudAimGuide, drawn_only_for_a_ready_ball_showing_its_own_sprite) {
     EXPECT_GT(worldColour(h, pal.white, b->x, midY, 3), 0);  // a dot half way along
     EXPECT_GT(worldColour(h, pal.black, b->endx, b->endy, 7), 0);  // the zone's cursor
     // A ball that shows another sprite (sinking, say) has no guide and no aim.
-    b->sprite_index = h.g->sprites().find("spr_dot");
+    b->sprite = h.g->sprites().find("spr_dot");
     h.frame();
     EXPECT_EQ(worldColour(h, pal.white, b->x, midY, 3), 0);
     EXPECT_EQ(b->endy, b->y);

@@ -62,8 +62,8 @@ public:
             for (const auto& [k, v] : p.piece->before) setField(*p.inst, k.c_str(), v);
             if (p.piece->movedX) p.inst->x += 40;
             if (p.piece->movedY) p.inst->y += 25;
-            p.inst->image_index = 3;
-            p.inst->image_speed = 1;
+            p.inst->frame = 3;
+            p.inst->frame_speed = 1;
         }
         Ball* b = h.ball();
         b->x = 30;
@@ -111,17 +111,17 @@ TEST(HudRestartpress, puts_every_piece_back_zeroes_the_strokes_and_starts_the_co
     restartpress(*r.h.g);
     expectReset(r);
     EXPECT_EQ(r.h.strokes(), 0);
-    EXPECT_EQ(r.h.c->alarm[Controller::kTimerRetryEnd], 30);
+    EXPECT_EQ(r.h.c->timers[Controller::kTimerRetryEnd], 30);
     for (const Placed& p : r.placed) {
         std::string k = p.piece->kind;
         if (k == "patternhandler") {
-            EXPECT_EQ(p.inst->alarm[0], 120);
+            EXPECT_EQ(p.inst->timers[0], 120);
         }
         if (k == "bridge" || k == "bridge2") {
-            EXPECT_EQ(p.inst->image_index, 0) << k;
-            EXPECT_EQ(p.inst->image_speed, 0) << k;
+            EXPECT_EQ(p.inst->frame, 0) << k;
+            EXPECT_EQ(p.inst->frame_speed, 0) << k;
             if (const Sprite* look = r.h.g->sprites().find("spr_" + k)) {
-                EXPECT_EQ(p.inst->sprite_index, look);
+                EXPECT_EQ(p.inst->sprite, look);
             }
         }
     }
@@ -134,7 +134,7 @@ TEST(HudRestartpress, after_a_hazard_death_only_the_pieces_are_reset) {
     resetHoleMechanisms(*r.h.g);
     expectReset(r);
     EXPECT_EQ(r.h.strokes(), 3);
-    EXPECT_EQ(r.h.c->alarm[Controller::kTimerRetryEnd], -1);
+    EXPECT_EQ(r.h.c->timers[Controller::kTimerRetryEnd], -1);
     EXPECT_EQ(r.h.c->retry, 1);
 }
 

@@ -68,7 +68,7 @@ TEST(HudRetryButton, press_outside_and_release_on_it_does_nothing) {
     EXPECT_EQ(h.strokes(), before);
     EXPECT_EQ(h.c->adspush, 0);
     EXPECT_FALSE(cueStarted(*h.g, "Menurelease"));
-    EXPECT_EQ(h.c->alarm[Controller::kTimerRetryEnd], -1);
+    EXPECT_EQ(h.c->timers[Controller::kTimerRetryEnd], -1);
 }
 
 TEST(HudRetryButton, press_on_it_and_release_far_away_resets_the_hole) {
@@ -87,7 +87,7 @@ TEST(HudRetryButton, press_on_it_and_release_far_away_resets_the_hole) {
     h.frame();
     EXPECT_TRUE(cueStarted(*h.g, "Menurelease"));
     EXPECT_EQ(h.strokes(), 0);
-    EXPECT_EQ(h.c->alarm[Controller::kTimerRetryEnd], 30);
+    EXPECT_EQ(h.c->timers[Controller::kTimerRetryEnd], 30);
     EXPECT_EQ(b->x, b->xstart);
     EXPECT_EQ(b->y, b->ystart);
     // The panel stays up and working until the countdown ends; the ball may be putted at once.
@@ -103,10 +103,10 @@ TEST(HudRetryButton, a_second_reset_within_30_frames_restarts_the_countdown) {
     HudRoom h;
     outOfStrokes(h);
     h.tap(300, 110);
-    ASSERT_EQ(h.c->alarm[Controller::kTimerRetryEnd], 30);
+    ASSERT_EQ(h.c->timers[Controller::kTimerRetryEnd], 30);
     h.frame();  // the camera starts back; the button is still in view
     h.tap(300, 110);
-    EXPECT_EQ(h.c->alarm[Controller::kTimerRetryEnd], 30);
+    EXPECT_EQ(h.c->timers[Controller::kTimerRetryEnd], 30);
     EXPECT_EQ(h.c->retry, 1);
 }
 
@@ -236,20 +236,20 @@ TEST(HudRetryPanel, moles_stay_down_in_their_start_state_while_it_is_up_and_rest
     expectHeld();
     EXPECT_EQ(mole->x, 80);
     EXPECT_EQ(mole->y, 90);
-    EXPECT_EQ(handler->alarm[0], 2);
+    EXPECT_EQ(handler->timers[0], 2);
 
     outOfStrokes(h);
     disturb();
     h.frame();
     expectHeld();
-    EXPECT_EQ(handler->alarm[0], 2);
+    EXPECT_EQ(handler->timers[0], 2);
     h.frames(5);
-    EXPECT_EQ(handler->alarm[0], 2);  // held as long as the panel is up
+    EXPECT_EQ(handler->timers[0], 2);  // held as long as the panel is up
     h.c->retry = 0;
     h.c->overlimit = 0;
     h.strokes() = 0;
     h.frame();
-    EXPECT_EQ(handler->alarm[0], 1);
+    EXPECT_EQ(handler->timers[0], 1);
 }
 
 TEST(HudTrophyBackdrop, fills_the_panel_right_of_the_course_while_the_trophy_shows) {

@@ -141,17 +141,17 @@ TEST(LevelCheck, switch_counts_and_darkness_frames_of_the_fourth_zone) {
         {"Hole57", json::array({v0(1), v0(2), v0(3), v0(4), v0(5), v0(6), v0(7, json::array({property("drawy", "int", -1)})),
                                 point(8, "test_switch", 40, 40, json::array({property("drawy", "float", -1)}))})},
         {"Hole58", json::array({v0(1), v0(2), point(3, "test_switch", 40, 40,
-                                                    json::array({property("sprite_index", "string", "spr_switchS")}))})},
+                                                    json::array({property("sprite", "string", "spr_switchS")}))})},
     };
     for (int k = 0; k < 10; ++k) {
         std::string r = "Hole" + std::to_string(63 + k);
         int frame = r == "Hole65" ? 7 : k;
-        json d = point(50, "test_marker", 0, 0, json::array({property("image_index", "int", frame)}));
+        json d = point(50, "test_marker", 0, 0, json::array({property("frame", "int", frame)}));
         if (zone.count(r)) zone[r].push_back(d);
         else zone[r] = json::array({d});
     }
     zone["Hole71"].push_back(v0(1));
-    zone["Hole71"].push_back(point(2, "test_switch", 40, 40, json::array({property("sprite_index", "string", "spr_switchS")})));
+    zone["Hole71"].push_back(point(2, "test_switch", 40, 40, json::array({property("sprite", "string", "spr_switchS")})));
     writeZone(dir, 4, zone);
     LevelsReport rep = checkCourse(dir.string(), own.string(), kinds, {});
     std::vector<std::string> got = errorsAbout(rep, "switches here"), dark = errorsAbout(rep, "darkness");

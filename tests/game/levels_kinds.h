@@ -58,7 +58,7 @@ struct TestCart : Instance {
     int lane = 0;
     double angleAtCreate = -1, xAtCreate = -1;
     void create() override {
-        angleAtCreate = image_angle;
+        angleAtCreate = rotation;
         xAtCreate = x;
     }
     void fields(FieldVisitor& v) override {
@@ -77,7 +77,7 @@ struct TestSwitch : Instance {
         on = 0;
         w = 6;
         depth = 2;
-        image_index = 4;
+        frame = 4;
     }
     void fields(FieldVisitor& v) override {
         Instance::fields(v);

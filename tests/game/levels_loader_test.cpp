@@ -70,7 +70,7 @@ TEST(LevelLoader, fixture_builds_every_piece_with_its_links_resolved) {
 
     TestCloner* cloner = only<TestCloner>(*g);
     EXPECT_EQ(g->get<TestClonee>(cloner->cex), only<TestClonee>(*g));
-    EXPECT_EQ(cloner->image_angle, 90) << "Tiled's 270 clockwise is 90 counter-clockwise";
+    EXPECT_EQ(cloner->rotation, 90) << "Tiled's 270 clockwise is 90 counter-clockwise";
 
     TestGate* gate = only<TestGate>(*g);
     EXPECT_EQ(g->get<TestPlate>(gate->plate), only<TestPlate>(*g));
@@ -86,13 +86,13 @@ TEST(LevelLoader, fixture_builds_every_piece_with_its_links_resolved) {
 TEST(LevelLoader, areas_become_masks_placed_and_rotated_as_in_the_editor) {
     auto g = buildFixture();
     // The post: 20 x 10 at (100, 100) turned 90 degrees clockwise covers x 90..100, y 100..120.
-    EXPECT_NE(g->collisionPoint(95, 119.5, Walls::kind()), nullptr);
-    EXPECT_EQ(g->collisionPoint(105, 105, Walls::kind()), nullptr);
-    EXPECT_EQ(g->collisionPoint(95, 99.5, Walls::kind()), nullptr);
+    EXPECT_NE(g->atPoint(95, 119.5, Walls::kind()), nullptr);
+    EXPECT_EQ(g->atPoint(105, 105, Walls::kind()), nullptr);
+    EXPECT_EQ(g->atPoint(95, 99.5, Walls::kind()), nullptr);
     // The top wall's rectangle and the gate's.
-    EXPECT_NE(g->collisionPoint(199.5, 7.5, Walls::kind()), nullptr);
-    EXPECT_EQ(g->collisionPoint(100, 8.5, Walls::kind()), nullptr);
-    EXPECT_EQ(g->collisionPoint(100, 64, Walls::kind()), g->first<TestGate>());
+    EXPECT_NE(g->atPoint(199.5, 7.5, Walls::kind()), nullptr);
+    EXPECT_EQ(g->atPoint(100, 8.5, Walls::kind()), nullptr);
+    EXPECT_EQ(g->atPoint(100, 64, Walls::kind()), g->first<TestGate>());
     // A point piece keeps its sprite's mask (none here).
     EXPECT_EQ(g->first<TestCart>()->shape, nullptr);
 }
@@ -108,7 +108,7 @@ TEST(LevelLoader, placement_comes_before_create_and_set_up_values_after_it) {
     EXPECT_EQ(sw->depth, -3) << "the map's depth over the create handler's 2";
     EXPECT_EQ(sw->drawy, -1);
     EXPECT_EQ(sw->w, 6) << "what the map does not name keeps the create handler's value";
-    EXPECT_EQ(sw->image_index, 4);
+    EXPECT_EQ(sw->frame, 4);
 }
 
 TEST(LevelLoader, a_room_map_in_the_levels_folder_is_built_before_room_start_and_wins_over_the_games_own) {
@@ -278,10 +278,10 @@ TEST(LevelLoader, every_problem_names_the_file_the_object_and_what_is_wrong) {
           "m.tmj: object 10: \"plate\" must link to a test_plate, not to a test_keeper (object 9)"}},
         {"shape too thin to cover anything", [](json& m) { obj(m, 2)["height"] = 0.2; },
          {"m.tmj: object 2: the shape is too small to cover any unit of the room"}},
-        {"unknown sprite", [](json& m) { setProp(m, 9, "sprite_index", "string", "spr_nosuch"); },
-         {"m.tmj: object 9: property \"sprite_index\" names no sprite: \"spr_nosuch\""}},
-        {"table property", [](json& m) { setProp(m, 9, "alarm", "int", 3); },
-         {"m.tmj: object 9: property \"alarm\" names a table, which maps do not set"}},
+        {"unknown sprite", [](json& m) { setProp(m, 9, "sprite", "string", "spr_nosuch"); },
+         {"m.tmj: object 9: property \"sprite\" names no sprite: \"spr_nosuch\""}},
+        {"table property", [](json& m) { setProp(m, 9, "timers", "int", 3); },
+         {"m.tmj: object 9: property \"timers\" names a table, which maps do not set"}},
         {"duplicate object id", [](json& m) { obj(m, 13)["id"] = 12; },
          {"m.tmj: object 12: two objects have this id"}},
         {"stale nextobjectid", [](json& m) { m["nextobjectid"] = 13; },

@@ -31,7 +31,7 @@ TEST(Collision, fast_segment_never_jumps_a_one_unit_wall) {
             double dx = std::sqrt(64 - dy * dy);
             bool crosses = x0 + dx >= 50;
             ++cases;
-            Instance* hit = g->collisionLine(x0, 100, x0 + dx, 100 + dy, Block::kind());
+            Instance* hit = g->firstOnSegment(x0, 100, x0 + dx, 100 + dy, Block::kind());
             EXPECT_EQ(hit != nullptr, crosses) << x0 << " " << dy;
             found += hit != nullptr;
         }
@@ -47,28 +47,28 @@ TEST(Collision, segment_against_bitmap_mask_walks_every_cell) {
     spr.name = "stair";
     spr.frames.push_back(img);
     auto* b = g->create<Block>(10, 10);
-    b->sprite_index = &spr;
-    EXPECT_TRUE(g->collisionLine(13.2, 9.0, 13.9, 10.4, Block::kind()));   // enters cell (3,0)
-    EXPECT_FALSE(g->collisionLine(12.2, 10.5, 12.9, 13.9, Block::kind())); // stays in column 2
-    EXPECT_FALSE(g->collisionLine(10, 10.5, 12.99, 10.5, Block::kind()));
+    b->sprite = &spr;
+    EXPECT_TRUE(g->firstOnSegment(13.2, 9.0, 13.9, 10.4, Block::kind()));   // enters cell (3,0)
+    EXPECT_FALSE(g->firstOnSegment(12.2, 10.5, 12.9, 13.9, Block::kind())); // stays in column 2
+    EXPECT_FALSE(g->firstOnSegment(10, 10.5, 12.99, 10.5, Block::kind()));
 }
 
 TEST(Collision, point_and_rectangle_follow_rotation_and_scale) {
     auto g = test::makeBareGame();
     auto* b = block(*g, 100, 100, 20, 4);  // origin at its top-left corner
-    EXPECT_TRUE(g->collisionPoint(119.5, 101, Block::kind()));
-    EXPECT_FALSE(g->collisionPoint(120.0, 101, Block::kind()));  // pixels are half-open
-    b->image_angle = 90;  // counter-clockwise: the bar now points up from (100,100)
-    EXPECT_TRUE(g->collisionPoint(101, 85, Block::kind()));
-    EXPECT_FALSE(g->collisionPoint(101, 101, Block::kind()));
-    EXPECT_FALSE(g->collisionPoint(119.5, 101, Block::kind()));
-    b->image_angle = 0;
-    b->image_xscale = -1;  // mirrored: extends to the left
-    EXPECT_TRUE(g->collisionPoint(85, 101, Block::kind()));
-    b->image_xscale = 2;
-    EXPECT_TRUE(g->collisionPoint(139, 103, Block::kind()));
-    EXPECT_TRUE(g->collisionRectangle(135, 90, 150, 100.5, Block::kind()));
-    EXPECT_FALSE(g->collisionRectangle(141, 90, 150, 110, Block::kind()));
+    EXPECT_TRUE(g->atPoint(119.5, 101, Block::kind()));
+    EXPECT_FALSE(g->atPoint(120.0, 101, Block::kind()));  // pixels are half-open
+    b->rotation = 90;  // counter-clockwise: the bar now points up from (100,100)
+    EXPECT_TRUE(g->atPoint(101, 85, Block::kind()));
+    EXPECT_FALSE(g->atPoint(101, 101, Block::kind()));
+    EXPECT_FALSE(g->atPoint(119.5, 101, Block::kind()));
+    b->rotation = 0;
+    b->scale_x = -1;  // mirrored: extends to the left
+    EXPECT_TRUE(g->atPoint(85, 101, Block::kind()));
+    b->scale_x = 2;
+    EXPECT_TRUE(g->atPoint(139, 103, Block::kind()));
+    EXPECT_TRUE(g->inRect(135, 90, 150, 100.5, Block::kind()));
+    EXPECT_FALSE(g->inRect(141, 90, 150, 110, Block::kind()));
 }
 
 TEST(Collision, place_meeting_excludes_self_and_reports_the_instance) {
@@ -76,20 +76,20 @@ TEST(Collision, place_meeting_excludes_self_and_reports_the_instance) {
     auto* wall = block(*g, 50, 50, 10, 10);
     auto* ball = g->create<Mover>(0, 0);
     ball->shape = MaskBits::rect(4, 4, 2, 2);
-    EXPECT_EQ(g->placeMeeting(ball, 47, 52, Block::kind()), nullptr);  // box reaches x=49
-    EXPECT_EQ(g->placeMeeting(ball, 48.5, 52, Block::kind()), wall);
-    EXPECT_EQ(g->placeMeeting(wall, 50, 50, Block::kind()), nullptr);  // itself excluded
-    wall->image_angle = 45;
-    EXPECT_EQ(g->placeMeeting(ball, 54, 52, Block::kind()), wall);
+    EXPECT_EQ(g->overlapAt(ball, 47, 52, Block::kind()), nullptr);  // box reaches x=49
+    EXPECT_EQ(g->overlapAt(ball, 48.5, 52, Block::kind()), wall);
+    EXPECT_EQ(g->overlapAt(wall, 50, 50, Block::kind()), nullptr);  // itself excluded
+    wall->rotation = 45;
+    EXPECT_EQ(g->overlapAt(ball, 54, 52, Block::kind()), wall);
 }
 
 TEST(Collision, polygon_shape_fills_by_pixel_centres) {
     auto g = test::makeBareGame();
     auto* tri = g->create<Block>(0, 0);
     tri->shape = MaskBits::polygon({0, 0, 20, 0, 0, 20});
-    EXPECT_TRUE(g->collisionPoint(2, 2, Block::kind()));
-    EXPECT_FALSE(g->collisionPoint(15, 15, Block::kind()));
-    EXPECT_TRUE(g->collisionLine(15, 15, 5, 5, Block::kind()));
+    EXPECT_TRUE(g->atPoint(2, 2, Block::kind()));
+    EXPECT_FALSE(g->atPoint(15, 15, Block::kind()));
+    EXPECT_TRUE(g->firstOnSegment(15, 15, 5, 5, Block::kind()));
 }
 
 TEST(Collision, gap_between_bounding_boxes) {

@@ -45,7 +45,7 @@ struct Spawner : Instance {
 TEST(Frame, timers_then_keys_then_pointer_then_step) {
     auto g = test::makeBareGame();
     auto* p = g->create<Probe>(0, 0);
-    p->alarm[3] = 1;
+    p->timers[3] = 1;
     trace.clear();
     FrameInput in;
     in.pressed = true;
@@ -53,13 +53,13 @@ TEST(Frame, timers_then_keys_then_pointer_then_step) {
     in.keys = {key::Backspace};
     g->runFrame(in);
     EXPECT_EQ(trace, (std::vector<std::string>{"timer3", "key8", "press", "release", "step"}));
-    EXPECT_EQ(p->alarm[3], -1);
+    EXPECT_EQ(p->timers[3], -1);
 }
 
 TEST(Frame, timer_fires_after_its_count_of_frames) {
     auto g = test::makeBareGame();
     auto* p = g->create<Probe>(0, 0);
-    p->alarm[0] = 3;
+    p->timers[0] = 3;
     trace.clear();
     for (int f = 0; f < 4; ++f) g->runFrame({});
     EXPECT_EQ(trace, (std::vector<std::string>{"step", "step", "timer0", "step", "step"}));

@@ -16,7 +16,7 @@ struct Sprite {
     int width() const { return frames.empty() ? 0 : frames[0].w; }
     int height() const { return frames.empty() ? 0 : frames[0].h; }
     int frameCount() const { return int(frames.size()); }
-    // The frame an image_index selects: its whole part, wrapped into range.
+    // The frame an frame selects: its whole part, wrapped into range.
     const Image& frame(double index) const;
 };
 

@@ -197,7 +197,7 @@ std::optional<FieldValue> effectiveValue(const MapObject& obj, const KindInfo& k
     }
     if (field == "x") return obj.x;
     if (field == "y") return obj.y;
-    if (field == "image_angle") return obj.imageAngle();
+    if (field == "rotation") return obj.gameRotation();
     return initialValue(kind, field);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iostream>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -21,6 +22,18 @@ std::string MapProblem::text() const {
 MapError::MapError(MapProblem p) : std::runtime_error(p.text()), p_(std::move(p)) {}
 
 namespace {
+
+// Built-in properties under the names older maps used; such maps still load, with a warning.
+const char* renamedProperty(const std::string& name) {
+    static const std::pair<const char*, const char*> kOld[] = {
+        {"sprite_index", "sprite"},     {"mask_index", "mask"},       {"image_index", "frame"},
+        {"image_speed", "frame_speed"}, {"image_xscale", "scale_x"},  {"image_yscale", "scale_y"},
+        {"image_angle", "rotation"},    {"image_alpha", "opacity"},   {"image_blend", "tint"},
+    };
+    for (const auto& [old, now] : kOld)
+        if (name == old) return now;
+    return nullptr;
+}
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -206,6 +219,11 @@ private:
             MapProperty prop;
             prop.name = str(p, "name", id);
             if (prop.name.empty()) fail(id, "a property has no name");
+            if (const char* now = renamedProperty(prop.name)) {
+                std::cerr << file_ << ": object " << id << ": property \"" << prop.name << "\" is now called \""
+                          << now << "\"\n";
+                prop.name = now;
+            }
             prop.type = find(p, "type") ? str(p, "type", id) : "string";
             prop.value = member(p, "value", id);
             for (const MapProperty& q : obj.properties)
@@ -238,7 +256,7 @@ const MapProperty* MapObject::property(const std::string& n) const {
     return nullptr;
 }
 
-double MapObject::imageAngle() const {
+double MapObject::gameRotation() const {
     double a = std::fmod(-rotation, 360.0);
     if (a < 0) a += 360.0;
     if (a >= 360.0 || a == 0) a = 0;  // also turns -0 into 0

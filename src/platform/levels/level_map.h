@@ -66,8 +66,8 @@ struct MapObject {
     bool isArea() const {
         return geometry == Geometry::Rectangle || geometry == Geometry::Ellipse || geometry == Geometry::Polygon;
     }
-    // The instance's image_angle: counter-clockwise degrees in [0, 360).
-    double imageAngle() const;
+    // The instance's rotation: counter-clockwise degrees in [0, 360).
+    double gameRotation() const;
     // A point of the object's own frame (relative to x, y) in room units, rotation applied.
     void toRoom(double u, double v, double& rx, double& ry) const;
     // The polygon or polyline points in room units.

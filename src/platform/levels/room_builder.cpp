@@ -98,7 +98,7 @@ void buildLevel(Game& game, const LevelMap& m) {
         const KindInfo* kind = KindRegistry::get().find(o.kind);
         if (!kind || !kind->make) fail(m, o, "unknown kind \"" + o.kind + "\"");
         Instance* inst = game.make(*kind, o.x, o.y);
-        inst->image_angle = o.imageAngle();
+        inst->rotation = o.gameRotation();
         if (o.isArea()) inst->shape = o.mask();
         ids[o.id] = inst->id;
         made.push_back({&o, kind, inst->id});
@@ -136,7 +136,7 @@ PlacedMask PlacedShape::placed() const {
     if (object) {
         pm.x = object->x;
         pm.y = object->y;
-        pm.angle = object->imageAngle();
+        pm.angle = object->gameRotation();
     }
     return pm;
 }
