@@ -4,10 +4,13 @@
 #include <numbers>
 
 #include "ball/ball_cup.h"
+#include "ball/ball_present.h"
 #include "control/controller.h"
 #include "control/course.h"
-#include "control/named_kind.h"
+#include "control/play_state.h"
 #include "control/save_file.h"
+#include "effects/dust.h"
+#include "elements/hole_rules.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
@@ -27,30 +30,8 @@ double pointDirection(double x1, double y1, double x2, double y2) {
     return d;
 }
 
-BallPasses& ballPasses() {
-    static BallPasses passes;
-    return passes;
-}
-
-void rearmForFreshBall(Game& g) {
-    eachOf(g, kinds::laser, [](Instance* l) {
-        l->y = l->ystart;
-        setField(*l, "go", 0);
-    });
-    eachOf(g, kinds::spring, [](Instance* s) { setField(*s, "sprung", 0); });
-    auto restore = [&](Instance* b, const char* sprite) {
-        setField(*b, "seen", 1);
-        setField(*b, "fell", 0);
-        if (const Sprite* s = g.sprites().find(sprite)) b->sprite = s;
-        b->frame = 0;
-        b->frame_speed = 0;
-    };
-    eachOf(g, kinds::bridge, [&](Instance* b) { restore(b, "spr_bridge"); });
-    eachOf(g, kinds::bridge2, [&](Instance* b) { restore(b, "spr_bridge2"); });
-}
-
 void destroyBall(Ball& b) {
-    destroyAllOf(*b.g, kinds::trail);
+    b.g->each<Trail>([&](Trail* t) { b.g->destroy(t); });
     b.g->destroy(&b);
 }
 
@@ -60,26 +41,20 @@ Controller* Ball::controller() const { return controllerOf(*g); }
 
 void Ball::create() {
     Game& game = *g;
-    createOf(game, kinds::actualcircles, x, y);
+    game.create<Actualcircles>(x, y);
     sprite = game.sprites().find("spr_ball");
     frame_speed = 0;
     endx = endxx = startx = lsx = lsxx = x;
     endy = endyy = starty = lsy = lsyy = y;
-    if (game.roomName() == "Hole2") x += 1;
+    x += holeRules(game).teeNudgeX;
+    freshRoller(game, false);
+    game.create<Trail>(x, y);
+}
 
-    rearmForFreshBall(game);
-    destroyAllOf(game, kinds::clone);
-    eachOf(game, kinds::cloner, [](Instance* c) { setField(*c, "expired", 0); });
-    eachOf(game, kinds::clonee, [](Instance* c) { setField(*c, "expired", 0); });
-
-    if (game.roomName() == "Hole64") {
-        InstanceId* plates[4] = {&pl1, &pl2, &pl3, &pl4};
-        int n = 0;
-        eachOf(game, kinds::patternplate, [&](Instance* p) {
-            if (n < 4) *plates[n++] = p->id;
-        });
-    }
-    createOf(game, kinds::trail, x, y);
+void Ball::holeRestart() {
+    x = xstart;
+    y = ystart;
+    pln = 0;
 }
 
 // ---------------------------------------------------------------- the step (ball_step.cpp)
@@ -93,11 +68,10 @@ void Ball::updateReadiness() {
     Controller* c = controller();
     bool spent = c && c->strokes() > c->par() && c->overlimit == 1;
     go = hspd < 0.08 && vspd < 0.08 && !spent ? 1 : 0;
-    if (Instance* ph = firstOf(*g, kinds::patternhandler); ph && fieldOf(*ph, "ready") == 0) go = 0;
     if (go == 1 && gonext == 0) {
         gonext = 1;
         pitchmp = 1;
-        if (sunk == 0) createOf(*g, kinds::actualcircles, x, y);
+        if (sunk == 0) g->create<Actualcircles>(x, y);
     } else if (go == 0 && gonext == 1) {
         gonext = 0;
     }
@@ -123,44 +97,33 @@ void Ball::release() { putt(); }
 
 void Ball::putt() {
     Game& game = *g;
-    Instance* pause = firstOf(game, kinds::pause);
     double d = std::hypot(endx - x, endy - y);
-    if (go != 1 || pressedit != 1 || !(d > 3) || (pause && fieldOf(*pause, "restart") != 0)) return;
+    if (go != 1 || pressedit != 1 || !(d > 3) || pauseRestart(game) != 0) return;
     double theta = pointDirection(x, y, endx, endy);
     hspd = vspd = d / 13;
     h_dir = v_dir = dir = theta;
     game.sound().play("putt", false, 10);
     for (int i = 0; i < 4; ++i) {
-        Instance* puff = createOf(game, kinds::dust, x, y);
-        double size = game.rng.real(3, 6);
-        double spd = std::pow(hspd * hspd + vspd * vspd, 0.25) * game.rng.real(0.1, 1) * (6 - size) / 3;
-        if (!puff) continue;
-        setField(*puff, "dir", theta);
-        setField(*puff, "size", size);
-        setField(*puff, "spd", spd);
+        // The puff takes its own scatter first, then its size and speed.
+        Dust* puff = game.create<Dust>(x, y);
+        puff->size = game.rng.real(3, 6);
+        puff->spd = std::pow(hspd * hspd + vspd * vspd, 0.25) * game.rng.real(0.1, 1) * (6 - puff->size) / 3;
+        puff->dir = theta;
     }
     Controller* c = controller();
     if (c)
         if (double* e = c->strokeEntry()) *e += 1;
-    if (game.roomName() == "Hole54") {
-        if (Instance* w = firstOf(game, kinds::watersurf); w && fieldOf(*w, "start") == 0) {
-            setField(*w, "start", 1);
-            w->timers[0] = 180;
-        }
-    }
     game.global.stotal += 1;
     save::writeStrokeTotal(game);
-    if (Instance* ach = firstOf(game, kinds::achievements)) {
-        ach->timers[8] = 1;
-        ach->timers[9] = 2;
-    }
+    startAchievementTimer(game, 8, 1);
+    startAchievementTimer(game, 9, 2);
 }
 
 // ---------------------------------------------------------------- drawing
 
 void Ball::draw() {
     Game& game = *g;
-    if (Instance* pause = firstOf(game, kinds::pause); pause && fieldOf(*pause, "paused") == 1) go = 0;
+    if (gamePaused(game)) go = 0;
     if (game.mousePressed() && in == 0) game.sound().play("Firsttouch", false, 10);
     updateAim();
     drawImage();
@@ -196,10 +159,6 @@ void Ball::clampToReach(double& px, double& py) const {
     double t = std::atan2(py - y, px - x);
     px = std::round(x + 100 * std::cos(t));
     py = std::round(y + 100 * std::sin(t));
-}
-
-void Ball::drawGui() {
-    if (ballPasses().gui) ballPasses().gui(*this);
 }
 
 void Ball::fields(FieldVisitor& v) {

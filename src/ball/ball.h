@@ -1,7 +1,7 @@
 #pragma once
 #include <array>
 
-#include "platform/instance.h"
+#include "elements/piece.h"
 
 namespace wp {
 
@@ -9,8 +9,8 @@ class Controller;
 
 // The player's golf ball: one per hole room, replaced by a fresh instance whenever a hazard sends
 // it back. The player aims by pressing anywhere and dragging; the release putts it.
-class Ball : public Instance {
-    WP_KIND(Ball, "ball", Instance)
+class Ball : public Piece {
+    WP_KIND(Ball, "ball", Piece)
 
     // Motion: two non-negative magnitudes, each with its direction in degrees. A frame moves the
     // ball by (hspd·cos h_dir, −vspd·sin v_dir).
@@ -20,31 +20,31 @@ class Ball : public Instance {
     double vector_x = 0, vector_y = 0;  // this frame's displacement
 
     // Shot.
-    double go = 0;         // may be putted
-    double gonext = 0;     // go as it was last frame
-    double pressedit = 0;  // the pointer has gone down since this ball was made
-    double endx = 0, endy = 0;    // aim point as shown and putted (smoothed)
-    double endxx = 0, endyy = 0;  // aim point as the drag moves it
-    double prevx = 0, prevy = 0;  // pointer at the last aim update
+    double go = 0;                  // may be putted
+    double gonext = 0;              // go as it was last frame
+    double pressedit = 0;           // the pointer has gone down since this ball was made
+    double endx = 0, endy = 0;      // aim point as shown and putted (smoothed)
+    double endxx = 0, endyy = 0;    // aim point as the drag moves it
+    double prevx = 0, prevy = 0;    // pointer at the last aim update
     double startx = 0, starty = 0;  // where the aim starts
     double locked = 0;
     double dir = 90;  // direction of the last putt, for its dust
 
     // Cup, water and finishing.
-    double in = 0;    // dropped into the cup
-    double sunk = 0;  // sinking in water
+    double in = 0;             // dropped into the cup
+    double sunk = 0;           // sinking in water
     double strokesprite = 38;  // result code of the hole
     double moveon = 0, trophychange = 0, trophyhold = 0;
     double vvisible = 1;
     double rippled = 0;
 
     // Walls and course elements.
-    double pitchmp = 1;  // step of the wall-bounce cue, 1..4
+    double pitchmp = 1;         // step of the wall-bounce cue, 1..4
     double lsx = 0, lsy = 0;    // last safe position
     double lsxx = 0, lsyy = 0;  // where this ball was made
     double keysound = 0, switchmute = 0;
-    double pln = 0;    // pattern progress
-    InstanceId ppp;    // the plate under the ball (none: no plate)
+    double pln = 0;  // pattern progress
+    InstanceId ppp;  // the plate under the ball (none: no plate)
     // Hole64's four pattern plates, in the order the map places them.
     InstanceId pl1, pl2, pl3, pl4;
 
@@ -60,10 +60,12 @@ class Ball : public Instance {
     void step() override;
     void timer(int n) override;  // 2: the trophy's hold ends
     void draw() override;
-    void drawGui() override;
+    void drawGui() override;  // the hole line (the HUD's)
     void press() override;
     void release() override;
     void fields(FieldVisitor& v) override;
+    RestartOrder restartOrder() const override { return RestartOrder::Ball; }
+    void holeRestart() override;  // back at its start, pattern progress 0
 
     // Readiness, from the speeds, the stroke limit and the pattern demonstration; makes the ready
     // rings at the moment the ball becomes ready.
@@ -73,7 +75,7 @@ class Ball : public Instance {
     // The putt on release, when the shot rules allow it.
     void putt();
 
-private:
+  private:
     void markOverLimit();
     // The ball's own image: blinking while fresh, outlined in dark openings (ball_present.cpp).
     void drawImage();
@@ -81,15 +83,6 @@ private:
     Controller* controller() const;
 };
 
-// The ball's hole line on the GUI layer belongs to the HUD, which installs it here.
-struct BallPasses {
-    void (*gui)(Ball&) = nullptr;
-};
-BallPasses& ballPasses();
-
-// A fresh ball or clone finds these elements in their start state: lasers back at their start
-// with go = 0, springs unsprung, bridges whole.
-void rearmForFreshBall(Game& g);
 // Destroys the ball and, with it, every ball trail.
 void destroyBall(Ball& b);
 

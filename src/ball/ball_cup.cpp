@@ -7,10 +7,11 @@
 #include "ball/ball_walls.h"
 #include "control/controller.h"
 #include "control/course.h"
-#include "control/named_kind.h"
+#include "control/play_state.h"
 #include "control/save_file.h"
 #include "effects/confetti.h"
 #include "elements/hole.h"
+#include "elements/hole_rules.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/font.h"
 #include "platform/draw/sprite_bank.h"
@@ -24,25 +25,16 @@ namespace {
 constexpr Rgba kPanelShadow = 0xFF038672u;
 constexpr Rgba kPanelText = 0xFFFFFF9Bu;
 
-bool roomIs(const Game& g, const char* name) { return g.roomName() == name; }
-
 // The holes whose cup lies in an opening, where the ball is put straight into it and hidden.
-bool cupInOpening(const Game& g) { return roomIs(g, "Hole62") || roomIs(g, "Hole54") || roomIs(g, "Hole72"); }
-
-void startTimer(Instance* inst, int n, int frames) {
-    if (inst) inst->timers[std::size_t(n)] = frames;
-}
+bool cupInOpening(const Game& g) { return holeRules(g).cupInOpening; }
 
 // A pyramid hole takes no taps until the pyramid has come down again.
 bool tapsAllowed(const Game& g) {
-    Instance* pyr = firstOf(g, kinds::pyramid);
-    return !pyr || fieldOf(*pyr, "cleared") == 1;
+    const PyramidState* pyr = pyramidOf(g);
+    return !pyr || pyr->isCleared();
 }
 
-bool pauseRestarting(const Game& g) {
-    Instance* pause = firstOf(g, kinds::pause);
-    return pause && fieldOf(*pause, "restart") == 1;
-}
+bool pauseRestarting(const Game& g) { return pauseRestart(g) == 1; }
 
 }  // namespace
 
@@ -84,11 +76,8 @@ int cstroke(const Game& g) {
 // ---------------------------------------------------------------- the capture
 
 bool inSpecialCaptureZone(int room, double x, double y) {
-    const std::string& name = roomName(room);
-    if (name == "Hole62") return y < 80;
-    if (name == "Hole54") return y < 79;
-    if (name == "Hole72") return y < 42 && x > 90 && x < 110;
-    return false;
+    const HoleRules& rules = holeRules(room);
+    return rules.hasCaptureOpening && rules.captureOpening.contains(x, y);
 }
 
 bool captureTest(const Ball& b, const PathProbes& p) {
@@ -101,29 +90,25 @@ bool captureTest(const Ball& b, const PathProbes& p) {
 void capture(Ball& b) {
     Game& game = *b.g;
     Controller* c = controllerOf(game);
-    Instance* ach = firstOf(game, kinds::achievements);
     int room = game.room();
+    const HoleRules& rules = holeRules(room);
     b.in = 1;
     if (c && c->strokes() == 1) {
-        startTimer(ach, 6, 7);
-        startTimer(ach, 7, 8);
+        startAchievementTimer(game, 6, 7);
+        startAchievementTimer(game, 7, 8);
     }
     if (c) save::writeStrokes(game, *c);
-    if (roomIs(game, "Hole62") || roomIs(game, "Hole54")) {
+    if (rules.ballOnCup) {
         if (const Hole* cup = game.first<Hole>()) {
             b.x = cup->x;
             b.y = cup->y;
         }
     }
-    if (roomIs(game, "Hole72"))
-        if (Instance* pyr = firstOf(game, kinds::pyramid)) setField(*pyr, "earthquake", 1);
-    if (unlockAfterCapture(game.global, room)) {
-        startTimer(ach, 2, 3);
-        startTimer(ach, 3, 4);
-        startTimer(ach, 4, 5);
-        startTimer(ach, 5, 6);
-        startTimer(ach, 10, 9);
-    }
+    if (rules.earthquakeOnCapture)
+        if (PyramidState* pyr = game.first<PyramidState>()) pyr->earthquake();
+    if (unlockAfterCapture(game.global, room))
+        for (auto [n, frames] : {std::pair{2, 3}, {3, 4}, {4, 5}, {5, 6}, {10, 9}})
+            startAchievementTimer(game, n, frames);
     save::writeLocked(game);
     b.strokesprite = cstroke(game);
 
@@ -134,21 +119,22 @@ void capture(Ball& b) {
         mixer.stop("bosscourse1");
         mixer.stop("bosscourse1intro");
     } else {
-        mixer.play(resultOfCode(int(b.strokesprite)) == HoleResult::HoleInOne ? "holeinone" : "hole", false, 10);
+        mixer.play(resultOfCode(int(b.strokesprite)) == HoleResult::HoleInOne ? "holeinone" : "hole", false,
+                   10);
     }
     if (c) c->sh = 5;
-    if (!roomIs(game, "Hole72"))
+    if (rules.confetti)
         for (int i = 0; i < 50; ++i) game.create<Confetti>(b.x, b.y);
 
     int zone = zoneOf(room);
     if (c && isHoleRoom(room)) {
         GradeResult graded = gradeZone(c->r, zone, trophyOf(game.global, zone));
         if (graded.rose) b.trophychange = 1;
-        if (graded.reachedGold) startTimer(ach, 11, 10);
+        if (graded.reachedGold) startAchievementTimer(game, 11, 10);
     }
     if (b.trophychange == 1) {
-        startTimer(ach, 0, 1);
-        startTimer(ach, 1, 2);
+        startAchievementTimer(game, 0, 1);
+        startAchievementTimer(game, 1, 2);
         save::writeTrophies(game);
     }
 }
@@ -209,7 +195,7 @@ void leaveHole(Ball& b) {
         if (restarting) {
             game.restartRoom();
             if (double* e = c->strokeEntry()) *e = 0;
-            if (existsOf(game, kinds::pyramid)) c->restart = 1;
+            if (pyramidOf(game)) c->restart = 1;
         } else if (c->vx > 205 && b.trophychange == 0 && c->retry == 0) {
             game.nextRoom();
         }
@@ -220,19 +206,27 @@ void leaveHole(Ball& b) {
 
 const char* trophySprite(int grade) {
     switch (grade) {
-    case 1: return "bronze1";
-    case 2: return "silver1";
-    case 3: return "goldtrophy1";
-    default: return nullptr;
+        case 1:
+            return "bronze1";
+        case 2:
+            return "silver1";
+        case 3:
+            return "goldtrophy1";
+        default:
+            return nullptr;
     }
 }
 
 const char* trophyAnimSprite(int grade) {
     switch (grade) {
-    case 1: return "bronzeanim";
-    case 2: return "silveranim";
-    case 3: return "goldanim";
-    default: return nullptr;
+        case 1:
+            return "bronzeanim";
+        case 2:
+            return "silveranim";
+        case 3:
+            return "goldanim";
+        default:
+            return nullptr;
     }
 }
 

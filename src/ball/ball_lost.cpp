@@ -2,7 +2,6 @@
 
 #include "ball/ball.h"
 #include "control/controller.h"
-#include "control/named_kind.h"
 #include "effects/dust.h"
 #include "platform/game.h"
 #include "platform/sound/mixer.h"
@@ -43,24 +42,18 @@ Ball* returnToLastSafe(Ball& b) {
     return fresh;
 }
 
-Instance* bridgeUnder(const Ball& b, bool second) {
-    const KindInfo* info = (second ? kinds::bridge2 : kinds::bridge).get();
-    if (!info) return nullptr;
-    static const double offsets[5][2] = {{0, 0}, {-1, 0}, {0, -1}, {1, 0}, {0, 1}};
-    for (const auto& o : offsets)
-        if (Instance* found = b.g->atPoint(b.x + o[0], b.y + o[1], *info, &b)) return found;
-    return nullptr;
-}
-
-void updateLastSafe(Ball& b, bool zone3Rules) {
+void updateLastSafe(Ball& b) {
     if (b.go != 1) return;
-    if (zone3Rules) {
-        if (bridgeUnder(b, false) || bridgeUnder(b, true)) return;
-        const KindInfo* water = kinds::watersurf.get();
-        if (water && b.g->atPoint(b.x, b.y, *water, &b)) return;
-    }
     b.lsx = b.x;
     b.lsy = b.y;
+}
+
+void struckByCart(Ball& b) {
+    Game& g = *b.g;
+    die(b);
+    if (Controller* c = controllerOf(g))
+        if (double* strokes = c->strokeEntry()) *strokes = 0;
+    cartStrikePieces(g);
 }
 
 }  // namespace wp

@@ -3,7 +3,6 @@
 namespace wp {
 
 class Ball;
-class Instance;
 
 // A burst of seven dust puffs at the ball.
 void explode(Ball& b);
@@ -17,10 +16,10 @@ Ball* replaceBall(Ball& b);
 // its own last safe position too. Returns the new ball.
 Ball* returnToLastSafe(Ball& b);
 
-// The bridge of one kind (`bridge`, or `bridge2` when `second`) the ball stands on: the point at
-// its centre, then while none is found the points 1 unit left, up, right and down of it.
-Instance* bridgeUnder(const Ball& b, bool second);
-// Where a ball that has come to rest counts as safe (the zones' rules of the last safe position).
-void updateLastSafe(Ball& b, bool zone3Rules);
+// A ball that has come to rest is safe where it lies.
+void updateLastSafe(Ball& b);
+// A cart strikes the ball: it is lost and starts again from the tee with no strokes, and the
+// pieces that a strike resets (plates, big carts) start over.
+void struckByCart(Ball& b);
 
 }  // namespace wp

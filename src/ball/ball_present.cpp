@@ -5,7 +5,8 @@
 #include "ball/ball.h"
 #include "control/controller.h"
 #include "control/course.h"
-#include "control/named_kind.h"
+#include "control/play_state.h"
+#include "elements/hole_rules.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
@@ -31,11 +32,6 @@ Rgba paletteWhite(const Game& g) {
     return c ? c->white : kWhite;
 }
 
-bool pyramidLifted(const Game& g) {
-    Instance* pyr = firstOf(g, kinds::pyramid);
-    return pyr && fieldOf(*pyr, "grounded") == 0;
-}
-
 void startRings(Instance& r) {
     r.sprite = r.g->sprites().find("spr_actualcircles");
     r.frame_speed = 0.3;
@@ -56,13 +52,14 @@ void Ball::drawImage() {
     bool shown = std::lround(blink) % 2 == 1 || blink > 12 || hspd != 0 || vspd != 0;
     if (!shown || vvisible != 1 || !sprite) return;
     Canvas& c = game.canvas();
-    const std::string& room = game.roomName();
+    const HoleRules& rules = holeRules(game);
     const Controller* ctl = controller();
     // Where the ball rolls into a dark opening only its outline shows.
-    if (room == "Hole62" && y < 89)
-        c.drawSilhouette(*sprite, frame, x, y, 1, 1, 0, ctl ? ctl->grey : kWhite);
-    else if (room == "Hole72" && y < 50 && x > 90 && x < 110)
-        c.drawSilhouette(*sprite, frame, x, y, 1, 1, 0, 0xFFED4029u);
+    if (rules.hasDarkOpening && rules.darkOpening.contains(x, y))
+        c.drawSilhouette(*sprite, frame, x, y, 1, 1, 0,
+                         rules.darkOpeningRed ? 0xFFED4029u
+                         : ctl                ? ctl->grey
+                                              : kWhite);
     else
         c.drawSprite(*sprite, frame, x, y);
 }
@@ -108,15 +105,16 @@ void Trail::draw() {
     Game& game = *g;
     step();
     if (!pyramidLifted(game)) return;
+    const HoleRules& rules = holeRules(game);
     if (const Ball* b = game.first<Ball>();
-        b && game.roomName() == "Hole72" && b->y <= 50 && b->x >= 90 && b->x <= 110)
+        b && rules.hasPyramidTopLight && rules.pyramidTopLight.contains(b->x, b->y))
         return;
     kit.draw(game.canvas(), x, y, kTrailLength, kTrailWidth, paletteWhite(game), kTrailTaper, kTrailAlpha,
              kTrailEvery);
 }
 
 void Ctrail::step() {
-    Instance* clone = follow ? g->find(follow) : firstOf(*g, kinds::clone);
+    Instance* clone = g->find(follow);
     if (!clone) return;
     x = clone->x;
     y = clone->y;
@@ -126,12 +124,17 @@ void Ctrail::step() {
 void Ctrail::draw() {
     step();
     if (pyramidLifted(*g))
-        kit.draw(g->canvas(), x, y, kTrailLength, kTrailWidth, kCloneTrail, kTrailTaper, kTrailAlpha, kTrailEvery);
+        kit.draw(g->canvas(), x, y, kTrailLength, kTrailWidth, kCloneTrail, kTrailTaper, kTrailAlpha,
+                 kTrailEvery);
 }
 
 void Ctrail::fields(FieldVisitor& v) {
     Instance::fields(v);
     v.field("follow", follow);
 }
+
+void Trail::holeRestart() { g->destroy(this); }
+
+void Ctrail::holeRestart() { g->destroy(this); }
 
 }  // namespace wp

@@ -1,6 +1,6 @@
 #pragma once
+#include "elements/piece.h"
 #include "platform/draw/trail.h"
-#include "platform/instance.h"
 
 namespace wp {
 
@@ -23,19 +23,21 @@ struct Underscore : Instance {
 };
 
 // The light trail behind the ball, drawn only while a lifted pyramid leaves the hole in the dark.
-struct Trail : Instance {
-    WP_KIND(Trail, "trail", Instance)
+struct Trail : Piece {
+    WP_KIND(Trail, "trail", Piece)
 
     TrailKit kit;
 
     void step() override;
     void draw() override;
+    RestartOrder restartOrder() const override { return RestartOrder::BallTrails; }
+    void holeRestart() override;  // removed: the ball makes a new one
 };
 
 // A clone ball's trail, in the clones' violet, following the clone it was made for (or the first
 // clone). A portal that moves the clone cuts it by resetting the kit.
-struct Ctrail : Instance {
-    WP_KIND(Ctrail, "ctrail", Instance)
+struct Ctrail : Piece {
+    WP_KIND(Ctrail, "ctrail", Piece)
 
     InstanceId follow;
     TrailKit kit;
@@ -43,6 +45,8 @@ struct Ctrail : Instance {
     void step() override;
     void draw() override;
     void fields(FieldVisitor& v) override;
+    RestartOrder restartOrder() const override { return RestartOrder::CloneTrails; }
+    void holeRestart() override;  // removed
 };
 
 // The ball's trail ribbon: its length, width, taper, opacity and spacing, as the trail kit takes them.

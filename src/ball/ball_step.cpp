@@ -1,5 +1,6 @@
 // The ball's step: everything a frame does to the ball, in its one fixed order. Terrain and walls
-// are the ball's own; each course element's reaction runs at its place through ballReactions().
+// are the ball's own; each course element's reaction is called at its place. The places of the
+// mechanisms that no hole has yet are marked where they come.
 #include <algorithm>
 #include <initializer_list>
 
@@ -7,52 +8,45 @@
 #include "ball/ball_cup.h"
 #include "ball/ball_lost.h"
 #include "ball/ball_motion.h"
-#include "ball/ball_reactions.h"
+#include "ball/ball_present.h"
 #include "ball/ball_walls.h"
 #include "control/course.h"
-#include "control/named_kind.h"
 #include "effects/dust.h"
+#include "elements/bigcart.h"
+#include "elements/key.h"
+#include "elements/mole.h"
+#include "elements/pin.h"
 #include "platform/game.h"
 #include "platform/sound/mixer.h"
 
 namespace wp {
 
-BallReactions& ballReactions() {
-    static BallReactions r;
-    return r;
-}
-
 namespace {
 
 constexpr const char* kSandCues[6] = {"sand1", "sand2", "sand3", "sand4", "sand5", "sand6"};
-
-// Runs an element's reaction if it is installed; false once the reaction has lost the ball.
-template <class Fn, class... Args>
-bool react(Ball& b, Fn fn, Args&... args) {
-    if (fn) fn(b, args...);
-    return b.alive();
-}
 
 void sandEffects(Ball& b) {
     Game& g = *b.g;
     if (!(b.hspd > motion::kStop && b.vspd > motion::kStop)) return;
     makeDust(g, b.x, b.y, g.rng.real(3, 8), 0, 0);
     Mixer& mixer = g.sound();
-    if (std::none_of(std::begin(kSandCues), std::end(kSandCues), [&](const char* c) { return mixer.isPlaying(c); }))
+    if (std::none_of(std::begin(kSandCues), std::end(kSandCues),
+                     [&](const char* c) { return mixer.isPlaying(c); }))
         mixer.play(kSandCues[g.rng.whole(0, 5)], false, 10);
 }
 
 void beltSound(Game& g, bool onBelt) {
     Mixer& mixer = g.sound();
-    if (!onBelt) mixer.stop("beltloop");
-    else if (!mixer.isPlaying("beltloop")) mixer.play("beltloop", true, 10);
+    if (!onBelt)
+        mixer.stop("beltloop");
+    else if (!mixer.isPlaying("beltloop"))
+        mixer.play("beltloop", true, 10);
 }
 
 }  // namespace
 
 void Ball::step() {
     Game& game = *g;
-    const BallReactions& on = ballReactions();
     MotionRef m = motionOf(*this);
     int room = game.room();
 
@@ -72,7 +66,7 @@ void Ball::step() {
         foldNegatives(m);
         sideSlides(m);
         beltSound(game, beltPush(m, sand));
-        if (!react(*this, on.pressurePlates) || !react(*this, on.patternPlates) || !react(*this, on.wind)) return;
+        // (pressure plates, pattern plates, wind)
     }
     // 5. The path of this frame and what lies on it.
     PathProbes path = probePath(m);
@@ -80,28 +74,30 @@ void Ball::step() {
     vector_y = path.dy;
     // 6. Switches.
     switchmute = std::max(0.0, switchmute - 1);
-    if (!react(*this, on.switches, path)) return;
-    // 7. Spikes.
-    if (!react(*this, on.spikes, path)) return;
-    // 8. Carts and 9. the laser, out of the cup only.
-    if (in == 0 && (!react(*this, on.carts, path) || !react(*this, on.laser, path))) return;
+    // 7. (spikes)
+    // 8. Carts, out of the cup only: a strike loses the ball.
+    if (in == 0 && meetsCart(*this, path)) {
+        struckByCart(*this);
+        return;
+    }
+    // 9. (the laser, out of the cup only)
     // 10. Pins, moles, keys.
-    if (!react(*this, on.pins, path) || !react(*this, on.moles, path) || !react(*this, on.keys, path)) return;
+    hitPins(path);
+    whackMoles(path);
+    hitKeys(path, keysound);
     // 11. Walls; portals in a frame without a rebound.
     BounceRules rules;
     rules.sinking = sunk != 0;
-    bool bounced = bounceOffWalls(m, path, pitchmp, rules);
+    bounceOffWalls(m, path, pitchmp, rules);
     vector_x = path.dx;
     vector_y = path.dy;
-    if (!bounced && !react(*this, on.portals, path)) return;
-    // 12. Springs.
-    if (!react(*this, on.springs, path)) return;
+    // (portals, in a frame without a rebound)
+    // 12. (springs)
     // 13. Move.
     displacementOf(m, vector_x, vector_y);
     x += vector_x;
     y += vector_y;
-    // 14. Cloners and clone exits.
-    if (!react(*this, on.cloners, path)) return;
+    // 14. (cloners and clone exits)
     // 15. Over the stroke limit.
     markOverLimit();
     // 16. Readiness.
@@ -111,19 +107,13 @@ void Ball::step() {
     // 18. In the cup.
     if (in == 1) settleInCup(*this);
     // 19. The trail.
-    if (!existsOf(game, kinds::trail)) createOf(game, kinds::trail, x, y);
-    // 20. Bridges, the third zone's last safe position, logs.
-    if (sunk == 0) {
-        if (!react(*this, on.bridges)) return;
-        if (zoneOf(room) == 3) updateLastSafe(*this, true);
-        if (!react(*this, on.logs)) return;
-    }
+    if (!game.exists<Trail>()) game.create<Trail>(x, y);
+    // 20. (bridges), the third zone's last safe position, (logs).
+    if (sunk == 0 && zoneOf(room) == 3) updateLastSafe(*this);
     // 21. The other zones' last safe position.
-    if (int zone = zoneOf(room); zone == 1 || zone == 2 || zone == 4) updateLastSafe(*this, false);
-    // 22. Water.
-    if (!react(*this, on.water)) return;
-    // 23. Hole46: off the side of the playfield.
-    if (game.roomName() == "Hole46" && !react(*this, on.offTheSide)) return;
+    if (int zone = zoneOf(room); zone == 1 || zone == 2 || zone == 4) updateLastSafe(*this);
+    // 22. (water)
+    // 23. (the river's side of the playfield)
     // 24. Leaving the hole.
     leaveHole(*this);
 }

@@ -1,7 +1,11 @@
 #include "ball/ball_walls.h"
 
-#include "control/named_kind.h"
 #include "effects/dust.h"
+#include "elements/bigcart.h"
+#include "elements/golfcart.h"
+#include "elements/key.h"
+#include "elements/mole.h"
+#include "elements/pin.h"
 #include "elements/walls.h"
 #include "platform/game.h"
 #include "platform/instance.h"
@@ -11,9 +15,9 @@ namespace wp {
 
 namespace {
 
-Instance* probe(const Game& g, const PathProbes& p, const NamedKind& k, const Instance* self) {
-    const KindInfo* info = k.get();
-    return info ? g.firstOnSegment(p.lx, p.ly, p.lx + p.dx, p.ly + p.dy, *info, self) : nullptr;
+template <class T>
+T* probe(const Game& g, const PathProbes& p, const Instance* self) {
+    return g.firstOnSegment<T>(p.lx, p.ly, p.lx + p.dx, p.ly + p.dy, self);
 }
 
 void turnHalf(double& dir) {
@@ -39,21 +43,12 @@ PathProbes probePath(const MotionRef& m, bool probeMoles) {
     p.wall = g.firstOnSegment<Walls>(p.lx, p.ly, p.lx + p.dx, p.ly + p.dy, &self);
     p.wallVertical = g.firstOnSegment<Walls>(p.lx, p.ly, p.lx, p.ly + p.dy, &self);
     p.wallHorizontal = g.firstOnSegment<Walls>(p.lx, p.ly, p.lx + p.dx, p.ly, &self);
-    Instance* spring = probe(g, p, kinds::spring, &self);
-    if (m.v_dir > 180 && m.v_dir < 360) p.springDown = spring;
-    if (m.v_dir > 0 && m.v_dir < 180) p.springUp = spring;
-    p.key = probe(g, p, kinds::key, &self);
-    p.switchblock = probe(g, p, kinds::switchblock, &self);
-    p.cloner = probe(g, p, kinds::cloner, &self);
-    p.clonee = probe(g, p, kinds::clonee, &self);
-    p.pin = probe(g, p, kinds::pin, &self);
-    p.spikes = probe(g, p, kinds::spikes, &self);
-    p.laser = probe(g, p, kinds::laser, &self);
-    p.bigcart = probe(g, p, kinds::bigcart, &self);
-    p.bigcart2 = probe(g, p, kinds::bigcart2, &self);
-    p.golfcart = probe(g, p, kinds::golfcart, &self);
-    p.portal = probe(g, p, kinds::portal, &self);
-    if (probeMoles) p.mole = probe(g, p, kinds::mole, &self);
+    p.key = probe<Key>(g, p, &self);
+    p.pin = probe<Pin>(g, p, &self);
+    p.bigcart = probe<Bigcart>(g, p, &self);
+    p.bigcart2 = probe<Bigcart2>(g, p, &self);
+    p.golfcart = probe<Golfcart>(g, p, &self);
+    if (probeMoles) p.mole = probe<Mole>(g, p, &self);
     return p;
 }
 
@@ -61,8 +56,8 @@ bool bounceOffWalls(MotionRef m, PathProbes& p, double& pitchmp, const BounceRul
     if (!p.wall || rules.sinking || (!p.wallVertical && !p.wallHorizontal)) return false;
     Game& g = *m.self.g;
     auto rebound = [&](double& dir) {
-        if (!(rules.quietOnSwitch && p.switchblock)) wallbounce(g, pitchmp);
-        if (!(rules.noDustOnPad && (p.cloner || p.clonee))) impactDust(g, m.self.x, m.self.y, rules.dustDrifts);
+        wallbounce(g, pitchmp);
+        impactDust(g, m.self.x, m.self.y, rules.dustDrifts);
         turnHalf(dir);
     };
     if (p.wallVertical) rebound(m.v_dir);

@@ -5,31 +5,30 @@ namespace wp {
 
 class Game;
 class Instance;
+struct Bigcart;
+struct Bigcart2;
+struct Golfcart;
+struct Key;
+struct Mole;
+struct Pin;
 
 // The stretch a ball is about to travel this frame, from its leading corner (one unit off its
 // centre toward its motion on each axis) over the frame's displacement, and what lies on it.
 // Every element reaction of the frame reads these same results. The pointers hold for the
 // frame's step only.
 struct PathProbes {
-    double lx = 0, ly = 0;  // leading corner
-    double dx = 0, dy = 0;  // the frame's displacement
+    double lx = 0, ly = 0;               // leading corner
+    double dx = 0, dy = 0;               // the frame's displacement
     Instance* wall = nullptr;            // on the whole segment
     Instance* wallVertical = nullptr;    // from the corner over dy only
     Instance* wallHorizontal = nullptr;  // from the corner over dx only
-    Instance* springDown = nullptr;      // a spring met while moving down the screen
-    Instance* springUp = nullptr;        // a spring met while moving up
-    Instance* key = nullptr;
-    Instance* switchblock = nullptr;
-    Instance* cloner = nullptr;
-    Instance* clonee = nullptr;
-    Instance* pin = nullptr;
-    Instance* spikes = nullptr;
-    Instance* laser = nullptr;
-    Instance* bigcart = nullptr;
-    Instance* bigcart2 = nullptr;
-    Instance* golfcart = nullptr;
-    Instance* portal = nullptr;
-    Instance* mole = nullptr;
+    // What else lies on the segment, one probe per kind that reacts to it.
+    Key* key = nullptr;
+    Pin* pin = nullptr;
+    Bigcart* bigcart = nullptr;
+    Bigcart2* bigcart2 = nullptr;
+    Golfcart* golfcart = nullptr;
+    Mole* mole = nullptr;
 };
 
 // The leading corner of a motion at (x, y).
@@ -39,10 +38,8 @@ PathProbes probePath(const MotionRef& m, bool probeMoles = true);
 
 // How a mover's rebound sounds and dusts.
 struct BounceRules {
-    bool sinking = false;          // a sinking ball never bounces
-    bool quietOnSwitch = true;     // a switch sounds its own cue instead (the ball)
-    bool noDustOnPad = true;       // a cloner's or clone exit's sparks stand in for the dust (the ball)
-    bool dustDrifts = true;        // the ball's impact dust flies off; a clone's stays put
+    bool sinking = false;    // a sinking ball never bounces
+    bool dustDrifts = true;  // the ball's impact dust flies off; a clone's stays put
 };
 
 // The rebound from walls: reverses the vertical component when the vertical probe meets a wall

@@ -6,8 +6,13 @@
 #include <cstdlib>
 
 #include "ball/ball.h"
-#include "control/named_kind.h"
+#include "control/play_state.h"
 #include "control/save_file.h"
+#include "effects/overlay.h"
+#include "elements/golfcart.h"
+#include "elements/hole_rules.h"
+#include "frontend/firstscreen.h"
+#include "frontend/levelselect.h"
 #include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
 #include "platform/sound/mixer.h"
@@ -47,11 +52,6 @@ ViewSize viewSizeFor(int windowW, int windowH) {
 }
 
 bool isTallNotchScreen(int windowW, int windowH) { return windowW == 1125 && windowH == 2436; }
-
-ControllerPasses& controllerPasses() {
-    static ControllerPasses passes;
-    return passes;
-}
 
 Controller* controllerOf(const Game& g) { return g.first<Controller>(); }
 
@@ -112,14 +112,12 @@ void Controller::step() {
 
     selectMusic();
     sizeView();
-    if (room != kRoomTitlescreen && room != kRoomMenu && !existsOf(game, kinds::overlay))
-        createOf(game, kinds::overlay, x, y);
+    if (room != kRoomTitlescreen && room != kRoomMenu && !game.exists<Overlay>()) game.create<Overlay>(x, y);
 
-    Instance* pause = firstOf(game, kinds::pause);
-    if (!(pause && fieldOf(*pause, "restart") == 1)) slideCamera();
+    if (pauseRestart(game) != 1) slideCamera();
 
     if (room == kRoomMenu && vx > 199) {
-        if (Instance* ls = firstOf(game, kinds::levelselect)) game.gotoRoom(int(fieldOf(*ls, "goto")));
+        if (LevelSelect* ls = game.first<LevelSelect>()) game.gotoRoom(int(ls->goto_));
     }
 
     sh *= 0.9;
@@ -127,11 +125,6 @@ void Controller::step() {
     placeView();
 
     applySoundGains();
-    if (zoneOf(room) == 2) {
-        if (!existsOf(game, kinds::thunder)) createOf(game, kinds::thunder, 0, 0);
-    } else {
-        destroyAllOf(game, kinds::thunder);
-    }
     applyMusicGains();
     applyPyramidPalette();
 
@@ -155,19 +148,18 @@ void Controller::sizeView() {
 // A front-end screen that is leaving drives the camera itself; easing back toward 0 from the view
 // would undo its slide every frame, and it would never reach the next room.
 static bool frontEndLeaving(const Game& game) {
-    Instance* ls = firstOf(game, kinds::levelselect);
-    Instance* fs = firstOf(game, kinds::firstscreen);
-    return (ls && fieldOf(*ls, "moveon") == 1) || (fs && fieldOf(*fs, "moveon") == 1);
+    const LevelSelect* ls = game.first<LevelSelect>();
+    const Firstscreen* fs = game.first<Firstscreen>();
+    return (ls && ls->moveon == 1) || (fs && fs->moveon == 1);
 }
 
 void Controller::slideCamera() {
     Game& game = *g;
     Ball* ball = game.first<Ball>();
-    Instance* first = firstOf(game, kinds::firstscreen);
+    const Firstscreen* first = game.first<Firstscreen>();
     if (ball && ball->trophychange == 1 && ball->trophyhold == 1) {
         vx += (201 - vx) * 0.1;
-    } else if ((ball && ball->moveon == 0 && ball->trophychange == 0) ||
-               (first && fieldOf(*first, "moveon") == 0)) {
+    } else if ((ball && ball->moveon == 0 && ball->trophychange == 0) || (first && first->moveon == 0)) {
         double target = 1;
         if (ball && isHoleRoom(game.room()) && strokes() > par() && overlimit == 1 && ball->hspd < 0.01 &&
             ball->vspd < 0.01 && ball->in == 0)
@@ -189,9 +181,9 @@ void Controller::placeView() {
 }
 
 void Controller::applyPyramidPalette() {
-    Instance* pyr = firstOf(*g, kinds::pyramid);
+    const PyramidState* pyr = pyramidOf(*g);
     if (!pyr) return;
-    if (fieldOf(*pyr, "grounded") == 0) {
+    if (pyr->lifted()) {
         lite = dlite;
         grey = dgrey;
         black = dblack;
@@ -211,21 +203,20 @@ void Controller::detectOutOfStrokes() {
     }
 }
 
-void Controller::keepCompanions() {
-    if (!existsOf(*g, kinds::achievements)) createOf(*g, kinds::achievements, 0, 0);
-}
-
 void Controller::handleKeys() {
     Game& game = *g;
     int room = game.room();
     if (game.keyPressed(key::Backspace)) {
-        if (room == kRoomTitlescreen) game.endGame();
-        else if (room == kRoomMenu) game.gotoRoom(kRoomTitlescreen);
+        if (room == kRoomTitlescreen)
+            game.endGame();
+        else if (room == kRoomMenu)
+            game.gotoRoom(kRoomTitlescreen);
     }
-    keepCompanions();
     if (game.keyPressed(key::Left)) {
-        if (room == kRoomFirstHole) game.gotoRoom(kRoomTitlescreen);
-        else if (room != kRoomTitlescreen) game.previousRoom();
+        if (room == kRoomFirstHole)
+            game.gotoRoom(kRoomTitlescreen);
+        else if (room != kRoomTitlescreen)
+            game.previousRoom();
     }
     if (game.keyPressed(key::Right) && room != kRoomHole100) game.nextRoom();
     if (game.keyPressed('R')) game.restartRoom();
@@ -254,21 +245,13 @@ void Controller::timer(int n) {
     if (n >= 0 && n <= 2) {
         static const double at[3][2] = {{-10, 140}, {-10, 60}, {210, 100}};
         timers[std::size_t(n)] = game.rng.whole(55, 70);
-        if (game.roomName() == "Hole6") createOf(game, kinds::golfcart, at[n][0], at[n][1]);
+        if (holeRules(game).cartLanes) game.create<Golfcart>(at[n][0], at[n][1]);
     } else if (n == kTimerRetryEnd) {
         retry = 0;
         overlimit = 0;
     } else if (n == kTimerCenter) {
         game.requestCenter();
     }
-}
-
-void Controller::draw() {
-    if (controllerPasses().world) controllerPasses().world(*this);
-}
-
-void Controller::drawGui() {
-    if (controllerPasses().gui) controllerPasses().gui(*this);
 }
 
 // ---------------------------------------------------------------- rooms
@@ -331,10 +314,7 @@ void Controller::setPalette(const Palette& pal) {
     black = pal.black;
 }
 
-bool Controller::pyramidLifted() const {
-    Instance* pyr = firstOf(*g, kinds::pyramid);
-    return pyr && fieldOf(*pyr, "grounded") == 0;
-}
+bool Controller::pyramidLifted() const { return wp::pyramidLifted(*g); }
 
 namespace {
 

@@ -79,11 +79,10 @@ class Controller : public Instance {
     static constexpr int kTimerRetryEnd = 3;
     static constexpr int kTimerCenter = 4;
 
-private:
+  private:
     void sizeView();
     void slideCamera();
     void placeView();
-    void keepCompanions();
     void detectOutOfStrokes();
     void handleKeys();
     void applyPyramidPalette();
@@ -95,14 +94,6 @@ private:
     bool cartRunning() const;
     bool holeInPlay() const;
 };
-
-// The controller's drawing passes are the HUD's (scorecard and result word on the GUI layer,
-// trophy backdrop and out-of-strokes panel in the world); it installs them here.
-struct ControllerPasses {
-    void (*world)(Controller&) = nullptr;
-    void (*gui)(Controller&) = nullptr;
-};
-ControllerPasses& controllerPasses();
 
 // The 85 sound-effect cues that the sound setting governs.
 std::span<const char* const> effectCues();

@@ -5,7 +5,9 @@
 
 #include "ball/ball.h"
 #include "control/controller.h"
-#include "control/named_kind.h"
+#include "control/play_state.h"
+#include "elements/bigcart.h"
+#include "elements/golfcart.h"
 #include "platform/game.h"
 #include "platform/sound/mixer.h"
 
@@ -14,25 +16,96 @@ namespace wp {
 namespace {
 
 constexpr std::array<const char*, 85> kEffectCues = {
-    "molewhack",    "molemove",       "moledown",       "thunder1",     "thunder2",      "thunder3",
-    "bowling",      "birdloop",       "putt",           "portal",       "portalreverse", "laserloopbegin",
-    "laserloopmiddle", "laserlooptail", "beltloop",     "keyhit",       "keyhit1",       "keyhit2",
-    "keyhit3",      "unlockgate",     "lockgate",       "hole",         "holeinone",     "spiked",
-    "lasered",      "wallbounce",     "wallbounce1",    "wallbounce2",  "wallbounce3",   "Menupress",
-    "Menurelease",  "Nextlevel",      "Firsttouch",     "rainloop",     "pyramidlight",  "platetick",
-    "platepush",    "platerelease",   "cloneplatepush", "lockedstage",  "clonecreate",   "clonefailed",
-    "switchv1",     "switchv2",       "switchbounce",   "pyramidliftoff", "pyramidland", "beltswitch",
-    "victory",      "victorychimes",  "lose",           "ballinwater1", "ballinwater2",  "ballinwater3",
-    "gamestart",    "rainintro",      "rainend",        "note1",        "note2",         "note3",
-    "note4",        "bs1",            "bs2",            "bs3",          "bs4",           "bs5",
-    "bs6",          "bs7",            "bs8",            "bs9",          "bs10",          "bs11",
-    "bs12",         "springs1",       "springs2",       "springs3",     "springs4",      "springs5",
-    "sand1",        "sand2",          "sand3",          "sand4",        "sand5",         "sand6",
+    "molewhack",
+    "molemove",
+    "moledown",
+    "thunder1",
+    "thunder2",
+    "thunder3",
+    "bowling",
+    "birdloop",
+    "putt",
+    "portal",
+    "portalreverse",
+    "laserloopbegin",
+    "laserloopmiddle",
+    "laserlooptail",
+    "beltloop",
+    "keyhit",
+    "keyhit1",
+    "keyhit2",
+    "keyhit3",
+    "unlockgate",
+    "lockgate",
+    "hole",
+    "holeinone",
+    "spiked",
+    "lasered",
+    "wallbounce",
+    "wallbounce1",
+    "wallbounce2",
+    "wallbounce3",
+    "Menupress",
+    "Menurelease",
+    "Nextlevel",
+    "Firsttouch",
+    "rainloop",
+    "pyramidlight",
+    "platetick",
+    "platepush",
+    "platerelease",
+    "cloneplatepush",
+    "lockedstage",
+    "clonecreate",
+    "clonefailed",
+    "switchv1",
+    "switchv2",
+    "switchbounce",
+    "pyramidliftoff",
+    "pyramidland",
+    "beltswitch",
+    "victory",
+    "victorychimes",
+    "lose",
+    "ballinwater1",
+    "ballinwater2",
+    "ballinwater3",
+    "gamestart",
+    "rainintro",
+    "rainend",
+    "note1",
+    "note2",
+    "note3",
+    "note4",
+    "bs1",
+    "bs2",
+    "bs3",
+    "bs4",
+    "bs5",
+    "bs6",
+    "bs7",
+    "bs8",
+    "bs9",
+    "bs10",
+    "bs11",
+    "bs12",
+    "springs1",
+    "springs2",
+    "springs3",
+    "springs4",
+    "springs5",
+    "sand1",
+    "sand2",
+    "sand3",
+    "sand4",
+    "sand5",
+    "sand6",
     "golfcartloop",
 };
 
 constexpr std::array<const char*, 9> kSongs = {
-    "menusong", "song", "song2", "song3", "song4", "song4d", "bosscourse1", "bosscourse1intro", "bosscourse1victory",
+    "menusong",           "song", "song2", "song3", "song4", "song4d", "bosscourse1", "bosscourse1intro",
+    "bosscourse1victory",
 };
 
 // The songs the selection starts and stops; the victory tune is the ball's to start and runs out.
@@ -74,8 +147,10 @@ void Controller::selectMusic() {
         if (!m.isPlaying(zoneSong)) {
             m.play(zoneSong, true, 10);
             if (zone == 4) m.play("song4d", true, 10);
-            if (zone == 4) stopAllBut(m, {"song4", "song4d"});
-            else stopAllBut(m, {zoneSong});
+            if (zone == 4)
+                stopAllBut(m, {"song4", "song4d"});
+            else
+                stopAllBut(m, {zoneSong});
         }
         return;
     }
@@ -112,13 +187,12 @@ void Controller::applyMusicGains() {
 
 bool Controller::cartRunning() const {
     Game& game = *g;
-    if (existsOf(game, kinds::golfcart)) return true;
+    if (game.exists<Golfcart>()) return true;
     bool running = false;
-    eachOf(game, kinds::bigcart, [&](Instance* c) { running = running || fieldOf(*c, "go") == 1; });
+    game.each<Bigcart>([&](Bigcart* c) { running = running || c->go == 1; });
     if (running) return true;
-    Instance* pyr = firstOf(game, kinds::pyramid);
-    if (!pyr || fieldOf(*pyr, "grounded") == 0)
-        eachOf(game, kinds::bigcart2, [&](Instance* c) { running = running || fieldOf(*c, "go") == 1; });
+    const PyramidState* pyr = pyramidOf(game);
+    if (!pyr || pyr->lifted()) game.each<Bigcart2>([&](Bigcart2* c) { running = running || c->go == 1; });
     return running;
 }
 
@@ -138,17 +212,22 @@ void Controller::applySoundGains() {
     }
     bool lifted = pyramidLifted();
     bool ball = game.exists<Ball>();
-    bool raining = false;
-    eachOf(game, kinds::watersurf, [&](Instance* w) { raining = raining || fieldOf(*w, "rain") == 1; });
     for (const char* c : kEffectCues) {
         std::string_view n = c;
-        if (n == "laserloopbegin" || n == "laserloopmiddle" || n == "laserlooptail") m.setGain(c, 3, 0);
-        else if (n == "lose") m.setGain(c, 0.7, 0);
-        else if (n == "pyramidlight") m.setGain(c, lifted ? 1 : 0, lifted ? 0 : 1000);
-        else if (n == "victorychimes") m.setGain(c, ball ? 1 : 0, ball ? 0 : 600);
-        else if (n == "golfcartloop") m.setGain(c, carts ? 1 : 0, 0);
-        else if (n == "rainloop") m.setGain(c, raining && m.isPlaying(c) ? 1 : 0, 0);
-        else m.setGain(c, 1, 0);
+        if (n == "laserloopbegin" || n == "laserloopmiddle" || n == "laserlooptail")
+            m.setGain(c, 3, 0);
+        else if (n == "lose")
+            m.setGain(c, 0.7, 0);
+        else if (n == "pyramidlight")
+            m.setGain(c, lifted ? 1 : 0, lifted ? 0 : 1000);
+        else if (n == "victorychimes")
+            m.setGain(c, ball ? 1 : 0, ball ? 0 : 600);
+        else if (n == "golfcartloop")
+            m.setGain(c, carts ? 1 : 0, 0);
+        else if (n == "rainloop")
+            m.setGain(c, 0, 0);  // heard only while a hole's water surface rains
+        else
+            m.setGain(c, 1, 0);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "effects/overlay.h"
 
 #include "control/course.h"
-#include "control/named_kind.h"
 #include "elements/zone1_art.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/sprite_bank.h"
@@ -62,13 +61,12 @@ void Overlay::draw() {
     Canvas& c = game.canvas();
     int room = game.room();
     if (hasOverlay(room)) {
-        if (own_) c.drawImage(*own_, 0, 0);
-        else if (const Sprite* s = game.sprites().find("spr_overlay")) c.drawSprite(*s, holeIndex(room), 0, 0);
-    } else if (room == roomByName("Hole53")) {
-        const Sprite* s = game.sprites().find("spr_floodoverlay");
-        Instance* water = firstOf(game, kinds::watersurf);
-        if (s && water) c.drawSprite(*s, water->frame / 2, 0, 0);
+        if (own_)
+            c.drawImage(*own_, 0, 0);
+        else if (const Sprite* s = game.sprites().find("spr_overlay"))
+            c.drawSprite(*s, holeIndex(room), 0, 0);
     }
+    // (the flood overlay of the raining hole, which follows its water surface)
 }
 
 }  // namespace wp

@@ -4,15 +4,11 @@
 #include <limits>
 
 #include "ball/ball.h"
-#include "ball/ball_lost.h"
-#include "ball/ball_reactions.h"
 #include "ball/ball_walls.h"
-#include "control/controller.h"
 #include "effects/dust.h"
 #include "elements/golfcart.h"
 #include "elements/piece_art.h"
 #include "elements/play_state.h"
-#include "hud/restartpress.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
@@ -122,43 +118,15 @@ double gapToPoint(const Instance& i, double px, double py) {
     return std::hypot(dx, dy);
 }
 
-void replaceAll(Game& g, const KindInfo& kind) {
-    std::vector<RouteCart*> old;
-    for (Instance* i : g.listOf(kind))
-        if (i->alive()) old.push_back(static_cast<RouteCart*>(i));
-    for (RouteCart* cart : old) {
-        cart->raiseDust();
-        std::vector<double> route = cart->route;
-        double sx = cart->xstart, sy = cart->ystart;
-        g.destroy(cart);
-        auto* fresh = static_cast<RouteCart*>(g.create(kind, sx, sy));
-        fresh->route = std::move(route);
-        fresh->startRoute();
-    }
-}
+}  // namespace
 
-bool meetsCart(const Ball& b, const PathProbes& p) {
+bool meetsCart(const Instance& mover, const PathProbes& p) {
     if (p.bigcart || p.bigcart2 || p.golfcart) return true;
-    const Game& g = *b.g;
+    const Game& g = *mover.g;
     for (const KindInfo* k : {&Bigcart::kind(), &Bigcart2::kind(), &Golfcart::kind()})
-        if (g.overlapAt(&b, p.lx, p.ly, *k)) return true;
+        if (g.overlapAt(&mover, p.lx, p.ly, *k)) return true;
     return false;
 }
-
-void ballMeetsCarts(Ball& b, const PathProbes& p) {
-    if (b.in == 0 && meetsCart(b, p)) cartStrike(b);
-}
-
-const bool installed = [] {
-    ballReactions().carts = ballMeetsCarts;
-    resetStepOverrides()[std::size_t(ResetStep::Bigcarts)] = [](Game& g) { replaceAll(g, Bigcart::kind()); };
-    resetStepOverrides()[std::size_t(ResetStep::Bigcarts2)] = [](Game& g) {
-        replaceAll(g, Bigcart2::kind());
-    };
-    return true;
-}();
-
-}  // namespace
 
 // ---------------------------------------------------------------- the cart
 
@@ -240,18 +208,9 @@ double Bigcart::speedFor(double gap) const { return gap < 50 ? 0.3 : gap < 100 ?
 
 double Bigcart2::speedFor(double gap) const { return gap < 50 ? 0.4 : 0.6; }
 
-void replaceBigcarts(Game& g) {
-    replaceAll(g, Bigcart::kind());
-    replaceAll(g, Bigcart2::kind());
-}
-
-void cartStrike(Ball& b) {
-    Game& g = *b.g;
-    die(b);
-    if (Controller* c = controllerOf(g))
-        if (double* strokes = c->strokeEntry()) *strokes = 0;
-    runResetStep(g, ResetStep::Plates);
-    replaceBigcarts(g);
+void RouteCart::holeRestart() {
+    raiseDust();
+    static_cast<RouteCart*>(replaceAtStart(*this))->startRoute();
 }
 
 }  // namespace wp

@@ -1,17 +1,17 @@
 #pragma once
 #include <vector>
 
-#include "platform/instance.h"
+#include "elements/piece.h"
 
 namespace wp {
 
-class Ball;
+struct PathProbes;
 
 // What the two big carts share: a closed route of points (from the map) that the cart follows
 // from its start position at a speed set every frame, waiting until the ball first moves and
 // slowing down near it. Its picture is a stack of 21 slices turned toward the route point it is
 // heading for; its hit area is its footprint, which does not turn.
-struct RouteCart : Instance {
+struct RouteCart : Piece {
     std::vector<double> route;  // x0, y0, x1, y1 … in room units
     double ppoint = 0;          // the route point it is heading for
     double turn = 0;            // heading of the picture, degrees
@@ -27,6 +27,10 @@ struct RouteCart : Instance {
     void startRoute();
     // Dust thrown up at the four corners, at creation and when it is removed.
     void raiseDust();
+    // Removed and made again at its start, waiting for the next shot: on a hole restart and when
+    // a cart strikes the ball.
+    void holeRestart() override;
+    void cartStrike() override { holeRestart(); }
 
   protected:
     virtual const char* spriteName() const = 0;
@@ -37,7 +41,8 @@ struct RouteCart : Instance {
 
 // The big cart of Hole10: 0.6 units a frame, 0.4 with the ball's box within 100, 0.3 within 50.
 struct Bigcart : RouteCart {
-    WP_KIND(Bigcart, "bigcart", Instance)
+    WP_KIND(Bigcart, "bigcart", Piece)
+    RestartOrder restartOrder() const override { return RestartOrder::Bigcarts; }
 
   protected:
     const char* spriteName() const override { return "spr_bigcart"; }
@@ -47,7 +52,8 @@ struct Bigcart : RouteCart {
 
 // The dark cart of Hole70: 0.6 units a frame, 0.4 with the ball's box within 50.
 struct Bigcart2 : RouteCart {
-    WP_KIND(Bigcart2, "bigcart2", Instance)
+    WP_KIND(Bigcart2, "bigcart2", Piece)
+    RestartOrder restartOrder() const override { return RestartOrder::Bigcarts2; }
 
   protected:
     const char* spriteName() const override { return "spr_bigcart2d"; }
@@ -57,10 +63,7 @@ struct Bigcart2 : RouteCart {
 
 constexpr int kBigcartSlices = 21;
 
-// Every big cart of both kinds removed and made again at its start, waiting for the next shot.
-void replaceBigcarts(Game& g);
-// The ball meets a cart: it is lost and starts again from the tee with no strokes; the plates
-// let go and the big carts start over.
-void cartStrike(Ball& b);
+// A mover at its path's leading corner, or along its path, meets a cart of any kind.
+bool meetsCart(const Instance& mover, const PathProbes& p);
 
 }  // namespace wp

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "control/course.h"
-#include "control/named_kind.h"
 #include "elements/floor_depth.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/sprite_bank.h"
@@ -21,8 +20,6 @@ WP_REGISTER_KIND(Leftside2);
 
 namespace {
 
-const NamedKind zone4wall{"zone4wall"};
-
 // Frames of one zone's side-slide animation in spr_rightslide.
 constexpr int kSideSlideFrames = 8;
 // Belts crawl along at half a frame per frame.
@@ -32,10 +29,14 @@ constexpr AreaLook kBeltLook{.capTop = 3, .capBottom = 3};
 
 const char* beltSprite(int zone, bool dark) {
     switch (zone) {
-    case 2: return "spr_slide";
-    case 3: return "spr_slide3";
-    case 4: return dark ? "spr_slide4d" : "spr_slide4";
-    default: return "spr_slide2";
+        case 2:
+            return "spr_slide";
+        case 3:
+            return "spr_slide3";
+        case 4:
+            return dark ? "spr_slide4d" : "spr_slide4";
+        default:
+            return "spr_slide2";
     }
 }
 
@@ -44,13 +45,8 @@ int zoneHere(const Game& g) {
     return z > 0 ? z : 1;
 }
 
-// The zone wall's phase, when the hole has one.
-bool zoneWallPhase(const Game& g, bool& firstPhase) {
-    Instance* w = firstOf(g, zone4wall);
-    if (!w) return false;
-    firstPhase = fieldOf(*w, "on") == 1;
-    return true;
-}
+// The zone wall's phase, when the hole has one: no hole has a zone wall yet.
+bool zoneWallPhase(const Game&, bool&) { return false; }
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "control/named_kind.h"
+#include "elements/hole_rules.h"
 #include "elements/key.h"
 #include "elements/piece_art.h"
 #include "platform/draw/canvas.h"
@@ -30,7 +30,7 @@ bool keysLocked(const Game& g) {
 
 void Gate1::create() {
     Game& game = *g;
-    bool ownImage = game.roomName() == "Hole51";
+    bool ownImage = holeRules(game).ownKeyGateImage;
     sprite = game.sprites().find(ownImage ? "spr_keygate2" : "spr_keygate");
     frame_speed = 0;
     frame = ownImage ? 0 : pieceZone(game) - 1;
@@ -40,14 +40,7 @@ void Gate1::create() {
 void Gate1::step() {
     Game& game = *g;
     bool removed = x == kOffCourseX;
-    if (game.roomName() == "Hole48") {
-        Instance* spring = firstOf(game, kinds::spring);
-        if (spring && fieldOf(*spring, "sprung") == 1 && !removed) {
-            open = 1;
-            x = kOffCourseX;
-        }
-        return;
-    }
+    if (holeRules(game).springGate) return;
     bool locked = keysLocked(game);
     game.each<Gate1>([&](Gate1* gate) { gate->car = locked ? 1 : 0; });
     if (car == 0 && !removed) {
@@ -61,12 +54,23 @@ void Gate1::step() {
     open = car == 1 ? 0 : 1;
 }
 
+void Gate1::openBySpring() {
+    if (x == kOffCourseX) return;
+    open = 1;
+    x = kOffCourseX;
+}
+
+void Gate1::holeRestart() {
+    x = xstart;
+    open = 0;
+    incr = 0;
+}
+
 void Gate1::draw() {
     if (sprite) {
         int h = kGateHeight - int(incr);
         if (h > 0)
-            g->canvas().drawSpritePart(*sprite, frame, 0, 0, kGateWidth, h, xstart,
-                                       ystart - kGateTop + incr);
+            g->canvas().drawSpritePart(*sprite, frame, 0, 0, kGateWidth, h, xstart, ystart - kGateTop + incr);
     }
     if (open == 1) incr = std::min(double(kGateHeight), incr + kSinkPerFrame);
 }

@@ -5,8 +5,7 @@ namespace wp {
 
 // A key gate: a 30-unit bar in a horizontal wall that stops the ball until every key of the hole
 // has been struck. Then it is taken off the course (x = 300) and its picture sinks into the ground
-// over 6 frames. In Hole48 it is a spring gate instead: it opens once the hole's first spring has
-// fired and stays open until the hole is restarted.
+// over 6 frames. In a spring-gate hole it follows no key: the hole's first spring opens it.
 //
 // Its image (`spr_keygate`, one frame per zone; `spr_keygate2` in Hole51) is 30 × 11 with its
 // origin 15 units below its top-left corner, so the bar covers x … x + 30 and y − 15 … y − 4: place
@@ -22,6 +21,10 @@ struct Gate1 : Walls {
     void step() override;
     void draw() override;
     void fields(FieldVisitor& v) override;
+    RestartOrder restartOrder() const override { return RestartOrder::KeyGates; }
+    void holeRestart() override;  // back in its gap, closed, its picture up
+    // A spring gate opens when the hole's first spring fires, and stays open until the restart.
+    void openBySpring();
 };
 
 // The key gate bar: width and height of its picture, and how far its top lies above its position.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "elements/hole_rules.h"
 #include "elements/piece_art.h"
 #include "elements/play_state.h"
 #include "platform/draw/canvas.h"
@@ -96,7 +97,7 @@ void Golfcart::step() {
 
 void Golfcart::draw() {
     Game& game = *g;
-    if (game.roomName() != "Hole6" || !sprite) return;
+    if (!holeRules(game).cartLanes || !sprite) return;
     if (outOfStrokesPanelUp(game) && x >= kPanelEdge) return;
     a += 0.1;
     double dir = drivesLeft() ? -1 : 1;
@@ -104,8 +105,7 @@ void Golfcart::draw() {
     double rock = std::sin(a) * 8;
     Canvas& c = game.canvas();
     c.drawSilhouette(*sprite, kShadowSlice, x + 2, y + 3 + 2, dir, 1, rock, groundShadow(1));
-    for (int i = 0; i < kGolfcartSlices; ++i)
-        c.drawSprite(*sprite, i, x, y + 3 - i * lift, dir, 1, rock);
+    for (int i = 0; i < kGolfcartSlices; ++i) c.drawSprite(*sprite, i, x, y + 3 - i * lift, dir, 1, rock);
     y += -std::sin(a) / 7 * dir;
     depth = -y;
 }
@@ -119,7 +119,7 @@ void Golfcart::fields(FieldVisitor& v) {
 
 void Golfcartstart::create() {
     Game& game = *g;
-    if (game.roomName() != "Hole6") return;
+    if (!holeRules(game).cartLanes) return;
     for (double lane : kLanes)
         for (int i = 0; i < 3; ++i) {
             double r = game.rng.real(65, 69);

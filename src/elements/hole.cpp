@@ -4,7 +4,8 @@
 
 #include "ball/ball.h"
 #include "control/course.h"
-#include "control/named_kind.h"
+#include "elements/hole_rules.h"
+#include "elements/shadow.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
@@ -14,9 +15,6 @@ namespace wp {
 WP_REGISTER_KIND(Hole);
 
 namespace {
-
-const NamedKind shadow{"shadow"};
-const NamedKind darkness{"darkness"};
 
 int room(const char* name) { return roomByName(name); }
 
@@ -37,24 +35,26 @@ FlagLook flagLookFor(int r) {
 
 const char* flagSpriteFor(int r) {
     switch (zoneOf(r)) {
-    case 2: return "spr_wavingflag2";
-    case 3: return "spr_wavingflag";
-    case 4: return "spr_wavingflag0";
-    default: return "spr_wavingflag1";
+        case 2:
+            return "spr_wavingflag2";
+        case 3:
+            return "spr_wavingflag";
+        case 4:
+            return "spr_wavingflag0";
+        default:
+            return "spr_wavingflag1";
     }
 }
 
 void Hole::create() {
     Game& game = *g;
-    const std::string& name = game.roomName();
-    if (name == "Hole2") {
+    const HoleRules& rules = holeRules(game);
+    if (rules.cupAtTop) {
         x = 100;
         y = 50;
-    } else if (name == "Hole4") {
-        y += 1;
-    } else if (name == "Hole6" || name == "Hole8" || name == "Hole9") {
-        x += 1;
     }
+    x += rules.cupNudgeX;
+    y += rules.cupNudgeY;
     sprite = game.sprites().find(flagSpriteFor(game.room()));
     mask = game.sprites().find("spr_cup");
     frame_speed = 0;
@@ -62,7 +62,7 @@ void Hole::create() {
     // Drawn among the things standing on the course by their height on screen; a ball in the cup
     // lies over its rim.
     depth = -y + 0.5;
-    if (!existsOf(game, shadow)) createOf(game, shadow, x, y);
+    if (!game.exists<Shadow>()) game.create<Shadow>(x, y);
 }
 
 void Hole::draw() {
@@ -71,9 +71,9 @@ void Hole::draw() {
     FlagLook look = flagLookFor(game.room());
     if (look != FlagLook::None) {
         int zone = zoneOf(game.room());
-        if (const Sprite* cup = game.sprites().find("spr_cup")) c.drawSprite(*cup, zone > 0 ? zone - 1 : 0, x, y);
-        double a = 0;
-        if (Instance* d = firstOf(game, darkness)) a = fieldOf(*d, "a");
+        if (const Sprite* cup = game.sprites().find("spr_cup"))
+            c.drawSprite(*cup, zone > 0 ? zone - 1 : 0, x, y);
+        double a = 0;  // the flicker of the hole's darkness
         const Sprite* dim = game.sprites().find("spr_wavingflag00");
         if (look == FlagLook::Day) {
             if (sprite) c.drawSprite(*sprite, fii, x, y);

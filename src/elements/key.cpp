@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "ball/ball.h"
-#include "ball/ball_reactions.h"
 #include "ball/ball_walls.h"
 #include "elements/floor_depth.h"
 #include "elements/piece_art.h"
@@ -24,15 +23,16 @@ constexpr double kOffCourse = 400;
 constexpr double kOnTheGround = kFloorDepth - 2;  // under the ball and all that stands, over the shadows
 constexpr const char* kKeyCues[4] = {"keyhit", "keyhit1", "keyhit2", "keyhit3"};
 
-void ballHitsKeys(Ball& b, const PathProbes& p) {
-    if (!p.key || !p.key->is<Key>()) return;
-    Key& k = *static_cast<Key*>(p.key);
-    if (k.unlocked == 0) strikeKey(k, b.keysound);
+}  // namespace
+
+void hitKeys(const PathProbes& p, double& keysound) {
+    if (p.key && p.key->unlocked == 0) strikeKey(*p.key, keysound);
 }
 
-const bool installed = (ballReactions().keys = ballHitsKeys, true);
-
-}  // namespace
+void Key::holeRestart() {
+    x = xstart;
+    unlocked = 0;
+}
 
 int keyFrame(int orientation, int zone) {
     return ((orientation % 4 + 4) % 4) + 4 * (std::clamp(zone, 1, 4) - 1);

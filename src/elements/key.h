@@ -1,12 +1,12 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/instance.h"
+#include "elements/piece.h"
 
 namespace wp {
 
-class Ball;
 class Game;
+struct PathProbes;
 
 // A key lying on the course. The ball (or a clone) rolls over it and strikes it: it flashes white
 // for 5 frames and is then taken off the course, 400 units to the left. When every key of the hole
@@ -14,8 +14,8 @@ class Game;
 //
 // Its look comes from its placement: the map's rotation picks one of four orientation frames of
 // `spr_keysdraw` (0 pointing right, 1 up, 2 left, 3 down), drawn in the zone's colours.
-struct Key : Instance {
-    WP_KIND(Key, "key", Instance)
+struct Key : Piece {
+    WP_KIND(Key, "key", Piece)
 
     double unlocked = 0;
     double whiten = 0;  // flashing white after the hit
@@ -27,7 +27,12 @@ struct Key : Instance {
     void timer(int n) override;  // 0: the flash ends and the key leaves the course
     void draw() override;
     void fields(FieldVisitor& v) override;
+    RestartOrder restartOrder() const override { return RestartOrder::Keys; }
+    void holeRestart() override;  // back on the course, locked
 };
+
+// The key on a hitter's path, if still locked, is struck (`keysound` is the hitter's count).
+void hitKeys(const PathProbes& p, double& keysound);
 
 // The frame of `spr_keysdraw` for an orientation (0..3, quarter turns counter-clockwise) and zone.
 int keyFrame(int orientation, int zone);

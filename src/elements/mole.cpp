@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "ball/ball.h"
-#include "ball/ball_reactions.h"
 #include "ball/ball_walls.h"
 #include "elements/gate1.h"
 #include "elements/piece_art.h"
@@ -141,15 +139,22 @@ const bool generators = [] {
 
 // ---------------------------------------------------------------- the ball's whack
 
-void ballWhacksMoles(Ball&, const PathProbes& p) {
-    if (!p.mole || !p.mole->is<Mole>()) return;
-    Mole& m = *static_cast<Mole*>(p.mole);
-    if (m.up == 1) whackMole(m);
+}  // namespace
+
+void whackMoles(const PathProbes& p) {
+    if (p.mole && p.mole->up == 1) whackMole(*p.mole);
 }
 
-const bool installed = (ballReactions().moles = ballWhacksMoles, true);
-
-}  // namespace
+void Mole::holdDown() {
+    up = upbefore = 0;
+    whiten = hit = 0;
+    yf = 10;
+    xscale = yscale = 1;
+    xscalespd = yscalespd = 0;
+    scalek1 = scalek2 = 0.2;
+    x = xstart;
+    y = ystart;
+}
 
 void whackMole(Mole& mole) {
     mole.whiten = 1;

@@ -21,6 +21,8 @@ struct Mole : Walls, Squash {
     void timer(int n) override;  // 0: the whacked mole leaves the course
     void draw() override;
     void fields(FieldVisitor& v) override;
+    // Held down and still at its start, as while the out-of-strokes panel is up.
+    void holdDown();
 };
 
 // A mole going down into its hole: the large mole image played once.
@@ -36,5 +38,8 @@ struct Deadmole : Instance {
 
 // The ball whacks a mole that is up: flash, `molewhack`, and it counts as hit.
 void whackMole(Mole& mole);
+struct PathProbes;
+// The mole on a hitter's path, if up, is whacked.
+void whackMoles(const PathProbes& p);
 
 }  // namespace wp

@@ -1,7 +1,5 @@
 #include "elements/pin.h"
 
-#include "ball/ball.h"
-#include "ball/ball_reactions.h"
 #include "ball/ball_walls.h"
 #include "elements/gate1.h"
 #include "elements/piece_art.h"
@@ -31,13 +29,13 @@ std::shared_ptr<const MaskBits> footprint() {
     return foot;
 }
 
-void ballHitsPins(Ball&, const PathProbes& p) {
-    if (p.pin && p.pin->is<Pin>()) strikePin(*static_cast<Pin*>(p.pin));
+}  // namespace
+
+void hitPins(const PathProbes& p) {
+    if (p.pin) strikePin(*p.pin);
 }
 
-const bool installed = (ballReactions().pins = ballHitsPins, true);
-
-}  // namespace
+void Pin::holeRestart() { replaceAtStart(*this); }
 
 void Pin::create() {
     sprite = g->sprites().find("spr_bowlingpin");
@@ -65,8 +63,7 @@ void Pin::draw() {
         drawFlash(c, *sprite, frame, x, y);
         return;
     }
-    c.drawSilhouette(*sprite, frame, x, y + kShadowBelow, 1, -0.5, 0,
-                     groundShadow(pieceZone(*g)));
+    c.drawSilhouette(*sprite, frame, x, y + kShadowBelow, 1, -0.5, 0, groundShadow(pieceZone(*g)));
     c.drawSprite(*sprite, frame, x, y);
 }
 

@@ -16,7 +16,13 @@ struct Pin : Walls {
     void timer(int n) override;  // 0: knocked off the course
     void draw() override;
     void fields(FieldVisitor& v) override;
+    RestartOrder restartOrder() const override { return RestartOrder::Pins; }
+    void holeRestart() override;  // a fresh pin stands at the start
 };
+
+struct PathProbes;
+// The pin on a hitter's path is struck.
+void hitPins(const PathProbes& p);
 
 // A hitter's path touches the pin: flash, knock-off countdown and `bowling`, again at every touch.
 void strikePin(Pin& pin);

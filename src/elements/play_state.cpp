@@ -2,7 +2,6 @@
 
 #include "ball/ball.h"
 #include "control/controller.h"
-#include "control/named_kind.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -10,11 +9,6 @@ namespace wp {
 bool outOfStrokesPanelUp(const Game& g) {
     const Controller* c = controllerOf(g);
     return c && c->retry == 1 && g.exists<Ball>();
-}
-
-bool gamePaused(const Game& g) {
-    Instance* pause = firstOf(g, kinds::pause);
-    return pause && fieldOf(*pause, "paused") == 1;
 }
 
 }  // namespace wp

@@ -1,4 +1,5 @@
 #pragma once
+#include "control/play_state.h"
 
 namespace wp {
 
@@ -6,7 +7,5 @@ class Game;
 
 // The out-of-strokes panel is up: the hole is out of strokes and a ball exists.
 bool outOfStrokesPanelUp(const Game& g);
-// The pause menu is open.
-bool gamePaused(const Game& g);
 
 }  // namespace wp

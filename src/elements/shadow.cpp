@@ -6,9 +6,9 @@
 
 #include "control/controller.h"
 #include "control/course.h"
-#include "control/named_kind.h"
 #include "elements/floor_depth.h"
 #include "elements/gate1.h"
+#include "elements/hole.h"
 #include "elements/piece_art.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/sprite_bank.h"
@@ -21,14 +21,8 @@ WP_REGISTER_KIND(Shadow);
 
 namespace {
 
-const NamedKind cup{"hole"};
-const NamedKind gate2{"gate2"};
-const NamedKind patterngate{"patterngate"};
-
 constexpr double kBandHeight = 5;  // a standing gate's shadow
 constexpr double kBandBelow = 4;   // its top, above the gate's position
-constexpr int kWideGate = 70;      // plate and pattern gates
-constexpr double kWideGateLeft = 20;
 
 // ---------------------------------------------------------------- the flag's shadow
 
@@ -77,9 +71,10 @@ const bool generators = [] {
 
 // ---------------------------------------------------------------- gate shadows
 
-void gateBand(Canvas& c, Instance& gate, int width, double left, Rgba colour) {
+// A gate's band of shadow shrinks as its picture sinks (`incr` of its full height).
+void gateBand(Canvas& c, const Instance& gate, double incr, int width, double left, Rgba colour) {
     if (!gate.sprite) return;
-    int h = int(kBandHeight * (1 - fieldOf(gate, "incr") / kGateHeight));
+    int h = int(kBandHeight * (1 - incr / kGateHeight));
     if (h > 0)
         drawPartFlat(c, *gate.sprite, gate.frame, 0, 0, width, h, gate.xstart - left,
                      gate.ystart - kBandBelow, colour);
@@ -97,10 +92,10 @@ void Shadow::draw() {
     Canvas& c = game.canvas();
     int room = game.room();
     int zone = zoneOf(room);
-    if (Instance* flag = firstOf(game, cup); flag && zone >= 1 && zone <= 4) {
+    if (const Hole* flag = game.first<Hole>(); flag && zone >= 1 && zone <= 4) {
         int place = isHoleRoom(room) ? holeIndex(room) % kHolesPerZone : 0;
         const Sprite* s = game.sprites().find("spr_c" + std::to_string(zone) + "s1");
-        double phase = std::floor(fieldOf(*flag, "fii"));
+        double phase = std::floor(flag->fii);
         if (s)
             c.drawSprite(*s, std::min(phase, double(kFlagShadowPhases - 1)) + place * kFlagShadowPhases,
                          flag->x, flag->y);
@@ -108,11 +103,7 @@ void Shadow::draw() {
     const Controller* ctl = controllerOf(game);
     const Rgba white = ctl ? ctl->white : kWhite;
     const Rgba keyShadow = zone == 2 ? 0xFF0B73F4u : zone == 3 ? 0xFF00E82Cu : white;
-    const Rgba plateShadow = 0xFFFF984Du;
-    game.each<Gate1>([&](Gate1* gate) { gateBand(c, *gate, kGateWidth, 0, keyShadow); });
-    eachOf(game, patterngate,
-           [&](Instance* gate) { gateBand(c, *gate, kWideGate, kWideGateLeft, plateShadow); });
-    eachOf(game, gate2, [&](Instance* gate) { gateBand(c, *gate, kWideGate, kWideGateLeft, plateShadow); });
+    game.each<Gate1>([&](Gate1* gate) { gateBand(c, *gate, gate->incr, kGateWidth, 0, keyShadow); });
 }
 
 }  // namespace wp

@@ -1,21 +1,18 @@
 #include "elements/walls.h"
 
+#include "elements/zone1_art.h"
+
 namespace wp {
 
 WP_REGISTER_KIND(Walls);
 
-WallArt& wallArt() {
-    static WallArt art;
-    return art;
-}
-
-void Walls::roomStart() {
-    if (wallArt().roomStart) wallArt().roomStart(*this);
-}
+void Walls::roomStart() { zone1art::layWalls(*this); }
 
 void Walls::draw() {
-    if (picture && wallArt().draw) wallArt().draw(*this);
-    else Instance::draw();
+    if (picture)
+        zone1art::drawWalls(*this);
+    else
+        Instance::draw();
 }
 
 }  // namespace wp

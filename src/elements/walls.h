@@ -1,16 +1,16 @@
 #pragma once
 #include <memory>
 
+#include "elements/piece.h"
 #include "platform/draw/image.h"
-#include "platform/instance.h"
 
 namespace wp {
 
 // What the ball rebounds from. Placed by itself it is a plain solid wall whose shape comes from
 // the map (a rectangle or polygon) and whose look is drawn by the zone's wall art; pieces that
 // stop the ball as walls do (closed gates, present switches) are kinds of this family.
-struct Walls : Instance {
-    WP_KIND(Walls, "walls", Instance)
+struct Walls : Piece {
+    WP_KIND(Walls, "walls", Piece)
 
     // The zone's wall art draws the room's whole wall layout through one of its walls.
     std::shared_ptr<const Image> picture;
@@ -18,12 +18,5 @@ struct Walls : Instance {
     void roomStart() override;
     void draw() override;
 };
-
-// A zone's wall art, installed by the file that draws it.
-struct WallArt {
-    void (*roomStart)(Walls&) = nullptr;
-    void (*draw)(Walls&) = nullptr;
-};
-WallArt& wallArt();
 
 }  // namespace wp

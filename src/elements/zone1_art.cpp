@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "control/course.h"
-#include "control/named_kind.h"
 #include "elements/walls.h"
 #include "platform/draw/canvas.h"
 #include "platform/game.h"
@@ -25,7 +24,8 @@ constexpr int kLookBlossom = 5;  // the hedge look that flowers
 
 // A fixed scatter: the same hole always gets the same leaves and flowers.
 std::uint32_t hash(int x, int y, int salt) {
-    std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + std::uint32_t(salt) * 2246822519u;
+    std::uint32_t h =
+        std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + std::uint32_t(salt) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return h ^ (h >> 16);
 }
@@ -41,7 +41,8 @@ std::vector<std::uint8_t> hedges(const levels::LevelMap& map) {
         PlacedMask::Box b = pm.bbox();
         for (int y = std::max(0, int(b.top)); y < std::min(kH, int(b.bottom) + 1); ++y)
             for (int x = std::max(0, int(b.left)); x < std::min(kW, int(b.right) + 1); ++x)
-                if (pm.containsPoint(x + 0.5, y + 0.5)) cell[std::size_t(y * kW + x)] = std::max(cell[std::size_t(y * kW + x)], v);
+                if (pm.containsPoint(x + 0.5, y + 0.5))
+                    cell[std::size_t(y * kW + x)] = std::max(cell[std::size_t(y * kW + x)], v);
     }
     return cell;
 }
@@ -79,9 +80,10 @@ Image green(const levels::LevelMap& map) {
     // Shadows first (3 units to the lower right), then the hedges over them.
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
-            if (!at(c, x, y) && (at(c, x - 3, y - 3) || at(c, x - 2, y - 3) || at(c, x - 3, y - 2) || at(c, x, y - 3) ||
-                                 at(c, x - 3, y) || at(c, x - 1, y - 3) || at(c, x - 3, y - 1) || at(c, x - 2, y - 2) ||
-                                 at(c, x - 1, y - 1) || at(c, x - 2, y - 1) || at(c, x - 1, y - 2)))
+            if (!at(c, x, y) &&
+                (at(c, x - 3, y - 3) || at(c, x - 2, y - 3) || at(c, x - 3, y - 2) || at(c, x, y - 3) ||
+                 at(c, x - 3, y) || at(c, x - 1, y - 3) || at(c, x - 3, y - 1) || at(c, x - 2, y - 2) ||
+                 at(c, x - 1, y - 1) || at(c, x - 2, y - 1) || at(c, x - 1, y - 2)))
                 img.at(x, y + kMargin) = kBlack;
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
@@ -90,11 +92,16 @@ Image green(const levels::LevelMap& map) {
             bool edge = !at(c, x - 1, y) || !at(c, x + 1, y) || !at(c, x, y - 1) || !at(c, x, y + 1);
             bool lit = !at(c, x - 2, y) || !at(c, x, y - 2);  // light from the upper left
             std::uint32_t h = hash(x, y, 3);
-            if (edge) p = kBlack;
-            else if (lit) p = kLite;
-            else if (h % 9 == 0 || hash(x - 1, y, 3) % 9 == 0) p = kLite;  // leaves catching the sun
-            else if (h % 31 == 0) p = kBlack;                            // a gap between them
-            else p = kGrey;
+            if (edge)
+                p = kBlack;
+            else if (lit)
+                p = kLite;
+            else if (h % 9 == 0 || hash(x - 1, y, 3) % 9 == 0)
+                p = kLite;  // leaves catching the sun
+            else if (h % 31 == 0)
+                p = kBlack;  // a gap between them
+            else
+                p = kGrey;
         }
     return img;
 }
@@ -129,10 +136,10 @@ Image overlay(const levels::LevelMap& map) {
 // ---------------------------------------------------------------- the walls' picture
 
 namespace {
-
 constexpr double kGreenDepth = 1000;  // under every floor piece
+}  // namespace
 
-void roomStart(Walls& w) {
+void zone1art::layWalls(Walls& w) {
     Game& g = *w.g;
     if (zoneOf(g.room()) != 1 || !isHoleRoom(g.room()) || !g.options().pixels) return;
     if (&w.kindInfo() != &Walls::kind()) return;
@@ -147,16 +154,8 @@ void roomStart(Walls& w) {
     w.depth = kGreenDepth;
 }
 
-void draw(Walls& w) {
+void zone1art::drawWalls(Walls& w) {
     if (w.picture) w.g->canvas().drawImage(*w.picture, 0, -zone1art::kMargin);
 }
-
-const bool installed = [] {
-    wallArt().roomStart = roomStart;
-    wallArt().draw = draw;
-    return true;
-}();
-
-}  // namespace
 
 }  // namespace wp

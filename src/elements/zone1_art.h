@@ -8,6 +8,7 @@ namespace wp {
 namespace levels {
 struct LevelMap;
 }
+struct Walls;
 
 // Sunny Meadow's whole-hole pictures, drawn from a hole's map: the mown green with the hedges
 // that its walls are (outlined, leafy, each casting a 3-unit shadow to the lower right) and the
@@ -21,6 +22,11 @@ constexpr int kMargin = 160;
 Image green(const levels::LevelMap& map);
 // 200 × 200, transparent but for what it lays over the hedges.
 Image overlay(const levels::LevelMap& map);
+
+// The first plain wall of a Sunny Meadow hole carries the green picture of the whole hole and
+// draws it; the others draw nothing.
+void layWalls(Walls& w);
+void drawWalls(Walls& w);
 
 }  // namespace zone1art
 }  // namespace wp

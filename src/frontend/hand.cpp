@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "control/course.h"
-#include "control/named_kind.h"
+#include "control/play_state.h"
 #include "frontend/levelselect.h"
 #include "platform/draw/canvas.h"
 #include "platform/game.h"
@@ -11,10 +11,6 @@
 namespace wp {
 
 WP_REGISTER_KIND(Hand);
-
-namespace {
-const NamedKind pyramidKind{kPyramidKind};
-}
 
 Hand* ensureHand(Game& g) {
     if (Hand* h = g.first<Hand>()) return h;
@@ -35,14 +31,12 @@ void Hand::timer(int n) {
     yscalespd = -0.3;
 }
 
-void Hand::step() {
-    wobble();
-}
+void Hand::step() { wobble(); }
 
 int Hand::framePair() const {
     Game& G = *g;
     // A lifted pyramid turns the hole to night, whatever the zone.
-    if (Instance* p = firstOf(G, pyramidKind); p && fieldOf(*p, "grounded") == 0) return 8;
+    if (pyramidLifted(G)) return 8;
     if (G.room() == kRoomMenu) {
         if (LevelSelect* ls = G.first<LevelSelect>()) {
             const double W = LevelSelect::W, iii = ls->iii;
@@ -53,10 +47,14 @@ int Hand::framePair() const {
         }
     }
     switch (zoneOf(G.room())) {
-    case 2: return 2;
-    case 3: return 4;
-    case 4: return 6;
-    default: return 0;
+        case 2:
+            return 2;
+        case 3:
+            return 4;
+        case 4:
+            return 6;
+        default:
+            return 0;
     }
 }
 

@@ -25,7 +25,4 @@ class Hand : public Instance, public Squash {
 // The hand lives through every room of a run; the front end makes it when there is none.
 Hand* ensureHand(Game& g);
 
-// The hand's lifted-pyramid pair reads this kind's `grounded`.
-constexpr const char* kPyramidKind = "pyramid";
-
 }  // namespace wp

@@ -6,7 +6,6 @@
 #include "ball/ball.h"
 #include "control/controller.h"
 #include "control/course.h"
-#include "control/named_kind.h"
 #include "hud/hud.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/sprite_bank.h"
@@ -63,9 +62,7 @@ void drawAimGuide(Game& g) {
         double ox = i * kDotStep * ux, oy = i * kDotStep * uy;
         if (dot) {
             canvas.drawSprite(*dot, growth + base, b->x + ox, b->y + oy);
-            eachOf(g, kinds::clone, [&](Instance* k) {
-                canvas.drawSprite(*dot, growth + base + kFramesPerPalette, k->x + ox, k->y + oy);
-            });
+            // (each clone's guide, a palette further on, at the clone)
         }
         growth = std::min(growth + kDotGrowth, kDotFull);
     }
@@ -75,10 +72,7 @@ void drawAimGuide(Game& g) {
     b->csub += (5.2 - b->csub) * 0.1;
     if (const Sprite* cursor = g.sprites().find(cursorSprite(zoneFrame, night)))
         canvas.drawSprite(*cursor, b->csub, b->endx, b->endy);
-    if (const Sprite* cloneCursor = g.sprites().find("spr_cursor6"))
-        eachOf(g, kinds::clone, [&](Instance* k) {
-            canvas.drawSprite(*cloneCursor, b->csub, fieldOf(*k, "endx", k->x), fieldOf(*k, "endy", k->y));
-        });
+    // (each clone's cursor, spr_cursor6, at its aim point)
 }
 
 }  // namespace wp

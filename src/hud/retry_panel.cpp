@@ -2,9 +2,10 @@
 
 #include "ball/ball.h"
 #include "control/controller.h"
-#include "control/named_kind.h"
+#include "control/play_state.h"
+#include "elements/mole.h"
+#include "elements/molehandler.h"
 #include "hud/hud.h"
-#include "control/named_kind.h"
 #include "hud/restartpress.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/font.h"
@@ -51,15 +52,18 @@ void draw_pressure(Controller& c, double x1, double y1, double x2, double y2, do
         mixer.play("Menurelease", false, 10);
         restartpress(g);
     }
-    if (c.adspush == 1) c.adsraise = std::max(0.0, c.adsraise - kRaiseSink);
-    else if (c.adsraise > kRaiseFull - kRaiseRise) c.adsraise = kRaiseFull;
-    else c.adsraise += kRaiseRise;
+    if (c.adspush == 1)
+        c.adsraise = std::max(0.0, c.adsraise - kRaiseSink);
+    else if (c.adsraise > kRaiseFull - kRaiseRise)
+        c.adsraise = kRaiseFull;
+    else
+        c.adsraise += kRaiseRise;
 
     const Ball* b = g.first<Ball>();
-    Instance* pyramid = firstOf(g, kinds::pyramid);
+    const PyramidState* pyramid = pyramidOf(g);
     Rgba side = c.lite;
     if (b && b->frame == 3) side = c.grey;
-    if (pyramid && fieldOf(*pyramid, "grounded") == 0) side = kLiftedButtonSide;
+    if (pyramid && pyramid->lifted()) side = kLiftedButtonSide;
     Canvas& canvas = g.canvas();
     double r = c.adsraise;
     fillCutCorner(canvas, x1, y1 + 3, x2, y2 + 3 + r, c.black);
@@ -68,15 +72,8 @@ void draw_pressure(Controller& c, double x1, double y1, double x2, double y2, do
 }
 
 void holdMoles(Game& g) {
-    eachOf(g, kinds::mole, [](Instance* m) {
-        static const std::pair<const char*, double> held[] = {
-            {"up", 0},        {"whiten", 0},    {"hit", 0},       {"yf", 10},      {"xscale", 1},     {"yscale", 1},
-            {"xscalespd", 0}, {"yscalespd", 0}, {"scalek1", 0.2}, {"scalek2", 0.2}, {"upbefore", 0}};
-        for (const auto& [f, v] : held) setField(*m, f, v);
-        m->x = m->xstart;
-        m->y = m->ystart;
-    });
-    eachOf(g, kinds::molehandler, [](Instance* h) { h->timers[0] = kMoleRestartFrames; });
+    g.each<Mole>([](Mole* m) { m->holdDown(); });
+    g.each<Molehandler>([](Molehandler* h) { h->timers[0] = kMoleRestartFrames; });
 }
 
 void drawRetryPanel(Controller& c) {
@@ -88,9 +85,10 @@ void drawRetryPanel(Controller& c) {
     Canvas& canvas = g.canvas();
     if (const Fonts* f = gameFonts(g)) {
         const char* title = "OUT OF STROKES!";
-        Rgba light = existsOf(g, kinds::pyramid) ? c.dwhite : c.white;
+        Rgba light = pyramidOf(g) ? c.dwhite : c.white;
         canvas.drawText(f->BFONT, kPanelX, kTitleY, title, HAlign::Center, VAlign::Middle, c.black);
-        canvas.drawText(f->BFONT, kPanelX, kTitleY - kTitleLift, title, HAlign::Center, VAlign::Middle, light);
+        canvas.drawText(f->BFONT, kPanelX, kTitleY - kTitleLift, title, HAlign::Center, VAlign::Middle,
+                        light);
     }
     draw_pressure(c, kButtonLeft, kButtonTop, kButtonRight, kButtonBottom, 0);
     if (const Sprite* icon = g.sprites().find("retryb"))
@@ -108,15 +106,9 @@ void drawHudGui(Controller& c) {
     drawResultWord(c);
 }
 
-namespace {
+// The controller's drawing passes are the HUD's.
+void Controller::draw() { drawHudWorld(*this); }
 
-const bool installed = [] {
-    controllerPasses().world = drawHudWorld;
-    controllerPasses().gui = drawHudGui;
-    ballPasses().gui = drawHoleLine;
-    return true;
-}();
-
-}  // namespace
+void Controller::drawGui() { drawHudGui(*this); }
 
 }  // namespace wp

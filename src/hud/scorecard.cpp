@@ -5,7 +5,7 @@
 #include "ball/ball_cup.h"
 #include "control/controller.h"
 #include "control/course.h"
-#include "control/named_kind.h"
+#include "control/play_state.h"
 #include "hud/hud.h"
 #include "hud/result_words.h"
 #include "platform/draw/canvas.h"
@@ -69,8 +69,8 @@ void drawResultWord(Controller& c) {
     Game& g = *c.g;
     Ball* b = g.first<Ball>();
     if (!b || b->in != 1) return;
-    Instance* pyramid = firstOf(g, kinds::pyramid);
-    if (pyramid && fieldOf(*pyramid, "grounded") == 0) return;
+    const PyramidState* pyramid = pyramidOf(g);
+    if (pyramid && pyramid->lifted()) return;
     std::string name = resultWordSprite(cstroke(g));
     const Sprite* word = name.empty() ? nullptr : g.sprites().find(name);
     if (!word) return;
@@ -107,22 +107,24 @@ std::string holeLineText(const Game& g) {
     return "b" + numberText(holeIndex(room) + 1) + " c" + numberText(strokesLeft(c->strokes(), c->par()));
 }
 
+void Ball::drawGui() { drawHoleLine(*this); }
+
 void drawHoleLine(Ball& b) {
     Game& g = *b.g;
     const Controller* c = controllerOf(g);
     const Fonts* fonts = gameFonts(g);
     if (!c || !fonts || !isHoleRoom(g.room())) return;
-    Instance* pause = firstOf(g, kinds::pause);
-    if ((pause && fieldOf(*pause, "paused") != 0) || b.in != 0) return;
+    const PauseState* pause = g.first<PauseState>();
+    if ((pause && pause->menuOpen()) || b.in != 0) return;
     GuiMeasures m = guiMeasures(g);
-    double aa = pause ? fieldOf(*pause, "aa") : 0;
+    double aa = pause ? pause->holeLineOffset() : 0;
     double notch = g.global.iphonexa * m.s;
     std::string text = holeLineText(g);
     Canvas& canvas = g.canvas();
-    canvas.drawText(fonts->BFONT, 10 * m.s, 19 * m.s - aa + notch, text, HAlign::Left, VAlign::Top, c->black, 1,
-                    m.s, m.s);
-    canvas.drawText(fonts->BFONT, 10 * m.s, 16 * m.s - aa + notch, text, HAlign::Left, VAlign::Top, c->lite, 1,
-                    m.s, m.s);
+    canvas.drawText(fonts->BFONT, 10 * m.s, 19 * m.s - aa + notch, text, HAlign::Left, VAlign::Top, c->black,
+                    1, m.s, m.s);
+    canvas.drawText(fonts->BFONT, 10 * m.s, 16 * m.s - aa + notch, text, HAlign::Left, VAlign::Top, c->lite,
+                    1, m.s, m.s);
 }
 
 }  // namespace wp

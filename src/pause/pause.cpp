@@ -6,8 +6,8 @@
 #include "ball/ball.h"
 #include "control/controller.h"
 #include "control/course.h"
-#include "control/named_kind.h"
 #include "control/save_file.h"
+#include "effects/circles4.h"
 #include "hud/hud.h"
 #include "hud/restartpress.h"
 #include "platform/draw/canvas.h"
@@ -23,7 +23,6 @@ WP_REGISTER_KIND(Pause);
 namespace {
 
 // The touch ring, made by the effects.
-const NamedKind circles4{"circles4"};
 
 constexpr double kBarOpen = 40, kBarHidden = -35;
 constexpr double kButtonReach = 11;
@@ -56,7 +55,7 @@ PauseArea pauseButtonArea(int button, double yadd) {
 
 void Pause::create() {
     depth = kDepth;
-    createOf(*g, circles4, x, y);
+    g->create<Circles4>(x, y);
 }
 
 void Pause::draw() { drawAimGuide(*g); }
@@ -89,7 +88,8 @@ void Pause::drawIcons(double s, int zoneOffset, const Controller& c) {
     Canvas& canvas = game.canvas();
     // An icon shows pressed in while the finger rests on it; the restart icon stays in once asked.
     bool held = game.mouseHeld();
-    subretry = approach(subretry, (held && inside(game, restartIconArea())) || restart == 1 ? kFrameOn : 0, kFrameStep);
+    subretry = approach(subretry, (held && inside(game, restartIconArea())) || restart == 1 ? kFrameOn : 0,
+                        kFrameStep);
     subpause = approach(subpause, held && inside(game, pauseIconArea()) ? kFrameOn : 0, kFrameStep);
     auto icon = [&](const char* name, double cx, double sub) {
         const Sprite* spr = game.sprites().find(name);

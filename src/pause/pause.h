@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/instance.h"
+#include "control/play_state.h"
 
 namespace wp {
 
@@ -10,16 +10,16 @@ class Controller;
 // menu, or retry while the hole is out of strokes). It draws the aim guide in its world pass and
 // makes the touch ring when it is created. The course keeps running while the menu is open; only
 // putting waits.
-class Pause : public Instance {
-    WP_KIND(Pause, "pause", Instance)
+class Pause : public PauseState {
+    WP_KIND(Pause, "pause", PauseState)
 
     double paused = 0;
-    double yadd = -35;  // the bar: the buttons' centres, in units; -35 hidden, 40 open
+    double yadd = -35;             // the bar: the buttons' centres, in units; -35 hidden, 40 open
     double exit1 = 0, resume = 0;  // EXIT or RESUME held
     double subexit = 0, subripple = 0, submusic = 0, subsound = 0, subresume = 0;  // button frames, 0..4
     double subretry = 0, subpause = 0;  // the icons' frames, 0..4: pressed in while the finger is on them
-    double aa = 30;   // the hole line's slide-in offset, GUI pixels
-    double aaa = 30;  // the icons' slide offset, GUI pixels
+    double aa = 30;                     // the hole line's slide-in offset, GUI pixels
+    double aaa = 30;                    // the icons' slide offset, GUI pixels
     double restart = 0;  // the hole is to be played again from scratch (the ball carries it out)
 
     void create() override;
@@ -27,11 +27,14 @@ class Pause : public Instance {
     void drawGui() override;
     void keyPress(int key) override;
     void fields(FieldVisitor& v) override;
+    bool menuOpen() const override { return paused == 1; }
+    double restartState() const override { return restart; }
+    double holeLineOffset() const override { return aa; }
 
     // Drawn after the balls on the course, so the aim guide lies over them.
     static constexpr double kDepth = -900000;
 
-private:
+  private:
     void drawIcons(double s, int zoneOffset, const Controller& c);
     void drawButtons(double s, int zoneOffset, Controller& c, bool shown);
     void handleButtons(Controller& c);

@@ -6,9 +6,9 @@
 
 #include "ball/ball.h"
 #include "control/controller.h"
-#include "control/named_kind.h"
 #include "control/save_file.h"
 #include "game_fixture.h"
+#include "named_fields.h"
 #include "platform/ini.h"
 
 namespace wp {
@@ -56,42 +56,24 @@ struct Shot {
     }
 };
 
+// A piece of this test alone that counts the hooks a fresh ball runs.
+struct Counting : Piece {
+    WP_KIND(Counting, "counting", Piece)
+    int rearmed = 0, newBalls = 0;
+    void rearm() override { ++rearmed; }
+    void newBall() override {
+        EXPECT_EQ(rearmed, 1) << "every piece re-arms before the new-ball hooks run";
+        ++newBalls;
+    }
+};
+
 TEST(BallCreation, starts_resting_with_its_aim_on_itself_and_the_course_rearmed) {
-    const KindInfo& laser = test::kindOrStandIn("laser", {{"go", 0}});
-    const KindInfo& spring = test::kindOrStandIn("spring", {{"sprung", 0}});
-    const KindInfo& clone = test::kindOrStandIn("clone");
-    const KindInfo& cloner = test::kindOrStandIn("cloner", {{"expired", 0}});
-    const KindInfo& clonee = test::kindOrStandIn("clonee", {{"expired", 0}});
-    const KindInfo& bridge = test::kindOrStandIn("bridge", {{"seen", 1}, {"fell", 0}});
     const KindInfo& rings = test::kindOrStandIn("actualcircles");
     const KindInfo& trail = test::kindOrStandIn("trail");
-    Instance *l = nullptr, *sp = nullptr, *cr = nullptr, *ce = nullptr, *br = nullptr;
-    Shot s("Hole1", [&](Game& g) {
-        l = g.create(laser, 50, 40);
-        l->y = 90;
-        setField(*l, "go", 1);
-        sp = g.create(spring, 10, 10);
-        setField(*sp, "sprung", 1);
-        g.create(clone, 20, 20);
-        cr = g.create(cloner, 30, 30);
-        setField(*cr, "expired", 1);
-        ce = g.create(clonee, 40, 40);
-        setField(*ce, "expired", 1);
-        br = g.create(bridge, 60, 60);
-        setField(*br, "seen", 0);
-        setField(*br, "fell", 1);
-        br->frame = 3;
-        br->frame_speed = 1;
-    });
-    EXPECT_EQ(l->y, 40);
-    EXPECT_EQ(fieldOf(*l, "go"), 0);
-    EXPECT_EQ(fieldOf(*sp, "sprung"), 0);
-    EXPECT_TRUE(s.g->listOf(clone).empty());
-    EXPECT_EQ(fieldOf(*cr, "expired"), 0);
-    EXPECT_EQ(fieldOf(*ce, "expired"), 0);
-    EXPECT_EQ(fieldOf(*br, "seen"), 1);
-    EXPECT_EQ(fieldOf(*br, "fell"), 0);
-    EXPECT_EQ(br->frame_speed, 0);
+    Counting* piece = nullptr;
+    Shot s("Hole1", [&](Game& g) { piece = g.create<Counting>(50, 40); });
+    EXPECT_EQ(piece->rearmed, 1);
+    EXPECT_EQ(piece->newBalls, 1);
     EXPECT_EQ(s.g->listOf(trail).size(), 1u);
     EXPECT_GE(s.g->listOf(rings).size(), 1u);
 
@@ -103,21 +85,11 @@ TEST(BallCreation, starts_resting_with_its_aim_on_itself_and_the_course_rearmed)
     EXPECT_EQ(b->mdecay, 0.97);
 }
 
-TEST(BallCreation, hole2_nudges_the_ball_and_hole64_knows_its_four_pattern_plates) {
+TEST(BallCreation, hole2_nudges_the_ball) {
     Shot two("Hole2");
     EXPECT_EQ(two.b->x, kBallX + 1);
     EXPECT_EQ(two.b->xstart, kBallX);
     EXPECT_EQ(two.b->lsx, kBallX + 1);  // the resting ball is its own last safe place
-
-    const KindInfo& plate = test::kindOrStandIn("patternplate", {{"pressed", 0}});
-    std::vector<InstanceId> plates;
-    Shot four("Hole64", [&](Game& g) {
-        for (int i = 0; i < 4; ++i) plates.push_back(g.create(plate, 40.0 + 30 * i, 60)->id);
-    });
-    EXPECT_EQ(four.b->pl1, plates[0]);
-    EXPECT_EQ(four.b->pl2, plates[1]);
-    EXPECT_EQ(four.b->pl3, plates[2]);
-    EXPECT_EQ(four.b->pl4, plates[3]);
 }
 
 TEST(BallCreation, destroying_the_ball_takes_its_trails) {
@@ -130,7 +102,7 @@ TEST(BallCreation, destroying_the_ball_takes_its_trails) {
     EXPECT_FALSE(s.g->exists<Ball>());
 }
 
-TEST(Readiness, ready_at_rest_with_rings_then_blocked_by_the_limit_or_the_pattern) {
+TEST(Readiness, ready_at_rest_with_rings_then_blocked_by_the_limit) {
     const KindInfo& rings = test::kindOrStandIn("actualcircles");
     Shot s;
     EXPECT_EQ(s.b->go, 1);
@@ -161,13 +133,6 @@ TEST(Readiness, ready_at_rest_with_rings_then_blocked_by_the_limit_or_the_patter
     s.d->frame();
     EXPECT_EQ(s.b->go, 0);
     s.c->r[0] = 0;  // the hole was reset: the ball may be putted at once
-    s.d->frame();
-    EXPECT_EQ(s.b->go, 1);
-
-    Instance* ph = s.g->create(test::kindOrStandIn("patternhandler", {{"ready", 0}}), 0, 0);
-    s.d->frame();
-    EXPECT_EQ(s.b->go, 0);
-    setField(*ph, "ready", 1);
     s.d->frame();
     EXPECT_EQ(s.b->go, 1);
 }
@@ -262,6 +227,7 @@ TEST(Aim, no_first_touch_once_the_ball_is_in_the_cup) {
 TEST(Putt, counts_a_stroke_saves_the_putt_total_and_starts_the_achievement_timers) {
     const KindInfo& ach = test::kindOrStandIn("achievements");
     Shot s;
+    s.g->create(ach, 0, 0);
     s.g->global.stotal = 41;
     s.flick(100, 60, 0, 80);
     EXPECT_TRUE(started(*s.g, "putt"));
@@ -271,6 +237,7 @@ TEST(Putt, counts_a_stroke_saves_the_putt_total_and_starts_the_achievement_timer
     ini.open(save::path(*s.g));
     EXPECT_EQ(ini.read("Stroketotal", "stroketotal", -1), 42);
     ini.close();
+    ASSERT_FALSE(s.g->listOf(ach).empty());
     Instance* a = s.g->listOf(ach).front();
     EXPECT_EQ(a->timers[8], 1);
     EXPECT_EQ(a->timers[9], 2);
@@ -297,15 +264,6 @@ TEST(Putt, throws_four_dust_puffs_along_the_putt) {
         EXPECT_GE(fieldOf(*p, "spd"), root * 0.1 * (6 - size) / 3 - 1e-12);
         EXPECT_LE(fieldOf(*p, "spd"), root * (6 - size) / 3 + 1e-12);
     }
-}
-
-TEST(Putt, the_first_stroke_in_hole54_starts_the_flood) {
-    const KindInfo& water = test::kindOrStandIn("watersurf", {{"rain", 0}, {"start", 0}});
-    Instance* w = nullptr;
-    Shot s("Hole54", [&](Game& g) { w = g.create(water, 0, 0); });
-    s.flick(100, 60, 0, 80);
-    EXPECT_EQ(fieldOf(*w, "start"), 1);
-    EXPECT_EQ(w->timers[0], 180);
 }
 
 TEST(Putt, a_creeping_ball_can_be_putted_and_takes_the_new_speed) {

@@ -5,8 +5,8 @@
 
 #include "ball/ball.h"
 #include "control/controller.h"
-#include "control/named_kind.h"
 #include "game_fixture.h"
+#include "named_fields.h"
 #include "platform/sound/mixer.h"
 
 namespace wp {
@@ -22,7 +22,8 @@ std::set<std::string> playingSongs(Game& g) {
 test::GameSetup room(const char* name, bool ball = true) {
     test::GameSetup s;
     s.room = roomByName(name);
-    if (ball) s.build = [](Game& g, int r) {
+    if (ball)
+        s.build = [](Game& g, int r) {
             if (isHoleRoom(r)) g.create<Ball>(100, 150);
         };
     return s;
@@ -48,9 +49,14 @@ TEST(Music, each_room_selects_its_song) {
         std::set<std::string> songs;
     };
     const Case cases[] = {
-        {"Titlescreen", {"menusong"}}, {"Menu", {"menusong"}},   {"Hole1", {"song"}},
-        {"Hole11_0", {"song2"}},       {"Hole37", {"song3"}},    {"Hole55", {"song4", "song4d"}},
-        {"Hole10", {"bosscourse1intro"}}, {"Hole72", {"bosscourse1intro"}},
+        {"Titlescreen", {"menusong"}},
+        {"Menu", {"menusong"}},
+        {"Hole1", {"song"}},
+        {"Hole11_0", {"song2"}},
+        {"Hole37", {"song3"}},
+        {"Hole55", {"song4", "song4d"}},
+        {"Hole10", {"bosscourse1intro"}},
+        {"Hole72", {"bosscourse1intro"}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.room);
@@ -203,19 +209,6 @@ TEST(Sound, victory_chimes_fade_when_the_ball_is_gone) {
     d.frame();
     d.frame();
     EXPECT_LT(m.gain("victorychimes"), 0.01);  // the 3 ms fade, not the 600 ms one
-}
-
-TEST(Sound, rain_loop_is_heard_while_the_water_surface_rains) {
-    auto g = test::makeGame(room("Hole52"));
-    Mixer& m = g->sound();
-    Instance* water = g->create(test::kindOrStandIn("watersurf", {{"rain", 0}, {"start", 0}}), 0, 0);
-    test::Driver d(*g);
-    m.play("rainloop", true, 10);
-    d.frame();
-    EXPECT_EQ(m.gain("rainloop"), 0);
-    setField(*water, "rain", 1);
-    d.frame();
-    EXPECT_EQ(m.gain("rainloop"), 1);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include "ball/ball.h"
 #include "control/controller.h"
-#include "control/named_kind.h"
 #include "game_fixture.h"
+#include "named_fields.h"
 
 namespace wp {
 namespace {
@@ -67,7 +67,12 @@ TEST(Camera, slides_to_the_panel_beside_the_hole) {
              c.overlimit = 1;
          },
          201},
-        {"strokes at par", [](Controller& c, Ball&) { c.r[0] = 5; c.overlimit = 1; }, 1},
+        {"strokes at par",
+         [](Controller& c, Ball&) {
+             c.r[0] = 5;
+             c.overlimit = 1;
+         },
+         1},
         {"ball in the cup",
          [](Controller& c, Ball& b) {
              c.r[0] = 9;

@@ -5,8 +5,8 @@
 
 #include "ball/ball.h"
 #include "control/controller.h"
-#include "control/named_kind.h"
 #include "game_fixture.h"
+#include "named_fields.h"
 #include "platform/sound/mixer.h"
 
 namespace wp {
@@ -250,8 +250,8 @@ TEST(Keys, restart_fill_unlock_and_window_size) {
     d.key('L').frame();
     EXPECT_EQ(g->global.lockedhole, 76);
 
-    const std::pair<int, int> scales[] = {{key::ScaleUp, 3}, {key::ScaleUp, 4}, {key::ScaleUp, 5},
-                                          {key::ScaleUp, 5}, {key::ScaleDown, 4}, {key::ScaleDown, 3},
+    const std::pair<int, int> scales[] = {{key::ScaleUp, 3},   {key::ScaleUp, 4},   {key::ScaleUp, 5},
+                                          {key::ScaleUp, 5},   {key::ScaleDown, 4}, {key::ScaleDown, 3},
                                           {key::ScaleDown, 2}, {key::ScaleDown, 1}, {key::ScaleDown, 1}};
     for (auto [k, scale] : scales) {
         d.key(k).frame();
@@ -261,16 +261,14 @@ TEST(Keys, restart_fill_unlock_and_window_size) {
     }
 }
 
-TEST(Companions, overlay_thunder_and_achievements_are_kept_alive) {
+TEST(Companions, every_room_but_the_front_end_keeps_one_overlay) {
     const KindInfo& overlay = test::kindOrStandIn("overlay");
-    const KindInfo& thunder = test::kindOrStandIn("thunder");
-    const KindInfo& ach = test::kindOrStandIn("achievements");
     struct Case {
         const char* room;
-        int overlays, thunders;
+        int overlays;
     };
-    const Case cases[] = {{"Titlescreen", 0, 0}, {"Menu", 0, 0}, {"Hole1", 1, 0}, {"Hole11_0", 1, 1},
-                          {"Hole20", 1, 1},      {"Hole37", 1, 0}, {"Hole100", 1, 0}};
+    const Case cases[] = {{"Titlescreen", 0}, {"Menu", 0},   {"Hole1", 1},
+                          {"Hole11_0", 1},    {"Hole37", 1}, {"Hole100", 1}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.room);
         test::GameSetup s;
@@ -279,20 +277,7 @@ TEST(Companions, overlay_thunder_and_achievements_are_kept_alive) {
         test::Driver d(*g);
         d.frames(2);
         EXPECT_EQ(int(g->listOf(overlay).size()), k.overlays);
-        EXPECT_EQ(int(g->listOf(thunder).size()), k.thunders);
-        EXPECT_EQ(int(g->listOf(ach).size()), 1);
     }
-    // Thunder that outlives its zone-2 room is removed in the next zone.
-    test::GameSetup s;
-    s.room = kRoomHole20;
-    auto g = test::makeGame(s);
-    test::Driver d(*g);
-    d.frame();
-    ASSERT_EQ(g->listOf(thunder).size(), 1u);
-    g->listOf(thunder).front()->persistent = true;
-    d.key(key::Right).frame();
-    d.frame();
-    EXPECT_TRUE(g->listOf(thunder).empty());
 }
 
 TEST(Palette, each_zone_and_the_pyramid_night) {

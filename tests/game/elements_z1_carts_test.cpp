@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "control/named_kind.h"
 #include "effects/dust.h"
 #include "elements/bigcart.h"
 #include "elements/golfcart.h"
 #include "elements_z1_fixture.h"
 #include "hud/restartpress.h"
+#include "named_fields.h"
 #include "platform/sound/mixer.h"
 
 namespace wp {
@@ -36,10 +36,6 @@ TEST(Z1Golfcarts, a_golfcart_strike_after_three_strokes_sends_the_ball_to_the_te
     Ball* b = h.ball();
     double tx = b->xstart, ty = b->ystart;
     ASSERT_GT(std::hypot(b->x - tx, b->y - ty), 10) << "the putts moved it off the tee";
-    // A captured clone holds the plate: the strike lets it go.
-    for (auto [f, v] :
-         {std::pair{"pressed", 1.0}, {"timer", 270.0}, {"cloned", 1.0}, {"cloneheld", 1.0}, {"fill", 1.0}})
-        setField(*plate, f, v);
     Golfcart* cart = h.g->create<Golfcart>(b->x - 30, b->y);
     ASSERT_TRUE(cart->alive());
     InstanceId lost = b->id;
@@ -51,8 +47,6 @@ TEST(Z1Golfcarts, a_golfcart_strike_after_three_strokes_sends_the_ball_to_the_te
     EXPECT_EQ(fresh->y, ty);
     EXPECT_EQ(h.strokes(), 0);
     EXPECT_EQ(h.c->sh, 2);
-    EXPECT_EQ(fieldOf(*plate, "timer"), -1) << "the plate gates go by this countdown: they close";
-    for (const char* f : {"pressed", "cloned", "cloneheld", "fill"}) EXPECT_EQ(fieldOf(*plate, f), 0) << f;
 }
 
 TEST(Z1Golfcarts, a_golfcart_made_within_21_units_of_another_vanishes_in_the_same_frame) {

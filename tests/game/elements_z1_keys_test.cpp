@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "control/named_kind.h"
 #include "elements/gate1.h"
 #include "elements/key.h"
 #include "elements/shadow.h"
 #include "elements_z1_fixture.h"
 #include "hud/restartpress.h"
+#include "named_fields.h"
 #include "platform/draw/sprite_bank.h"
 
 namespace wp {
@@ -134,24 +134,24 @@ TEST(Z1Keys, a_closed_key_gate_stops_the_ball_as_a_wall) {
     EXPECT_GT(b->y, 105);
 }
 
-TEST(Z1Keys, in_hole48_the_key_gate_opens_once_the_first_spring_has_fired_and_stays_open) {
-    Instance* spring = nullptr;
+TEST(Z1Keys, in_hole48_the_key_gate_follows_no_key_and_a_spring_opens_it_until_the_restart) {
     Z1Room h("z1_gate.tmj", "Hole48", [&](Game& g) {
-        spring = g.create(test::kindOrStandIn("spring", {{"sprung", 0}}), 40, 60);
         g.create<Key>(60, 150);  // keys play no part here
     });
     Gate1* gate = h.g->first<Gate1>();
     h.frames(3);
     EXPECT_EQ(gate->x, kGateX);
     EXPECT_EQ(gate->open, 0);
-    setField(*spring, "sprung", 1);
+    gate->openBySpring();
     h.frame();
     EXPECT_EQ(gate->x, kOffCourseX);
     EXPECT_EQ(gate->open, 1);
     EXPECT_FALSE(cueStartedNow(*h.g, "unlockgate"));
-    setField(*spring, "sprung", 0);  // a new ball re-arms the spring
     h.frames(3);
     EXPECT_EQ(gate->x, kOffCourseX);
+    restartpress(*h.g);
+    EXPECT_EQ(gate->x, kGateX);
+    EXPECT_EQ(gate->open, 0);
 }
 
 TEST(Z1Keys, keys_take_their_orientation_from_the_map_and_their_colours_from_the_zone) {

@@ -5,12 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "control/controller.h"
-#include "control/named_kind.h"
 #include "frontend/finalscreen.h"
 #include "frontend/firstscreen.h"
 #include "frontend/hand.h"
 #include "frontend/levelselect.h"
 #include "frontend_fixture.h"
+#include "named_fields.h"
 
 namespace wp {
 namespace {
@@ -81,9 +81,16 @@ TEST(FrontHand, takes_the_colours_of_the_screen_under_it) {
         double iii;  // level select scroll, where the room is Menu
         int pair;
     };
-    const Case cases[] = {{kRoomTitlescreen, 0, 0}, {kRoomFirstHole, 0, 0}, {20, 0, 2}, {38, 0, 4},
-                          {56, 0, 6},           {kRoomMenu, -200, 0},   {kRoomMenu, 99, 0},
-                          {kRoomMenu, 101, 2},  {kRoomMenu, 301, 4},    {kRoomMenu, 600, 6}};
+    const Case cases[] = {{kRoomTitlescreen, 0, 0},
+                          {kRoomFirstHole, 0, 0},
+                          {20, 0, 2},
+                          {38, 0, 4},
+                          {56, 0, 6},
+                          {kRoomMenu, -200, 0},
+                          {kRoomMenu, 99, 0},
+                          {kRoomMenu, 101, 2},
+                          {kRoomMenu, 301, 4},
+                          {kRoomMenu, 600, 6}};
     for (const Case& k : cases) {
         Save s;
         s.locked = 5;
@@ -99,7 +106,7 @@ TEST(FrontHand, a_lifted_pyramid_takes_the_night_pair_whatever_the_zone) {
     for (int room : {20, 60}) {
         auto g = test::makeGame(test::frontEnd(room));
         Hand* h = ensureHand(*g);
-        Instance* p = g->create(test::kindOrStandIn(kPyramidKind, {{"grounded", 1}}), 100, 100);
+        Instance* p = g->create(test::kindOrStandIn("pyramid", {{"grounded", 1}}), 100, 100);
         EXPECT_NE(h->framePair(), 8);
         setField(*p, "grounded", 0);
         EXPECT_EQ(h->framePair(), 8) << room;
@@ -140,8 +147,10 @@ TEST(FrontHand, shows_on_desktops_in_every_room_but_the_closing_one_and_never_on
         int room;
         bool drawn;
     };
-    const Case cases[] = {{"desktop", kRoomFirstHole, true}, {"desktop", kRoomHole100, false},
-                          {"android", kRoomFirstHole, false}, {"ios", kRoomFirstHole, false}};
+    const Case cases[] = {{"desktop", kRoomFirstHole, true},
+                          {"desktop", kRoomHole100, false},
+                          {"android", kRoomFirstHole, false},
+                          {"ios", kRoomFirstHole, false}};
     for (const Case& k : cases) {
         test::GameSetup s = test::frontEnd(kRoomTitlescreen, Save{}, k.platform);
         s.pixels = true;

@@ -1,4 +1,6 @@
 #pragma once
+#include "control/play_state.h"
+#include "named_fields.h"
 // Scenario tests of the game: a Game with the game installed (controller first), its save files
 // in a fresh temporary folder, rooms built by a lambda instead of maps, and pointer and key input
 // given in room units.
@@ -62,7 +64,7 @@ inline std::unique_ptr<Game> makeGame(GameSetup s = {}) {
 // Drives a game frame by frame with the pointer given in room units, converted to window pixels
 // through the view the next frame will use.
 class Driver {
-public:
+  public:
     explicit Driver(Game& g) : g_(g) {}
 
     void frame() {
@@ -97,7 +99,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     void moveTo(double rx, double ry) {
         Rect box = letterbox(g_.view.w, g_.view.h, g_.windowWidth(), g_.windowHeight());
         mx_ = box.x + (rx - g_.view.x) / g_.view.w * box.w;
@@ -112,10 +114,10 @@ private:
 };
 
 // A stand-in for a kind another part of the game builds: an instance with named numeric fields
-// and no behaviour. Registered under the game's name only while the game has no such kind, so a
-// test written against a stand-in runs against the real kind once it exists.
+// and no behaviour. The game's own kind when it has one of that name; otherwise a kind made for
+// this call alone and never registered, so tests stay apart in any order and in one process.
 class StandIn : public Instance {
-public:
+  public:
     const KindInfo* info = nullptr;
     std::map<std::string, double> vars;
     const KindInfo& kindInfo() const override { return *info; }
@@ -125,19 +127,75 @@ public:
     }
 };
 
+// A pyramid, an achievements reporter and a pause menu as the game asks them, made only through
+// kindOrStandIn with their fields set by the test.
+struct TestPyramid : PyramidState {
+    const KindInfo* info = nullptr;  // the stand-in kind it was made as
+    const KindInfo& kindInfo() const override { return *info; }
+    double grounded = 1, cleared = 0, earthquakes = 0;
+    bool lifted() const override { return grounded == 0; }
+    bool isCleared() const override { return cleared == 1; }
+    void earthquake() override { earthquakes += 1; }
+    void fields(FieldVisitor& v) override {
+        Instance::fields(v);
+        v.field("grounded", grounded);
+        v.field("cleared", cleared);
+        v.field("earthquake", earthquakes);
+    }
+};
+
+struct TestAchievements : AchievementTimers {
+    const KindInfo* info = nullptr;  // the stand-in kind it was made as
+    const KindInfo& kindInfo() const override { return *info; }
+};
+
+struct TestPause : PauseState {
+    const KindInfo* info = nullptr;  // the stand-in kind it was made as
+    const KindInfo& kindInfo() const override { return *info; }
+    double paused = 0, restart = 0, aa = 0;
+    bool menuOpen() const override { return paused == 1; }
+    double restartState() const override { return restart; }
+    double holeLineOffset() const override { return aa; }
+    void fields(FieldVisitor& v) override {
+        Instance::fields(v);
+        v.field("paused", paused);
+        v.field("restart", restart);
+        v.field("aa", aa);
+    }
+};
+
+// The game's own kind of that name; else a stand-in with those fields made for this call alone (a
+// pyramid or a pause menu is one the game can ask through its family).
 inline const KindInfo& kindOrStandIn(const std::string& name, std::map<std::string, double> vars = {}) {
     if (const KindInfo* k = KindRegistry::get().find(name)) return *k;
     static std::deque<KindInfo> made;
-    made.push_back(KindInfo{name, &Instance::kind(), {}});
+    made.push_back(KindInfo{name, nullptr, {}});
     KindInfo* k = &made.back();
-    k->make = [k, vars] {
-        auto s = std::make_unique<StandIn>();
-        s->info = k;
-        s->vars = vars;
-        return std::unique_ptr<Instance>(std::move(s));
+    // A test kind of the family the game asks, reporting the kind made here.
+    auto build = [k, vars](auto inst) {
+        inst->info = k;
+        for (const auto& [f, v] : vars) setField(*inst, f.c_str(), v);
+        return std::unique_ptr<Instance>(std::move(inst));
     };
+    if (name == "pyramid") {
+        k->parent = &PyramidState::kind();
+        k->make = [build] { return build(std::make_unique<TestPyramid>()); };
+    } else if (name == "achievements") {
+        k->parent = &AchievementTimers::kind();
+        k->make = [build] { return build(std::make_unique<TestAchievements>()); };
+    } else if (name == "pause") {
+        k->parent = &PauseState::kind();
+        k->make = [build] { return build(std::make_unique<TestPause>()); };
+    } else {
+        k->parent = &Instance::kind();
+        k->make = [k, vars] {
+            auto s = std::make_unique<StandIn>();
+            s->info = k;
+            s->vars = vars;
+            return std::unique_ptr<Instance>(std::move(s));
+        };
+    }
     assignKindId(*k);
-    KindRegistry::get().add(*k);
     return *k;
 }
 

@@ -9,9 +9,9 @@
 
 #include "ball/ball.h"
 #include "control/controller.h"
-#include "control/named_kind.h"
 #include "control/save_file.h"
 #include "game_fixture.h"
+#include "named_fields.h"
 #include "platform/ini.h"
 #include "platform/mask.h"
 
@@ -56,7 +56,7 @@ struct GolfRoom {
     std::unique_ptr<Driver> d;
 
     explicit GolfRoom(const char* room = "Hole1", std::function<void(Game&)> extra = {}, double bx = 100,
-                  double by = 100, GameSetup s = {}) {
+                      double by = 100, GameSetup s = {}) {
         s.room = roomByName(room);
         s.build = [extra, bx, by, room = s.room](Game& game, int r) {
             if (r != room) return;

@@ -64,28 +64,5 @@ TEST(GolfLastSafe, follows_a_first_zone_ball_to_each_place_it_comes_to_rest) {
     EXPECT_EQ(b->lsy, b->y);
 }
 
-TEST(GolfLastSafe, a_third_zone_ball_resting_on_a_bridge_or_over_water_keeps_its_old_one) {
-    const KindInfo& bridge = test::kindOrStandIn("bridge", {{"seen", 1}, {"fell", 0}});
-    const KindInfo& bridge2 = test::kindOrStandIn("bridge2", {{"seen", 1}, {"fell", 0}});
-    const KindInfo& water = test::kindOrStandIn("watersurf", {{"start", 0}, {"rain", 0}});
-    struct Case {
-        const KindInfo* under;
-        double offset;  // how far the piece's edge lies from the ball's centre
-        bool moves;
-    };
-    for (Case k : {Case{nullptr, 0, true}, Case{&bridge, 0, false}, Case{&bridge2, 0.5, false},
-                   Case{&water, 0, false}, Case{&water, 0.5, true}}) {
-        GolfRoom h("Hole40", [&](Game& g) {
-            if (k.under) area(g, *k.under, 100 + k.offset, 0, 50, 200);
-        });
-        Ball* b = h.ball();
-        b->lsx = 20;
-        b->lsy = 20;
-        h.frame();
-        ASSERT_EQ(b->go, 1);
-        EXPECT_EQ(b->lsx == b->x, k.moves) << (k.under ? k.under->name : "open ground") << " " << k.offset;
-    }
-}
-
 }  // namespace
 }  // namespace wp

@@ -147,30 +147,6 @@ TEST(GolfBelt, gives_no_push_on_sand_and_its_loop_stops) {
     EXPECT_FALSE(h.g->sound().isPlaying("beltloop"));
 }
 
-TEST(GolfBelt, a_switch_conveyor_runs_with_the_zone_walls_phase) {
-    const KindInfo& wall = test::kindOrStandIn("zone4wall", {{"on", 1}, {"start", 0}, {"hang", 0}});
-    Instance* phase = nullptr;
-    Switchslide* belt = nullptr;
-    GolfRoom h("Hole55", [&](Game& g) {
-        phase = g.create(wall, 0, 0);
-        setField(*phase, "on", 1);
-        belt = test::roomArea<Switchslide>(g, 90);
-        belt->startangle = 270;
-    });
-    h.frame();
-    EXPECT_EQ(belt->rotation, 270);
-    setField(*phase, "on", 0);
-    h.frame();
-    EXPECT_EQ(belt->rotation, 90);
-    // The push follows the turned belt.
-    Ball* b = h.ball();
-    b->vspd = 0;
-    b->v_dir = 270;
-    h.frame();
-    EXPECT_EQ(b->v_dir, 90);
-    EXPECT_DOUBLE_EQ(b->vspd, 0.1);
-}
-
 TEST(GolfSideSlide, throws_the_ball_sideways_and_the_left_one_wins_when_both_lie_under_it) {
     GolfRoom right("Hole1", [](Game& g) { area<Rightslide2>(g, 0, 0, 200, 200); });
     right.ball()->hspd = 1;

@@ -62,10 +62,13 @@ TEST(GolfWalls, floors_and_ceilings_turn_the_vertical_angle_half_a_turn) {
 
 TEST(GolfWalls, a_corner_met_square_on_sends_the_ball_straight_back) {
     // A wall to the right and one above: the ball runs up and right into their corner.
-    GolfRoom h("Hole1", [](Game& g) {
-        area<Walls>(g, 120, 0, 20, 200);
-        area<Walls>(g, 0, 60, 200, 20);
-    }, 100, 100);
+    GolfRoom h(
+        "Hole1",
+        [](Game& g) {
+            area<Walls>(g, 120, 0, 20, 200);
+            area<Walls>(g, 0, 60, 200, 20);
+        },
+        100, 100);
     h.roll(2, 45);
     Ball* b = h.ball();
     b->x = 112;
@@ -81,7 +84,8 @@ TEST(GolfWalls, a_corner_met_square_on_sends_the_ball_straight_back) {
 }
 
 TEST(GolfWalls, a_path_that_only_clips_a_corner_between_the_axis_probes_does_not_bounce) {
-    GolfRoom h("Hole1", [](Game& g) { area<Walls>(g, 110, 80, 20, 10); }, 105, 95);
+    GolfRoom h(
+        "Hole1", [](Game& g) { area<Walls>(g, 110, 80, 20, 10); }, 105, 95);
     h.roll(6, 45);  // leading corner (106, 94) to (110.2, 89.8): inside the block only at the end
     Ball* b = h.ball();
     PathProbes p = probePath(motionOf(*b));
@@ -127,34 +131,6 @@ TEST(GolfWalls, bounce_cues_climb_four_steps_wait_for_the_first_and_start_over_w
         first = test::started(*box.g, "wallbounce");
     }
     EXPECT_TRUE(first);
-}
-
-TEST(GolfWalls, switches_silence_the_bounce_and_pads_stand_in_for_its_dust) {
-    const KindInfo& sw = test::kindOrStandIn("switch", {{"on", 0}, {"w", 2}});
-    const KindInfo& cloner = test::kindOrStandIn("cloner", {{"expired", 0}});
-    struct Case {
-        const KindInfo* extra;
-        bool cue, dust;
-    };
-    for (Case k : {Case{nullptr, true, true}, Case{&sw, false, true}, Case{&cloner, true, false}}) {
-        GolfRoom h("Hole1", [&](Game& g) {
-            area<Walls>(g, 120, 0, 20, 200);
-            if (k.extra) test::area(g, *k.extra, 104, 0, 40, 200);
-        });
-        Ball* b = h.ball();
-        b->hspd = b->vspd = 3;
-        b->h_dir = b->v_dir = 0;
-        h.g->each<Dust>([&](Dust* d) { h.g->destroy(d); });
-        bool cue = false;
-        for (int f = 0; f < 50 && b->h_dir == 0; ++f) {
-            h.frame();
-            cue = cue || test::started(*h.g, "wallbounce");
-        }
-        ASSERT_EQ(b->h_dir, 180);
-        EXPECT_EQ(cue, k.cue);
-        EXPECT_EQ(b->pitchmp, k.cue ? 2 : 1);
-        EXPECT_EQ(h.g->count<Dust>(), k.dust ? 4 : 0);
-    }
 }
 
 TEST(GolfWalls, a_sinking_ball_goes_through) {

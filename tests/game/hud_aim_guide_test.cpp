@@ -80,32 +80,13 @@ TEST(HudAimGuide, drawn_only_for_a_ready_ball_showing_its_own_sprite) {
     pullDown(h, 60, 6);
     h.frames(20);
     double midY = (b->y + b->endy) / 2;
-    EXPECT_GT(worldColour(h, pal.white, b->x, midY, 3), 0);  // a dot half way along
+    EXPECT_GT(worldColour(h, pal.white, b->x, midY, 3), 0);        // a dot half way along
     EXPECT_GT(worldColour(h, pal.black, b->endx, b->endy, 7), 0);  // the zone's cursor
     // A ball that shows another sprite (sinking, say) has no guide and no aim.
     b->sprite = h.g->sprites().find("spr_dot");
     h.frame();
     EXPECT_EQ(worldColour(h, pal.white, b->x, midY, 3), 0);
     EXPECT_EQ(b->endy, b->y);
-}
-
-TEST(HudAimGuide, every_clone_gets_the_same_dots_and_its_own_cursor_in_the_next_colours) {
-    HudRoom h({.pixels = true});
-    Ball* b = h.ball();
-    // A clone resting at (50, 60) whose own aim point lies 30 units above it.
-    Instance* clone = h.g->create(test::kindOrStandIn("clone", {{"endx", 0}, {"endy", 0}}), 50, 60);
-    // (A clone kind that keeps no aim point of its own has its cursor on itself.)
-    double aimY = setField(*clone, "endx", 50) && setField(*clone, "endy", 30) ? 30 : 60;
-    pullDown(h, 60, 6);
-    h.frames(20);
-    double dy = b->endy - b->y;  // the aim goes straight up
-    ASSERT_LT(dy, -40);
-    // The clone's dots are zone 1's next palette (zone 2's colours), at the clone's place.
-    EXPECT_GT(worldColour(h, zonePalette(2).white, 50, 60 - 27, 3), 0);
-    EXPECT_GT(worldColour(h, zonePalette(2).black, 50, 60 - 27, 3), 0);
-    // The clone's cursor at its own aim point.
-    EXPECT_GT(worldColour(h, 0xFF17050Du, 50, aimY, 7), 0);
-    EXPECT_GT(worldColour(h, 0xFFE9B3FFu, 50, aimY, 7), 0);
 }
 
 TEST(HudAimGuide, a_lifted_pyramid_draws_the_night_dots_and_cursor) {

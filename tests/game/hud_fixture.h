@@ -9,8 +9,8 @@
 #include "ball/ball.h"
 #include "control/controller.h"
 #include "control/course.h"
-#include "control/named_kind.h"
 #include "game_fixture.h"
+#include "named_fields.h"
 #include "pause/pause.h"
 #include "platform/draw/image.h"
 #include "platform/ini.h"
@@ -27,7 +27,7 @@ struct HudSetup {
 };
 
 class HudRoom {
-public:
+  public:
     explicit HudRoom(HudSetup h = {}) : setup_(std::move(h)) {
         GameSetup s;
         s.room = setup_.room;
@@ -75,7 +75,7 @@ public:
     Controller* c = nullptr;
     std::unique_ptr<Driver> d;
 
-private:
+  private:
     HudSetup setup_;
 };
 
@@ -99,7 +99,8 @@ inline int countColour(const Image& img, Rgba colour, int x0, int y0, int x1, in
 inline int countInk(const Image& img, int x0, int y0, int x1, int y1) {
     int n = 0;
     for (int y = std::max(0, y0); y <= std::min(img.h - 1, y1); ++y)
-        for (int x = std::max(0, x0); x <= std::min(img.w - 1, x1); ++x) n += alphaOf(img.at(x, y)) > 0 ? 1 : 0;
+        for (int x = std::max(0, x0); x <= std::min(img.w - 1, x1); ++x)
+            n += alphaOf(img.at(x, y)) > 0 ? 1 : 0;
     return n;
 }
 

@@ -2,7 +2,9 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "elements/piece.h"
 #include "hud/restartpress.h"
 #include "hud_fixture.h"
 #include "platform/draw/sprite_bank.h"
@@ -14,39 +16,24 @@ using test::HudRoom;
 using test::HudSetup;
 
 // A course piece of the hole, put out of its start state; after the reset it must show `after`.
-struct Piece {
+struct Placement {
     const char* kind;
     std::map<std::string, double> before, after;
     bool movedX = false, movedY = false;  // taken off its start position, and put back
 };
 
-const Piece kPieces[] = {
-    {"laser", {{"go", 1}}, {{"go", 0}}, false, true},
-    {"spring", {{"sprung", 1}}, {{"sprung", 0}}},
+const Placement kPieces[] = {
     {"key", {{"unlocked", 1}}, {{"unlocked", 0}}, true},
     {"gate1", {{"open", 1}, {"incr", 7}}, {{"open", 0}, {"incr", 0}}, true},
-    {"cloner", {{"expired", 1}}, {{"expired", 0}}},
-    {"clonee", {{"expired", 1}}, {{"expired", 0}}},
-    {"patterngate", {{"open", 1}}, {{"open", 0}}},
-    {"patternhandler", {{"ready", 1}}, {{"ready", 0}}},
-    {"plate",
-     {{"pressed", 1}, {"timer", 40}, {"cloned", 1}, {"cloneheld", 1}, {"fill", 6}},
-     {{"pressed", 0}, {"timer", -1}, {"cloned", 0}, {"cloneheld", 0}, {"fill", 0}}},
-    {"gate2", {{"open", 1}, {"incr", 3}}, {{"open", 0}, {"incr", 0}}, true},
-    {"switch", {{"version", 0}, {"on", 1}}, {{"on", 0}}},
-    {"switch", {{"version", 2}, {"on", 0}}, {{"on", 1}}},
-    {"zone4wall", {{"hang", 1}, {"on", 0}, {"start", 1}}, {{"hang", 0}, {"on", 1}, {"start", 0}}},
-    {"bridge", {{"seen", 0}, {"fell", 1}}, {{"seen", 1}, {"fell", 0}}},
-    {"bridge2", {{"seen", 0}, {"fell", 1}}, {{"seen", 1}, {"fell", 0}}},
 };
 
 struct Placed {
-    const Piece* piece;
+    const Placement* piece;
     Instance* inst;
     bool checked = true;  // the kind lists every field named (a stand-in made by another test may not)
 };
 
-std::map<std::string, double> fieldsOf(const Piece& p) {
+std::map<std::string, double> fieldsOf(const Placement& p) {
     std::map<std::string, double> vars = p.before;
     for (const auto& [k, v] : p.after) vars.emplace(k, v);
     return vars;
@@ -54,11 +41,13 @@ std::map<std::string, double> fieldsOf(const Piece& p) {
 
 // A hole holding one of every piece above, each put out of its start state after the room start.
 class ResetHole {
-public:
+  public:
     explicit ResetHole(const char* room = "Hole5") : h(setup(room)) {
         for (Placed& p : placed) {
-            for (const auto& [k, v] : p.piece->before) p.checked = setField(*p.inst, k.c_str(), v) && p.checked;
-            for (const auto& [k, v] : p.piece->after) p.checked = setField(*p.inst, k.c_str(), v) && p.checked;
+            for (const auto& [k, v] : p.piece->before)
+                p.checked = setField(*p.inst, k.c_str(), v) && p.checked;
+            for (const auto& [k, v] : p.piece->after)
+                p.checked = setField(*p.inst, k.c_str(), v) && p.checked;
             for (const auto& [k, v] : p.piece->before) setField(*p.inst, k.c_str(), v);
             if (p.piece->movedX) p.inst->x += 40;
             if (p.piece->movedY) p.inst->y += 25;
@@ -74,14 +63,14 @@ public:
     std::vector<Placed> placed;
     HudRoom h;
 
-private:
+  private:
     HudSetup setup(const char* room) {
         HudSetup s;
         s.room = roomByName(room);
         s.extra = [this](Game& g) {
             placed.clear();
             double x = 20;
-            for (const Piece& p : kPieces) {
+            for (const Placement& p : kPieces) {
                 placed.push_back({&p, g.create(test::kindOrStandIn(p.kind, fieldsOf(p)), x, 60)});
                 x += 10;
             }
@@ -112,19 +101,6 @@ TEST(HudRestartpress, puts_every_piece_back_zeroes_the_strokes_and_starts_the_co
     expectReset(r);
     EXPECT_EQ(r.h.strokes(), 0);
     EXPECT_EQ(r.h.c->timers[Controller::kTimerRetryEnd], 30);
-    for (const Placed& p : r.placed) {
-        std::string k = p.piece->kind;
-        if (k == "patternhandler") {
-            EXPECT_EQ(p.inst->timers[0], 120);
-        }
-        if (k == "bridge" || k == "bridge2") {
-            EXPECT_EQ(p.inst->frame, 0) << k;
-            EXPECT_EQ(p.inst->frame_speed, 0) << k;
-            if (const Sprite* look = r.h.g->sprites().find("spr_" + k)) {
-                EXPECT_EQ(p.inst->sprite, look);
-            }
-        }
-    }
 }
 
 TEST(HudRestartpress, after_a_hazard_death_only_the_pieces_are_reset) {
@@ -138,11 +114,12 @@ TEST(HudRestartpress, after_a_hazard_death_only_the_pieces_are_reset) {
     EXPECT_EQ(r.h.c->retry, 1);
 }
 
-TEST(HudRestartpress, clones_and_trails_go_and_carts_and_pins_come_back_new_at_their_start) {
+TEST(HudRestartpress, trails_go_and_carts_and_pins_come_back_new_at_their_start) {
     HudRoom h;
     Game& g = *h.g;
-    auto make = [&](const char* kind, double x, double y) { return g.create(test::kindOrStandIn(kind), x, y); };
-    Instance* clone = make("clone", 40, 40);
+    auto make = [&](const char* kind, double x, double y) {
+        return g.create(test::kindOrStandIn(kind), x, y);
+    };
     Instance* ctrail = make("ctrail", 40, 40);
     Instance* trail = make("trail", 40, 40);
     Instance* cart = make("bigcart", 30, 150);
@@ -151,7 +128,7 @@ TEST(HudRestartpress, clones_and_trails_go_and_carts_and_pins_come_back_new_at_t
     for (Instance* i : {cart, pin, cart2}) i->x += 15;
     InstanceId cartId = cart->id, pinId = pin->id, cart2Id = cart2->id;
     restartpress(g);
-    for (Instance* gone : {clone, ctrail, trail, cart, pin, cart2}) EXPECT_FALSE(gone->alive());
+    for (Instance* gone : {ctrail, trail, cart, pin, cart2}) EXPECT_FALSE(gone->alive());
     struct Back {
         const char* kind;
         InstanceId old;
@@ -173,42 +150,43 @@ TEST(HudRestartpress, clones_and_trails_go_and_carts_and_pins_come_back_new_at_t
     }
 }
 
-TEST(HudRestartpress, hole64_clears_the_balls_four_pattern_plates) {
-    for (const char* room : {"Hole64", "Hole63"}) {
-        SCOPED_TRACE(room);
-        HudRoom h({.room = roomByName(room), .extra = [](Game& g) {
-                       for (int i = 0; i < 4; ++i)
-                           g.create(test::kindOrStandIn("patternplate", {{"pressed", 0}}), 40 + 30 * i, 100);
-                   }});
-        Ball* b = h.ball();
-        std::vector<Instance*> plates;
-        for (InstanceId id : {b->pl1, b->pl2, b->pl3, b->pl4})
-            if (Instance* p = h.g->find(id)) plates.push_back(p);
-        if (std::string(room) == "Hole63") {
-            // Only Hole64's ball remembers its plates; plates elsewhere are not the reset's.
-            const KindInfo* info = KindRegistry::get().find("patternplate");
-            for (Instance* p : h.g->listOf(*info)) plates.push_back(p);
-        }
-        ASSERT_EQ(plates.size(), 4u);
-        for (Instance* p : plates) setField(*p, "pressed", 1);
-        restartpress(*h.g);
-        for (Instance* p : plates) EXPECT_EQ(fieldOf(*p, "pressed"), std::string(room) == "Hole64" ? 0 : 1);
-    }
-}
+// A kind of this test alone, which notes when each of its hooks runs.
+struct Noting : wp::Piece {
+    WP_KIND(Noting, "noting", wp::Piece)
+    RestartOrder order = RestartOrder::None;
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    RestartOrder restartOrder() const override { return order; }
+    void holeRestart() override { log->push_back(name + " restart"); }
+    void rearm() override { log->push_back(name + " rearm"); }
+    void newBall() override { log->push_back(name + " newball"); }
+    void cartStrike() override { log->push_back(name + " strike"); }
+};
 
-TEST(HudRestartpress, an_element_can_take_over_its_own_step) {
+TEST(HudRestartpress, runs_each_kinds_restart_in_restart_order_and_the_fresh_ball_and_strike_hooks) {
     HudRoom h;
-    Instance* spring = h.g->create(test::kindOrStandIn("spring", {{"sprung", 0}}), 50, 50);
-    setField(*spring, "sprung", 1);
-    static int ran = 0;
-    ran = 0;
-    resetStepOverrides()[std::size_t(ResetStep::Springs)] = [](Game&) { ++ran; };
+    std::vector<std::string> log;
+    auto make = [&](const char* name, RestartOrder order) {
+        auto* n = h.g->create<Noting>(10, 10);
+        n->name = name;
+        n->order = order;
+        n->log = &log;
+    };
+    make("bridge", RestartOrder::Bridges);  // made first, restarted last
+    make("laser", RestartOrder::Lasers);
+    make("scenery", RestartOrder::None);
     restartpress(*h.g);
-    resetStepOverrides()[std::size_t(ResetStep::Springs)] = nullptr;
-    EXPECT_EQ(ran, 1);
-    EXPECT_EQ(fieldOf(*spring, "sprung"), 1);  // the element's own step ran instead
-    restartpress(*h.g);
-    EXPECT_EQ(fieldOf(*spring, "sprung"), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"laser restart", "bridge restart"}));
+
+    log.clear();
+    freshRoller(*h.g, true);  // a clone: no new-ball hooks
+    freshRoller(*h.g, false);
+    EXPECT_EQ(log, (std::vector<std::string>{"bridge rearm", "laser rearm", "scenery rearm", "bridge rearm",
+                                             "laser rearm", "scenery rearm", "bridge newball",
+                                             "laser newball", "scenery newball"}));
+    log.clear();
+    cartStrikePieces(*h.g);
+    EXPECT_EQ(log, (std::vector<std::string>{"bridge strike", "laser strike", "scenery strike"}));
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
-#include "control/named_kind.h"
-
+#pragma once
+// Fields of any kind read and set by their game names, through the kind's field listing: for
+// tests that hold a piece against the names the game gives its fields.
 #include <cstring>
 
-namespace wp {
+#include "platform/fields.h"
+#include "platform/instance.h"
 
-namespace {
+namespace wp::test {
+
+namespace detail {
 
 // Finds one numeric field by name in a kind's listing, to read it or to set it.
 class FieldAccess : public FieldVisitor {
-public:
+  public:
     FieldAccess(const char* name, const double* set) : name_(name), set_(set) {}
     bool found = false;
     double value = 0;
@@ -38,7 +42,7 @@ public:
     void field(const char*, std::span<int>) override {}
     void field(const char*, std::vector<double>&) override {}
 
-private:
+  private:
     bool match(const char* n) {
         if (found || std::strcmp(n, name_) != 0) return false;
         found = true;
@@ -48,40 +52,28 @@ private:
     const double* set_;
 };
 
-}  // namespace
+}  // namespace detail
 
-Instance* firstOf(const Game& g, const NamedKind& k) {
-    const KindInfo* info = k.get();
-    if (!info) return nullptr;
-    for (Instance* i : g.listOf(*info))
-        if (i->alive()) return i;
-    return nullptr;
-}
-
-bool existsOf(const Game& g, const NamedKind& k) { return firstOf(g, k) != nullptr; }
-
-Instance* createOf(Game& g, const NamedKind& k, double x, double y) {
-    const KindInfo* info = k.get();
-    if (!info || !info->make) return nullptr;
-    return g.create(*info, x, y);
-}
-
-void destroyAllOf(Game& g, const NamedKind& k) {
-    eachOf(g, k, [&](Instance* i) { g.destroy(i); });
-}
-
-double fieldOf(Instance& inst, const char* name, double def) {
-    FieldAccess f(name, nullptr);
+// A field the kind does not list reads as `def`.
+inline double fieldOf(Instance& inst, const char* name, double def = 0) {
+    detail::FieldAccess f(name, nullptr);
     inst.fields(f);
     return f.found ? f.value : def;
 }
 
-double fieldOf(Instance* inst, const char* name, double def) { return inst ? fieldOf(*inst, name, def) : def; }
+inline double fieldOf(Instance* inst, const char* name, double def = 0) {
+    return inst ? fieldOf(*inst, name, def) : def;
+}
 
-bool setField(Instance& inst, const char* name, double v) {
-    FieldAccess f(name, &v);
+inline bool setField(Instance& inst, const char* name, double v) {
+    detail::FieldAccess f(name, &v);
     inst.fields(f);
     return f.found;
 }
 
+}  // namespace wp::test
+
+namespace wp {
+using test::fieldOf;
+using test::setField;
 }  // namespace wp

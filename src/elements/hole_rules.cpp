@@ -1,0 +1,60 @@
+#include "elements/hole_rules.h"
+
+#include <map>
+#include <string>
+
+#include "control/course.h"
+#include "platform/game.h"
+
+namespace wp {
+
+namespace {
+
+std::map<std::string, HoleRules> table() {
+    std::map<std::string, HoleRules> t;
+    t["Hole2"].teeNudgeX = 1;
+    t["Hole2"].cupAtTop = true;
+    t["Hole4"].cupNudgeY = 1;
+    for (const char* n : {"Hole6", "Hole8", "Hole9"}) t[n].cupNudgeX = 1;
+    t["Hole6"].cartLanes = true;
+    t["Hole48"].springGate = true;
+    t["Hole51"].ownKeyGateImage = true;
+
+    HoleRules& h54 = t["Hole54"];
+    h54.cupInOpening = h54.ballOnCup = true;
+    h54.hasCaptureOpening = true;
+    h54.captureOpening = {-1e9, -1e9, 1e9, 79};
+
+    HoleRules& h62 = t["Hole62"];
+    h62.cupInOpening = h62.ballOnCup = true;
+    h62.hasCaptureOpening = true;
+    h62.captureOpening = {-1e9, -1e9, 1e9, 80};
+    h62.hasDarkOpening = true;
+    h62.darkOpening = {-1e9, -1e9, 1e9, 89};
+
+    HoleRules& h72 = t["Hole72"];
+    h72.cupInOpening = true;
+    h72.confetti = false;
+    h72.earthquakeOnCapture = true;
+    h72.hasCaptureOpening = true;
+    h72.captureOpening = {90, -1e9, 110, 42};
+    h72.hasDarkOpening = true;
+    h72.darkOpening = {90, -1e9, 110, 50};
+    h72.darkOpeningRed = true;
+    h72.hasPyramidTopLight = true;
+    h72.pyramidTopLight = {90, -1e9, 110, 50, true};
+    return t;
+}
+
+}  // namespace
+
+const HoleRules& holeRules(int room) {
+    static const std::map<std::string, HoleRules> rules = table();
+    static const HoleRules common;
+    auto it = rules.find(roomName(room));
+    return it == rules.end() ? common : it->second;
+}
+
+const HoleRules& holeRules(const Game& g) { return holeRules(g.room()); }
+
+}  // namespace wp

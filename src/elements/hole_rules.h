@@ -1,0 +1,51 @@
+#pragma once
+
+namespace wp {
+
+class Game;
+
+// A box of the playfield; `inclusive` takes its edges in.
+struct HoleBox {
+    double left, top, right, bottom;
+    bool inclusive = false;
+    bool contains(double x, double y) const {
+        return inclusive ? x >= left && x <= right && y >= top && y <= bottom
+                         : x > left && x < right && y > top && y < bottom;
+    }
+};
+
+// What particular holes do differently from the rest of the course, in one table: the ball, the
+// cup, the pieces and the presentation ask here instead of comparing room names. A hole that is
+// not listed plays by the common rules (every field at its default).
+struct HoleRules {
+    // Where the map's pieces are nudged when they are made.
+    double teeNudgeX = 0;  // the ball starts this far right of its placement
+    double cupNudgeX = 0, cupNudgeY = 0;
+    bool cupAtTop = false;  // the cup is put at (100, 50) whatever the map says
+    // The cup sits in an opening of the hole's picture: a ball that reaches the capture opening is
+    // taken in whatever its speed; `ballOnCup` puts it onto the cup at once; confetti stays away
+    // from the pyramid top.
+    bool cupInOpening = false;
+    bool hasCaptureOpening = false;
+    HoleBox captureOpening{0, 0, 0, 0};
+    bool ballOnCup = false;
+    bool confetti = true;
+    bool earthquakeOnCapture = false;  // the pyramid shakes the hole when the ball drops into its top
+    // The dark opening where only the ball's outline shows (its colour: the palette grey, or the
+    // pyramid's red), and the light over the pyramid top, where the ball's trail is not drawn.
+    // They differ from the capture opening on purpose: the outline starts before the ball is taken.
+    bool hasDarkOpening = false;
+    HoleBox darkOpening{0, 0, 0, 0};
+    bool darkOpeningRed = false;
+    bool hasPyramidTopLight = false;
+    HoleBox pyramidTopLight{0, 0, 0, 0};
+    // Mechanisms a hole has in its own form.
+    bool ownKeyGateImage = false;  // its key gates use their second picture
+    bool springGate = false;       // its key gate follows no key: the hole's first spring opens it
+    bool cartLanes = false;        // golf carts drive in lanes, made at the start and by the controller
+};
+
+const HoleRules& holeRules(int room);
+const HoleRules& holeRules(const Game& g);
+
+}  // namespace wp
