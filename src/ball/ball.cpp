@@ -1,14 +1,14 @@
-#include "ball/ball.h"
+#include "core/ball.h"
 
 #include <cmath>
 #include <numbers>
 
 #include "ball/ball_cup.h"
 #include "ball/ball_present.h"
-#include "control/controller.h"
-#include "control/course.h"
-#include "control/play_state.h"
-#include "control/save_file.h"
+#include "core/controller.h"
+#include "core/course.h"
+#include "core/play_state.h"
+#include "core/save_file.h"
 #include "effects/dust.h"
 #include "elements/hole_rules.h"
 #include "platform/draw/canvas.h"

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "ball/ball.h"
+#include "core/ball.h"
 #include "ball/ball_walls.h"
-#include "control/controller.h"
-#include "control/course.h"
-#include "control/play_state.h"
-#include "control/save_file.h"
+#include "core/controller.h"
+#include "core/course.h"
+#include "core/play_state.h"
+#include "core/save_file.h"
 #include "effects/confetti.h"
 #include "elements/hole.h"
 #include "elements/hole_rules.h"

@@ -1,7 +1,7 @@
 #include "ball/ball_lost.h"
 
-#include "ball/ball.h"
-#include "control/controller.h"
+#include "core/ball.h"
+#include "core/controller.h"
 #include "effects/dust.h"
 #include "platform/game.h"
 #include "platform/sound/mixer.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "ball/ball.h"
+#include "core/ball.h"
 #include "elements/conveyors.h"
 #include "elements/ramp.h"
 #include "elements/sand.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "ball/ball.h"
-#include "control/controller.h"
-#include "control/course.h"
-#include "control/play_state.h"
+#include "core/ball.h"
+#include "core/controller.h"
+#include "core/course.h"
+#include "core/play_state.h"
 #include "elements/hole_rules.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/sprite_bank.h"

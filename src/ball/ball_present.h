@@ -1,5 +1,5 @@
 #pragma once
-#include "elements/piece.h"
+#include "core/piece.h"
 #include "platform/draw/trail.h"
 
 namespace wp {

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "ball/ball.h"
+#include "core/ball.h"
 #include "ball/ball_cup.h"
 #include "ball/ball_lost.h"
 #include "ball/ball_motion.h"
 #include "ball/ball_present.h"
 #include "ball/ball_walls.h"
-#include "control/course.h"
+#include "core/course.h"
 #include "effects/dust.h"
 #include "elements/bigcart.h"
 #include "elements/key.h"

@@ -1,14 +1,14 @@
-#include "control/controller.h"
+#include "core/controller.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "ball/ball.h"
-#include "control/play_state.h"
-#include "control/save_file.h"
-#include "effects/overlay.h"
+#include "core/ball.h"
+#include "core/play_state.h"
+#include "core/save_file.h"
+#include "elements/overlay.h"
 #include "elements/golfcart.h"
 #include "elements/hole_rules.h"
 #include "frontend/firstscreen.h"

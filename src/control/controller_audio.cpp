@@ -3,9 +3,9 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "ball/ball.h"
-#include "control/controller.h"
-#include "control/play_state.h"
+#include "core/ball.h"
+#include "core/controller.h"
+#include "core/play_state.h"
 #include "elements/bigcart.h"
 #include "elements/golfcart.h"
 #include "platform/game.h"

@@ -1,6 +1,6 @@
 #include "control/install.h"
 
-#include "control/controller.h"
+#include "core/controller.h"
 #include "frontend/hand.h"
 #include "platform/game.h"
 #include "platform/levels/room_builder.h"

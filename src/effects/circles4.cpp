@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "ball/ball.h"
-#include "control/controller.h"
+#include "core/ball.h"
+#include "core/controller.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/sprite_bank.h"
 #include "platform/game.h"

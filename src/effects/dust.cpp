@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "control/controller.h"
+#include "core/controller.h"
 #include "platform/draw/canvas.h"
 #include "platform/game.h"
 

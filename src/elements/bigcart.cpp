@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "ball/ball.h"
-#include "ball/ball_walls.h"
+#include "core/ball.h"
+#include "core/path_probes.h"
 #include "effects/dust.h"
 #include "elements/golfcart.h"
 #include "elements/piece_art.h"

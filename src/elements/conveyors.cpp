@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "control/course.h"
+#include "core/course.h"
 #include "elements/floor_depth.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/sprite_bank.h"

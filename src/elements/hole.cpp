@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "ball/ball.h"
-#include "control/course.h"
+#include "core/ball.h"
+#include "core/course.h"
 #include "elements/hole_rules.h"
 #include "elements/shadow.h"
 #include "platform/draw/canvas.h"

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "control/course.h"
+#include "core/course.h"
 #include "platform/game.h"
 
 namespace wp {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ball/ball.h"
-#include "ball/ball_walls.h"
+#include "core/ball.h"
+#include "core/path_probes.h"
 #include "elements/floor_depth.h"
 #include "elements/piece_art.h"
 #include "platform/draw/canvas.h"

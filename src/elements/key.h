@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "elements/piece.h"
+#include "core/piece.h"
 
 namespace wp {
 

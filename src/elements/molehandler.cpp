@@ -1,6 +1,6 @@
 #include "elements/molehandler.h"
 
-#include "ball/ball.h"
+#include "core/ball.h"
 #include "elements/mole.h"
 #include "elements/play_state.h"
 #include "platform/draw/canvas.h"

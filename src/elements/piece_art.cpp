@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "control/course.h"
+#include "core/course.h"
 #include "platform/draw/canvas.h"
 #include "platform/game.h"
 

@@ -1,6 +1,6 @@
 #include "elements/pin.h"
 
-#include "ball/ball_walls.h"
+#include "core/path_probes.h"
 #include "elements/gate1.h"
 #include "elements/piece_art.h"
 #include "platform/draw/canvas.h"

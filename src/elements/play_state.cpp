@@ -1,7 +1,7 @@
 #include "elements/play_state.h"
 
-#include "ball/ball.h"
-#include "control/controller.h"
+#include "core/ball.h"
+#include "core/controller.h"
 #include "platform/game.h"
 
 namespace wp {

@@ -1,5 +1,5 @@
 #pragma once
-#include "control/play_state.h"
+#include "core/play_state.h"
 
 namespace wp {
 

@@ -1,6 +1,6 @@
 #include "elements/ramp.h"
 
-#include "control/course.h"
+#include "core/course.h"
 #include "elements/floor_depth.h"
 #include "platform/draw/sprite_bank.h"
 #include "platform/game.h"

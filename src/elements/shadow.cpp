@@ -4,8 +4,8 @@
 #include <numbers>
 #include <string>
 
-#include "control/controller.h"
-#include "control/course.h"
+#include "core/controller.h"
+#include "core/course.h"
 #include "elements/floor_depth.h"
 #include "elements/gate1.h"
 #include "elements/hole.h"

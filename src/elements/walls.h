@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "elements/piece.h"
+#include "core/piece.h"
 #include "platform/draw/image.h"
 
 namespace wp {

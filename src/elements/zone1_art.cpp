@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "control/course.h"
+#include "core/course.h"
 #include "elements/walls.h"
 #include "platform/draw/canvas.h"
 #include "platform/game.h"

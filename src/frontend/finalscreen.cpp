@@ -1,6 +1,6 @@
 #include "frontend/finalscreen.h"
 
-#include "control/controller.h"
+#include "core/controller.h"
 #include "frontend/firstscreen.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/font.h"

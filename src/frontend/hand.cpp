@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "control/course.h"
-#include "control/play_state.h"
+#include "core/course.h"
+#include "core/play_state.h"
 #include "frontend/levelselect.h"
 #include "platform/draw/canvas.h"
 #include "platform/game.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "control/course.h"
+#include "core/course.h"
 #include "frontend/buttons.h"
 #include "frontend/firstscreen.h"
 #include "frontend/hand.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <array>
 
-#include "control/controller.h"
+#include "core/controller.h"
 #include "platform/instance.h"
 
 namespace wp {

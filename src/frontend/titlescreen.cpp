@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "control/controller.h"
-#include "control/save_file.h"
+#include "core/controller.h"
+#include "core/save_file.h"
 #include "frontend/buttons.h"
 #include "frontend/hand.h"
 #include "platform/draw/canvas.h"

@@ -3,9 +3,9 @@
 #include <numbers>
 #include <string>
 
-#include "ball/ball.h"
-#include "control/controller.h"
-#include "control/course.h"
+#include "core/ball.h"
+#include "core/controller.h"
+#include "core/course.h"
 #include "hud/hud.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/sprite_bank.h"

@@ -1,7 +1,7 @@
 #include "hud/restartpress.h"
 
-#include "control/controller.h"
-#include "elements/piece.h"
+#include "core/controller.h"
+#include "core/piece.h"
 #include "platform/game.h"
 
 namespace wp {

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "control/controller.h"
+#include "core/controller.h"
 #include "hud/hud.h"
 #include "platform/draw/font.h"
 #include "platform/sprite_generators.h"

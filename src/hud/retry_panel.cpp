@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "ball/ball.h"
-#include "control/controller.h"
-#include "control/play_state.h"
+#include "core/ball.h"
+#include "core/controller.h"
+#include "core/play_state.h"
 #include "elements/mole.h"
 #include "elements/molehandler.h"
 #include "hud/hud.h"

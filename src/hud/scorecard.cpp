@@ -1,11 +1,11 @@
 #include <cmath>
 #include <string>
 
-#include "ball/ball.h"
+#include "core/ball.h"
 #include "ball/ball_cup.h"
-#include "control/controller.h"
-#include "control/course.h"
-#include "control/play_state.h"
+#include "core/controller.h"
+#include "core/course.h"
+#include "core/play_state.h"
 #include "hud/hud.h"
 #include "hud/result_words.h"
 #include "platform/draw/canvas.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "ball/ball.h"
-#include "control/controller.h"
-#include "control/course.h"
-#include "control/save_file.h"
+#include "core/ball.h"
+#include "core/controller.h"
+#include "core/course.h"
+#include "core/save_file.h"
 #include "effects/circles4.h"
 #include "hud/hud.h"
 #include "hud/restartpress.h"

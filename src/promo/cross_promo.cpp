@@ -1,6 +1,6 @@
 #include "promo/cross_promo.h"
 
-#include "control/course.h"
+#include "core/course.h"
 #include "platform/game.h"
 
 namespace wp {

@@ -33,9 +33,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ball/ball.h"
-#include "control/controller.h"
-#include "control/course.h"
+#include "core/ball.h"
+#include "core/controller.h"
+#include "core/course.h"
 #include "control/install.h"
 #include "elements/hole.h"
 #include "elements/walls.h"

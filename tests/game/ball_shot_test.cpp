@@ -4,9 +4,9 @@
 #include <cmath>
 #include <fstream>
 
-#include "ball/ball.h"
-#include "control/controller.h"
-#include "control/save_file.h"
+#include "core/ball.h"
+#include "core/controller.h"
+#include "core/save_file.h"
 #include "game_fixture.h"
 #include "named_fields.h"
 #include "platform/ini.h"

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <string>
 
-#include "control/course.h"
+#include "core/course.h"
 #include "platform/game.h"
 #include "platform/rooms.h"
 

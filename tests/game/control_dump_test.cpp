@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "ball/ball.h"
-#include "control/controller.h"
+#include "core/ball.h"
+#include "core/controller.h"
 #include "game_fixture.h"
 #include "platform/headless/dump.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ball/ball.h"
-#include "control/controller.h"
+#include "core/ball.h"
+#include "core/controller.h"
 #include "game_fixture.h"
 #include "named_fields.h"
 #include "platform/sound/mixer.h"

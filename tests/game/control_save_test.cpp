@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "control/controller.h"
-#include "control/save_file.h"
+#include "core/controller.h"
+#include "core/save_file.h"
 #include "game_fixture.h"
 #include "platform/ini.h"
 

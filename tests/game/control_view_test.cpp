@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ball/ball.h"
-#include "control/controller.h"
+#include "core/ball.h"
+#include "core/controller.h"
 #include "game_fixture.h"
 
 namespace wp {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ball/ball.h"
-#include "control/controller.h"
-#include "control/course.h"
+#include "core/ball.h"
+#include "core/controller.h"
+#include "core/course.h"
 #include "game_fixture.h"
 #include "platform/levels/room_builder.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "control/controller.h"
+#include "core/controller.h"
 #include "frontend/buttons.h"
 #include "frontend/firstscreen.h"
 #include "frontend/levelselect.h"

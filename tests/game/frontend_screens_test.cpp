@@ -4,7 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "control/controller.h"
+#include "core/controller.h"
 #include "frontend/finalscreen.h"
 #include "frontend/firstscreen.h"
 #include "frontend/hand.h"

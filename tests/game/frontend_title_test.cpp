@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "control/controller.h"
+#include "core/controller.h"
 #include "frontend/titlescreen.h"
 #include "frontend_fixture.h"
 #include "platform/ini.h"

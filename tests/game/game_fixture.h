@@ -1,5 +1,5 @@
 #pragma once
-#include "control/play_state.h"
+#include "core/play_state.h"
 #include "named_fields.h"
 // Scenario tests of the game: a Game with the game installed (controller first), its save files
 // in a fresh temporary folder, rooms built by a lambda instead of maps, and pointer and key input

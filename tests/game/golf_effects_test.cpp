@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "ball/ball.h"
+#include "core/ball.h"
 #include "effects/circles4.h"
 #include "effects/confetti.h"
 #include "effects/dust.h"
-#include "effects/goo.h"
+#include "elements/goo.h"
 #include "effects/spark.h"
 #include "elements/walls.h"
 #include "golf_fixture.h"

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "ball/ball.h"
-#include "control/controller.h"
-#include "control/course.h"
+#include "core/ball.h"
+#include "core/controller.h"
+#include "core/course.h"
 #include "game_fixture.h"
 #include "named_fields.h"
 #include "pause/pause.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "elements/piece.h"
+#include "core/piece.h"
 #include "hud/restartpress.h"
 #include "hud_fixture.h"
 #include "platform/draw/sprite_bank.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "control/save_file.h"
+#include "core/save_file.h"
 #include "hud/hud.h"
 #include "hud_fixture.h"
 #include "platform/ini.h"

@@ -11,9 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ball/ball.h"
-#include "control/controller.h"
-#include "control/course.h"
+#include "core/ball.h"
+#include "core/controller.h"
+#include "core/course.h"
 #include "game_fixture.h"
 #include "platform/game.h"
 #include "platform/headless/input_script.h"

@@ -2,7 +2,7 @@
 #include <memory>
 #include <span>
 
-#include "control/course.h"
+#include "core/course.h"
 #include "platform/draw/font.h"
 #include "platform/draw/image.h"
 #include "platform/instance.h"

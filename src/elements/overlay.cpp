@@ -1,6 +1,6 @@
-#include "effects/overlay.h"
+#include "elements/overlay.h"
 
-#include "control/course.h"
+#include "core/course.h"
 #include "elements/zone1_art.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/sprite_bank.h"

@@ -1,6 +1,6 @@
-#include "control/save_file.h"
+#include "core/save_file.h"
 
-#include "control/controller.h"
+#include "core/controller.h"
 #include "platform/game.h"
 #include "platform/ini.h"
 

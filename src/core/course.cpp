@@ -1,4 +1,4 @@
-#include "control/course.h"
+#include "core/course.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "elements/piece.h"
+#include "core/piece.h"
 
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "control/play_state.h"
+#include "core/play_state.h"
 
 #include "platform/game.h"
 

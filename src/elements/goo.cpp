@@ -1,9 +1,9 @@
-#include "effects/goo.h"
+#include "elements/goo.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "ball/ball.h"
+#include "core/ball.h"
 #include "elements/walls.h"
 #include "platform/draw/canvas.h"
 #include "platform/game.h"
