@@ -9,6 +9,7 @@ jobs=$(nproc)
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
+scripts/shuffled_tests.sh build/ci
 build/ci/wickputt --check-levels
 scripts/solve_zone.sh build/ci/wickputt
 cmake --preset asan >/dev/null
