@@ -2,11 +2,25 @@
 
 #include "core/ball.h"
 #include "core/controller.h"
+#include "core/piece.h"
 #include "effects/dust.h"
+#include "elements/hole_rules.h"
+#include "elements/key.h"
 #include "platform/game.h"
 #include "platform/sound/mixer.h"
 
 namespace wp {
+
+namespace {
+
+// A fresh ball moved to where the old one last lay safe; that place is its own last safe
+// position too, and its aim starts there.
+void placeSafe(Ball& b, double x, double y) {
+    b.x = b.lsx = b.endx = b.endxx = x;
+    b.y = b.lsy = b.endy = b.endyy = y;
+}
+
+}  // namespace
 
 void explode(Ball& b) {
     Game& g = *b.g;
@@ -37,8 +51,7 @@ Ball* die(Ball& b) {
 Ball* returnToLastSafe(Ball& b) {
     double lx = b.lsx, ly = b.lsy;
     Ball* fresh = replaceBall(b);
-    fresh->x = fresh->lsx = fresh->endx = fresh->endxx = lx;
-    fresh->y = fresh->lsy = fresh->endy = fresh->endyy = ly;
+    placeSafe(*fresh, lx, ly);
     return fresh;
 }
 
@@ -46,6 +59,21 @@ void updateLastSafe(Ball& b) {
     if (b.go != 1) return;
     b.lsx = b.x;
     b.lsy = b.y;
+}
+
+void spiked(Ball& b) {
+    Game& g = *b.g;
+    double lx = b.lsx, ly = b.lsy;
+    Ball* fresh = die(b);
+    Controller* c = controllerOf(g);
+    double* strokes = c ? c->strokeEntry() : nullptr;
+    if (holeRules(g).hazardRestartsHole) {
+        if (strokes) *strokes = 0;
+        restartPieces(g);
+        return;
+    }
+    placeSafe(*fresh, lx, ly);
+    if (lx == fresh->xstart && ly == fresh->ystart && !g.exists<Key>() && strokes) *strokes = 0;
 }
 
 void struckByCart(Ball& b) {

@@ -18,6 +18,10 @@ Ball* returnToLastSafe(Ball& b);
 
 // A ball that has come to rest is safe where it lies.
 void updateLastSafe(Ball& b);
+// Spikes take the ball: a new ball at its last safe position, with no strokes if that is the
+// tee of a hole without keys; in a hole that a hazard restarts, the hole starts again with no
+// strokes.
+void spiked(Ball& b);
 // A cart strikes the ball: it is lost and starts again from the tee with no strokes, and the
 // pieces that a strike resets (plates, big carts) start over.
 void struckByCart(Ball& b);

@@ -4,18 +4,19 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "core/ball.h"
 #include "ball/ball_cup.h"
 #include "ball/ball_lost.h"
 #include "ball/ball_motion.h"
 #include "ball/ball_present.h"
 #include "ball/ball_walls.h"
+#include "core/ball.h"
 #include "core/course.h"
 #include "effects/dust.h"
 #include "elements/bigcart.h"
 #include "elements/key.h"
 #include "elements/mole.h"
 #include "elements/pin.h"
+#include "elements/spikes.h"
 #include "platform/game.h"
 #include "platform/sound/mixer.h"
 
@@ -74,7 +75,11 @@ void Ball::step() {
     vector_y = path.dy;
     // 6. Switches.
     switchmute = std::max(0.0, switchmute - 1);
-    // 7. (spikes)
+    // 7. Spikes, unless a wall comes first on the path.
+    if (spikesOnPath(*this, path)) {
+        spiked(*this);
+        return;
+    }
     // 8. Carts, out of the cup only: a strike loses the ball.
     if (in == 0 && meetsCart(*this, path)) {
         struckByCart(*this);

@@ -6,6 +6,7 @@
 #include "elements/key.h"
 #include "elements/mole.h"
 #include "elements/pin.h"
+#include "elements/spikes.h"
 #include "elements/walls.h"
 #include "platform/game.h"
 #include "platform/instance.h"
@@ -45,6 +46,7 @@ PathProbes probePath(const MotionRef& m, bool probeMoles) {
     p.wallHorizontal = g.firstOnSegment<Walls>(p.lx, p.ly, p.lx + p.dx, p.ly, &self);
     p.key = probe<Key>(g, p, &self);
     p.pin = probe<Pin>(g, p, &self);
+    p.spikes = probe<Spikes>(g, p, &self);
     p.bigcart = probe<Bigcart>(g, p, &self);
     p.bigcart2 = probe<Bigcart2>(g, p, &self);
     p.golfcart = probe<Golfcart>(g, p, &self);

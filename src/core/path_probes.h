@@ -9,6 +9,7 @@ struct Golfcart;
 struct Key;
 struct Mole;
 struct Pin;
+struct Spikes;
 
 // The stretch a ball is about to travel this frame, from its leading corner (one unit off its
 // centre toward its motion on each axis) over the frame's displacement, and what lies on it.
@@ -27,6 +28,7 @@ struct PathProbes {
     Bigcart2* bigcart2 = nullptr;
     Golfcart* golfcart = nullptr;
     Mole* mole = nullptr;
+    Spikes* spikes = nullptr;
 };
 
 }  // namespace wp

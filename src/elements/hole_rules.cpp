@@ -18,6 +18,7 @@ std::map<std::string, HoleRules> table() {
     for (const char* n : {"Hole6", "Hole8", "Hole9"}) t[n].cupNudgeX = 1;
     t["Hole6"].cartLanes = true;
     t["Hole48"].springGate = true;
+    for (const char* n : {"Hole20", "Hole71"}) t[n].hazardRestartsHole = true;
     t["Hole51"].ownKeyGateImage = true;
 
     HoleRules& h54 = t["Hole54"];

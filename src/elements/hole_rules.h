@@ -40,9 +40,10 @@ struct HoleRules {
     bool hasPyramidTopLight = false;
     HoleBox pyramidTopLight{0, 0, 0, 0};
     // Mechanisms a hole has in its own form.
-    bool ownKeyGateImage = false;  // its key gates use their second picture
-    bool springGate = false;       // its key gate follows no key: the hole's first spring opens it
-    bool cartLanes = false;        // golf carts drive in lanes, made at the start and by the controller
+    bool ownKeyGateImage = false;     // its key gates use their second picture
+    bool springGate = false;          // its key gate follows no key: the hole's first spring opens it
+    bool hazardRestartsHole = false;  // a ball lost to spikes or a laser restarts the whole hole
+    bool cartLanes = false;           // golf carts drive in lanes, made at the start and by the controller
 };
 
 const HoleRules& holeRules(int room);

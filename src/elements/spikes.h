@@ -1,0 +1,27 @@
+#pragma once
+#include "core/piece.h"
+#include "elements/area_art.h"
+
+namespace wp {
+
+struct PathProbes;
+
+// A bed of spikes. A ball or clone whose path runs onto them this frame is lost, unless a wall
+// stands between: the path is scanned in 21 steps from its leading corner and the first wall or
+// spikes met decides. Placed as a point it is one 10 × 10 tile; placed as a rectangle or polygon
+// the tile covers the area. Its look follows the zone (`spr_spikes` frame 0 in the second zone, 1
+// in the third, 2 in the fourth; in the first as placed). Spikes keep no state.
+struct Spikes : Piece {
+    WP_KIND(Spikes, "spikes", Piece)
+
+    void create() override;
+    void draw() override;
+
+  private:
+    AreaArt art_;
+};
+
+// The mover's path this frame reaches spikes before any wall: it is lost.
+bool spikesOnPath(const Instance& mover, const PathProbes& p);
+
+}  // namespace wp
