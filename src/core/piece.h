@@ -48,6 +48,9 @@ class Piece : public Instance {
     virtual void newBall() {}
     // A cart has struck the ball.
     virtual void cartStrike() {}
+    // The piece moves or changes by itself as frames pass (carts, moles), so the moment of a putt
+    // matters to where it ends (the solver waits before some putts).
+    virtual bool movesByItself() const { return false; }
 };
 
 // Every piece back to its start state, place by place in restart order.

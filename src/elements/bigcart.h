@@ -31,6 +31,7 @@ struct RouteCart : Piece {
     // a cart strikes the ball.
     void holeRestart() override;
     void cartStrike() override { holeRestart(); }
+    bool movesByItself() const override { return true; }
 
   protected:
     virtual const char* spriteName() const = 0;

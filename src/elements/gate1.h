@@ -25,6 +25,7 @@ struct Gate1 : Walls {
     void holeRestart() override;  // back in its gap, closed, its picture up
     // A spring gate opens when the hole's first spring fires, and stays open until the restart.
     void openBySpring();
+    bool opens() const override { return true; }
 };
 
 // The key gate bar: width and height of its picture, and how far its top lies above its position.

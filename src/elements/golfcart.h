@@ -1,13 +1,14 @@
 #pragma once
-#include "platform/instance.h"
+#include "core/piece.h"
 
 namespace wp {
 
 // A golf cart of Hole6's traffic: it crosses its lane at 1 unit a frame and leaves at the far
 // side; touching it costs the ball its attempt (the cart strike, with the big carts). Drawn as
 // eleven stacked slices of `spr_golfcart`, bobbing and rocking, mirrored when driving left.
-struct Golfcart : Instance {
-    WP_KIND(Golfcart, "golfcart", Instance)
+struct Golfcart : Piece {
+    WP_KIND(Golfcart, "golfcart", Piece)
+    bool movesByItself() const override { return true; }
 
     double backwards = 0;   // spawned at the right side (x = 210): drives left
     double backwards2 = 0;  // set by the start-up spawner: drives left
@@ -23,8 +24,9 @@ struct Golfcart : Instance {
 
 // Hole6's start-up spawner: at its creation it fills the three lanes with three carts each, so the
 // hole opens with its traffic already running.
-struct Golfcartstart : Instance {
-    WP_KIND(Golfcartstart, "golfcartstart", Instance)
+struct Golfcartstart : Piece {
+    WP_KIND(Golfcartstart, "golfcartstart", Piece)
+    bool movesByItself() const override { return true; }
 
     void create() override;
 };

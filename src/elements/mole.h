@@ -11,6 +11,7 @@ namespace wp {
 // of the attempt.
 struct Mole : Walls, Squash {
     WP_KIND(Mole, "mole", Walls)
+    bool movesByItself() const override { return true; }
 
     double up = 0, upbefore = 0;
     double hit = 0;     // whacked

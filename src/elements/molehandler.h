@@ -1,7 +1,7 @@
 #pragma once
 #include <array>
 
-#include "platform/instance.h"
+#include "core/piece.h"
 
 namespace wp {
 
@@ -11,8 +11,9 @@ class Mole;
 // (`first`, `second`, `third`) up and the other two down, and each of its four extra moles
 // (`fourth` … `seventh`) up at random. A mole never pops up under the ball. It draws the shadows
 // of the moles that are up, in the ground behind the course.
-struct Molehandler : Instance {
-    WP_KIND(Molehandler, "molehandler", Instance)
+struct Molehandler : Piece {
+    WP_KIND(Molehandler, "molehandler", Piece)
+    bool movesByItself() const override { return true; }
 
     InstanceId first, second, third;           // the row moles
     InstanceId fourth, fifth, sixth, seventh;  // the extra moles

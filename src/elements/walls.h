@@ -17,6 +17,8 @@ struct Walls : Piece {
 
     void roomStart() override;
     void draw() override;
+    // It opens while the hole is played (gates): a path to the cup may pass where it stands.
+    virtual bool opens() const { return false; }
 };
 
 }  // namespace wp

@@ -7,6 +7,10 @@
 // cores.
 #include "tools/solver.h"
 
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -19,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <numbers>
 #include <queue>
 #include <set>
@@ -27,20 +32,14 @@
 #include <thread>
 #include <tuple>
 
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <nlohmann/json.hpp>
-
+#include "control/install.h"
 #include "core/ball.h"
 #include "core/controller.h"
 #include "core/course.h"
-#include "control/install.h"
 #include "elements/hole.h"
 #include "elements/walls.h"
-#include "platform/game.h"
 #include "platform/draw/sprite_bank.h"
+#include "platform/game.h"
 #include "platform/headless/input_script.h"
 #include "platform/headless/options.h"
 #include "platform/headless/runner.h"
@@ -51,9 +50,9 @@ namespace wp {
 namespace {
 
 constexpr double kDeg = std::numbers::pi / 180;
-constexpr long kFirstPress = 60;    // the camera has slid in by then
-constexpr int kHold = 10;           // frames the drag is held: the shown aim has come 96 % of the way
-constexpr long kShotFrames = 2400;  // a putt that has not settled by then is given up
+constexpr long kFirstPress = 60;     // the camera has slid in by then
+constexpr int kHold = 10;            // frames the drag is held: the shown aim has come 96 % of the way
+constexpr long kShotFrames = 2400;   // a putt that has not settled by then is given up
 constexpr double kSlowEnough = 2.4;  // capture speed, with a little margin
 
 // One putt: frames to wait once the ball is ready, then a drag that aims at `angle` (degrees,
@@ -69,13 +68,13 @@ enum class End { Rest, Sunk, Lost };
 // What one putt led to. Plain data: forked games write it into memory shared with the search.
 struct Outcome {
     End end = End::Lost;
-    double x = 0, y = 0;   // where the ball rests
-    int strokes = 0;       // the hole's stroke count afterwards
-    long frames = 0;       // frames from the room's start to the rest or the drop
-    double approach = 1e9;  // how near the ball came to dropping
+    double x = 0, y = 0;           // where the ball rests
+    int strokes = 0;               // the hole's stroke count afterwards
+    long frames = 0;               // frames from the room's start to the rest or the drop
+    double approach = 1e9;         // how near the ball came to dropping
     std::uint64_t mechanisms = 0;  // the course's state: keys taken, gates, pins, moles
     int keysLeft = 0;
-    long press = 0;        // the frame the putt's press came in
+    long press = 0;         // the frame the putt's press came in
     double ex = 0, ey = 0;  // where the drag ended, in window pixels
 };
 
@@ -104,7 +103,7 @@ bool named(const Instance& i, std::initializer_list<const char*> names) {
 
 // A running game of one room, driven by the script it writes as it goes.
 class Session {
-public:
+  public:
     Session(const SolveRequest& req, const std::string& dataDir) : req_(req) {
         GameOptions go;
         go.dataDir = dataDir;
@@ -185,7 +184,7 @@ public:
 
     const std::vector<std::string>& input() const { return lines_; }
 
-private:
+  private:
     void add(const std::string& line) {
         lines_.push_back(line);
         std::string text;
@@ -217,7 +216,8 @@ private:
         for (Instance* i : game_->instancesInOrder()) {
             if (!named(*i, {"key", "gate1", "pin", "mole"})) continue;
             if (i->kindInfo().name == "key" && i->x >= 0) ++keys;
-            for (long v : {long(std::lround(i->x)), long(std::lround(i->y))}) h = (h ^ std::uint64_t(v + 1000)) * 1099511628211ull;
+            for (long v : {long(std::lround(i->x)), long(std::lround(i->y))})
+                h = (h ^ std::uint64_t(v + 1000)) * 1099511628211ull;
         }
         out.mechanisms = h;
         out.keysLeft = keys;
@@ -234,7 +234,7 @@ private:
 // Path length to the cup around the walls (gates, switches and other pieces that move count as
 // open), on a one-unit grid, for a ball of radius 3.
 class DistanceField {
-public:
+  public:
     explicit DistanceField(Session& s) : d_(kN * kN, kFar) {
         Game& g = s.game();
         const Hole* cup = g.first<Hole>();
@@ -243,7 +243,7 @@ public:
         for (int j = 0; j < kN; ++j)
             for (int i = 0; i < kN; ++i) {
                 Instance* w = g.atPoint(i + 0.5, j + 0.5, Walls::kind());
-                wall[j * kN + i] = w && !named(*w, {"gate1", "gate2", "switch"});
+                wall[j * kN + i] = w && !static_cast<Walls*>(w)->opens();
             }
         for (int j = 0; j < kN; ++j)
             for (int i = 0; i < kN; ++i) {
@@ -284,7 +284,7 @@ public:
         return d_[j * kN + i];
     }
 
-private:
+  private:
     static constexpr int kN = 200;
     static constexpr double kFar = 1e6;
     std::vector<double> d_;
@@ -302,7 +302,7 @@ std::filesystem::path scratchRoot() {
 // start (its art already made); it replays the putts to one resting place, then tries its putts
 // there one after another, each in a forked copy of itself. Up to `workers` jobs run at once.
 class Pool {
-public:
+  public:
     Pool(const SolveRequest& req, int workers)
         : workers_(workers),
           dir_((scratchRoot() / ("wickputt-solve-" + std::to_string(::getpid()))).string()) {
@@ -369,8 +369,9 @@ public:
 
     long evaluations = 0;
 
-private:
-    [[noreturn]] void runJob(const std::vector<Candidate>& cands, std::size_t b, std::size_t e, Outcome* shared) {
+  private:
+    [[noreturn]] void runJob(const std::vector<Candidate>& cands, std::size_t b, std::size_t e,
+                             Outcome* shared) {
         int code = 0;
         try {
             Session& s = *start_;
@@ -418,9 +419,9 @@ struct Node {
 
 // Rooms whose pieces move on their own: there the moment of the putt matters too.
 bool hasTraffic(Game& g) {
-    for (Instance* i : g.instancesInOrder())
-        if (named(*i, {"golfcart", "golfcartstart", "bigcart", "molehandler", "mole"})) return true;
-    return false;
+    bool moving = false;
+    g.each<Piece>([&](Piece* p) { moving = moving || p->movesByItself(); });
+    return moving;
 }
 
 std::vector<Shot> coarseShots(bool traffic) {
@@ -434,7 +435,8 @@ std::vector<Shot> coarseShots(bool traffic) {
     return shots;
 }
 
-std::vector<Shot> aroundShot(const Shot& s, double angleStep, int angleSpan, double lengthStep, int lengthSpan) {
+std::vector<Shot> aroundShot(const Shot& s, double angleStep, int angleSpan, double lengthStep,
+                             int lengthSpan) {
     std::vector<Shot> shots;
     for (int i = -angleSpan; i <= angleSpan; ++i)
         for (int j = -lengthSpan; j <= lengthSpan; ++j) {
@@ -453,7 +455,8 @@ bool better(const Outcome& a, const Outcome& b) {
 
 }  // namespace
 
-int replayStrokes(const SolveRequest& req, const std::vector<std::string>& input, long maxFrames, long* dropFrame) {
+int replayStrokes(const SolveRequest& req, const std::vector<std::string>& input, long maxFrames,
+                  long* dropFrame) {
     std::filesystem::path dir = scratchRoot() / ("wickputt-replay-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     Options o;
@@ -490,7 +493,8 @@ int replayStrokes(const SolveRequest& req, const std::vector<std::string>& input
 SolveResult solve(const SolveRequest& reqIn) {
     SolveRequest req = reqIn;
     int room = roomByName(req.room);
-    if (room < 0 || !isHoleRoom(room)) throw std::invalid_argument("--solve needs a hole room, not " + req.room);
+    if (room < 0 || !isHoleRoom(room))
+        throw std::invalid_argument("--solve needs a hole room, not " + req.room);
     SolveResult res;
     res.par = authoredPars()[std::size_t(holeIndex(room))] - 1;
     int limit = req.maxStrokes > 0 ? req.maxStrokes : res.par + 4;
@@ -501,11 +505,14 @@ SolveResult solve(const SolveRequest& reqIn) {
     std::unique_ptr<DistanceField> field;
     {
         Session& s = pool.start();
-        if (!s.ball() || !s.game().first<Hole>()) throw std::runtime_error(req.room + " has no ball or no cup");
+        if (!s.ball() || !s.game().first<Hole>())
+            throw std::runtime_error(req.room + " has no ball or no cup");
         traffic = hasTraffic(s.game());
         field = std::make_unique<DistanceField>(s);
     }
-    auto score = [&](const Outcome& o) { return field->at(o.x, o.y) + 150.0 * o.keysLeft + 25.0 * o.strokes; };
+    auto score = [&](const Outcome& o) {
+        return field->at(o.x, o.y) + 150.0 * o.keysLeft + 25.0 * o.strokes;
+    };
 
     const std::vector<Shot> coarse = coarseShots(traffic);
     std::vector<Node> beam = {Node{}};
@@ -549,13 +556,16 @@ SolveResult solve(const SolveRequest& reqIn) {
             for (const Node* n : near) {
                 if (parents.size() >= 6 || n->at().approach > 40) break;
                 const Shot& last = n->plan.back();
-                if (!seen.insert({n->plan.size(), std::lround(last.angle / angleStep), std::lround(last.length)}).second)
+                if (!seen.insert(
+                             {n->plan.size(), std::lround(last.angle / angleStep), std::lround(last.length)})
+                         .second)
                     continue;
                 Node parent;
                 parent.plan.assign(n->plan.begin(), n->plan.end() - 1);
                 parent.steps.assign(n->steps.begin(), n->steps.end() - 1);
                 parents.push_back(std::move(parent));
-                for (const Shot& s : aroundShot(last, angleStep, 3, lengthStep, 2)) pairs.push_back({&parents.back(), s});
+                for (const Shot& s : aroundShot(last, angleStep, 3, lengthStep, 2))
+                    pairs.push_back({&parents.back(), s});
             }
             if (pairs.empty()) break;
             evaluate(pairs);
@@ -565,13 +575,15 @@ SolveResult solve(const SolveRequest& reqIn) {
         if (!sunk.empty()) break;
 
         // The next putts start from the most promising places the ball came to rest.
-        std::sort(tried.begin(), tried.end(), [&](const Node& a, const Node& b) { return score(a.at()) < score(b.at()); });
+        std::sort(tried.begin(), tried.end(),
+                  [&](const Node& a, const Node& b) { return score(a.at()) < score(b.at()); });
         std::vector<Node> next;
         std::set<std::tuple<long, long, int, std::uint64_t>> places;
         for (Node& n : tried) {
             const Outcome& o = n.at();
             if (o.end != End::Rest || o.strokes >= limit || next.size() >= beamWidth) continue;
-            if (!places.insert({std::lround(o.x / 4), std::lround(o.y / 4), o.strokes, o.mechanisms}).second) continue;
+            if (!places.insert({std::lround(o.x / 4), std::lround(o.y / 4), o.strokes, o.mechanisms}).second)
+                continue;
             next.push_back(std::move(n));
         }
         beam = std::move(next);
@@ -613,7 +625,8 @@ int solveRoom(const Options& o) {
     std::cout << j.dump() << std::endl;
     char line[160];
     std::snprintf(line, sizeof line, "%s: %s in %.2f s, %ld putts tried\n", req.room.c_str(),
-                  r.found ? (std::to_string(r.strokes) + " strokes").c_str() : "no finish", secs, r.evaluations);
+                  r.found ? (std::to_string(r.strokes) + " strokes").c_str() : "no finish", secs,
+                  r.evaluations);
     std::cerr << line;
     if (!r.found) {
         std::cerr << "wickputt: no finish of " << req.room << " within "
