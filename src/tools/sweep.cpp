@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <tuple>
@@ -177,7 +178,15 @@ int sweepRooms(const Options& o) {
             for (const std::string& l : u.input) std::cout << " " << l << ";";
             std::cout << "\n";
         }
-        if (r.unended.size() > 3) std::cout << "  ... and " << r.unended.size() - 3 << " more\n";
+        if (r.unended.size() > 3) {
+            // The rest by where the ball was held, to the nearest 10 units.
+            std::map<std::pair<long, long>, int> spots;
+            for (std::size_t k = 3; k < r.unended.size(); ++k)
+                ++spots[{std::lround(r.unended[k].x / 10) * 10, std::lround(r.unended[k].y / 10) * 10}];
+            std::cout << "  ... and " << r.unended.size() - 3 << " more, held near";
+            for (const auto& [at, n] : spots) std::cout << " (" << at.first << ", " << at.second << ") ×" << n;
+            std::cout << "\n";
+        }
         std::cout.flush();
         unended += int(r.unended.size());
     }
