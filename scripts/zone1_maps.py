@@ -141,17 +141,20 @@ def hole3():
 
 def hole7():
     m = Map()
-    # A round bowl of stepped hedges; the tee lane enters it from the south. The hole's wall
-    # picture stands at the room origin: the west half of the top hedge.
+    # A bowl of four ramp arms round the flat centre cup; the tee lane enters it from the south.
+    # Hedges fill the corners between the arms: each ramp meets flat floor only at its mouth, so
+    # a ball reaches it only rolling along its push and always rolls back out (flat floor beside
+    # a ramp let a ball crawl across it sideways for minutes). The hole's wall picture stands at
+    # the room origin: the west half of the top hedge.
     m.rect("wall0", 0, 0, 100, 12, layer="walls", frame=5)
     for r in [(100, 0, 100, 12), (0, 12, 12, 154), (188, 12, 12, 154),
               (0, 166, 85, 34), (115, 166, 85, 34), (85, 192, 30, 8),
-              (12, 12, 50, 14), (12, 26, 30, 14), (12, 40, 14, 16),
-              (138, 12, 50, 14), (158, 26, 30, 14), (174, 40, 14, 16),
-              (12, 150, 28, 16), (12, 134, 14, 16), (160, 150, 28, 16), (174, 134, 14, 16)]:
+              (12, 12, 73, 24), (12, 36, 73, 22), (12, 58, 73, 22),
+              (115, 12, 73, 24), (115, 36, 73, 22), (115, 58, 73, 22),
+              (12, 110, 73, 28), (12, 138, 73, 28), (115, 110, 73, 28), (115, 138, 73, 28)]:
         m.wall(*r, frame=5)
-    m.rect("ramp", 26, 40, 59, 110)                  # pushes east
-    m.rect("ramp", 174, 150, 59, 110, rot=180)       # pushes west
+    m.rect("ramp", 12, 80, 73, 30)                   # pushes east
+    m.rect("ramp", 188, 110, 73, 30, rot=180)        # pushes west
     m.rect("ramp", 85, 166, 56, 30, rot=270)         # pushes north
     m.rect("ramp", 115, 12, 68, 30, rot=90)          # pushes south
     m.point("ball", 100, 182); m.point("hole", 100, 95)
