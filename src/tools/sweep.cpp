@@ -9,11 +9,18 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <tuple>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "ball/ball.h"
 #include "control/course.h"
@@ -153,42 +160,118 @@ std::vector<std::string> holesWithMaps(const std::string& levelsDir) {
 
 }  // namespace
 
+namespace {
+
+// One hole's lines of the sweep's output.
+std::string reportOf(const std::string& room, const SweepReport& r, double secs) {
+    std::ostringstream out;
+    char line[200];
+    std::snprintf(line, sizeof line, "%s: par %d, %d putts from the tee and %d resting places, tee sinks %d of %d (%.1f %%), %zu unended, %.1f s\n",
+                  room.c_str(), r.par, r.putts, r.places, r.teeSunk, r.teePutts,
+                  r.teePutts ? 100.0 * r.teeSunk / r.teePutts : 0.0, r.unended.size(), secs);
+    out << line;
+    for (std::size_t k = 0; k < r.unended.size() && k < 3; ++k) {
+        const Unended& u = r.unended[k];
+        std::snprintf(line, sizeof line, "  never ends: at frame %ld the ball is at (%.1f, %.1f), hspd %.3f, vspd %.3f; input:", u.frame,
+                      u.x, u.y, u.hspd, u.vspd);
+        out << line;
+        for (const std::string& l : u.input) out << " " << l << ";";
+        out << "\n";
+    }
+    if (r.unended.size() > 3) {
+        // The rest by where the ball was held, to the nearest 10 units.
+        std::map<std::pair<long, long>, int> spots;
+        for (std::size_t k = 3; k < r.unended.size(); ++k)
+            ++spots[{std::lround(r.unended[k].x / 10) * 10, std::lround(r.unended[k].y / 10) * 10}];
+        out << "  ... and " << r.unended.size() - 3 << " more, held near";
+        for (const auto& [at, n] : spots) out << " (" << at.first << ", " << at.second << ") ×" << n;
+        out << "\n";
+    }
+    return out.str();
+}
+
+struct HoleRun {
+    std::string text;
+    int unended = 0;
+};
+
+HoleRun sweepHole(const Options& o, const std::string& room, int threads) {
+    SweepRequest req;
+    req.setup = {room, o.seed, o.windowW, o.windowH, o.levelsDir};
+    req.threads = threads;
+    auto t = std::chrono::steady_clock::now();
+    SweepReport r = sweep(req);
+    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+    return {reportOf(room, r, secs), int(r.unended.size())};
+}
+
+// Several holes at once, each in a child process with its share of the workers: one hole's
+// pool alone leaves cores idle between its fans. Reports come back through files and are
+// printed in course order.
+std::vector<HoleRun> sweepHoles(const Options& o, const std::vector<std::string>& rooms) {
+    const int cores = putts::workerCount(0);
+    const int atOnce = std::max(1, std::min<int>(int(rooms.size()), cores / 5));
+    const int threads = std::max(1, cores / atOnce);
+    const std::string base = putts::scratchRoot() + "/wickputt-sweep-" + std::to_string(::getpid()) + "-";
+    std::vector<HoleRun> runs(rooms.size());
+    std::map<pid_t, std::size_t> running;
+    std::size_t next = 0;
+    std::cout.flush();
+    std::cerr.flush();
+    while (next < rooms.size() || !running.empty()) {
+        if (next < rooms.size() && int(running.size()) < atOnce) {
+            pid_t pid = ::fork();
+            if (pid < 0) throw std::runtime_error("sweep: cannot fork");
+            if (pid == 0) {
+                int code = 0;
+                try {
+                    HoleRun run = sweepHole(o, rooms[next], threads);
+                    std::ofstream(base + std::to_string(next)) << run.unended << "\n" << run.text;
+                } catch (const std::exception& e) {
+                    std::ofstream(base + std::to_string(next)) << -1 << "\n" << rooms[next] << ": " << e.what() << "\n";
+                    code = 1;
+                }
+                ::_exit(code);
+            }
+            running[pid] = next++;
+            continue;
+        }
+        int status = 0;
+        pid_t done = ::wait(&status);
+        if (done < 0) break;
+        auto it = running.find(done);
+        if (it == running.end()) continue;
+        std::size_t k = it->second;
+        running.erase(it);
+        std::string path = base + std::to_string(k);
+        std::ifstream in(path);
+        int unended = -1;
+        std::string rest((std::istreambuf_iterator<char>(in >> unended)), std::istreambuf_iterator<char>());
+        if (!rest.empty() && rest[0] == '\n') rest.erase(0, 1);
+        if (unended < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            runs[k] = {rest.empty() ? rooms[k] + ": the sweep failed\n" : rest, 1};
+        else
+            runs[k] = {rest, unended};
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+    return runs;
+}
+
+}  // namespace
+
 int sweepRooms(const Options& o) {
     std::vector<std::string> rooms;
     if (o.sweepRoom == "all") rooms = holesWithMaps(o.levelsDir);
     else rooms = {o.sweepRoom};
-    int unended = 0;
     auto t0 = std::chrono::steady_clock::now();
-    for (const std::string& room : rooms) {
-        SweepRequest req;
-        req.setup = {room, o.seed, o.windowW, o.windowH, o.levelsDir};
-        auto t = std::chrono::steady_clock::now();
-        SweepReport r = sweep(req);
-        double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
-        char line[200];
-        std::snprintf(line, sizeof line, "%s: par %d, %d putts from the tee and %d resting places, tee sinks %d of %d (%.1f %%), %zu unended, %.1f s\n",
-                      room.c_str(), r.par, r.putts, r.places, r.teeSunk, r.teePutts,
-                      r.teePutts ? 100.0 * r.teeSunk / r.teePutts : 0.0, r.unended.size(), secs);
-        std::cout << line;
-        for (std::size_t k = 0; k < r.unended.size() && k < 3; ++k) {
-            const Unended& u = r.unended[k];
-            std::snprintf(line, sizeof line, "  never ends: at frame %ld the ball is at (%.1f, %.1f), hspd %.3f, vspd %.3f; input:", u.frame,
-                          u.x, u.y, u.hspd, u.vspd);
-            std::cout << line;
-            for (const std::string& l : u.input) std::cout << " " << l << ";";
-            std::cout << "\n";
-        }
-        if (r.unended.size() > 3) {
-            // The rest by where the ball was held, to the nearest 10 units.
-            std::map<std::pair<long, long>, int> spots;
-            for (std::size_t k = 3; k < r.unended.size(); ++k)
-                ++spots[{std::lround(r.unended[k].x / 10) * 10, std::lround(r.unended[k].y / 10) * 10}];
-            std::cout << "  ... and " << r.unended.size() - 3 << " more, held near";
-            for (const auto& [at, n] : spots) std::cout << " (" << at.first << ", " << at.second << ") ×" << n;
-            std::cout << "\n";
-        }
-        std::cout.flush();
-        unended += int(r.unended.size());
+    std::vector<HoleRun> runs;
+    if (rooms.size() == 1) runs = {sweepHole(o, rooms[0], 0)};
+    else runs = sweepHoles(o, rooms);
+    int unended = 0;
+    for (const HoleRun& r : runs) {
+        std::cout << r.text;
+        unended += r.unended;
     }
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::cout << "sweep: " << rooms.size() << " holes, " << unended << " putts never end, " << int(std::lround(secs)) << " s\n";
