@@ -196,7 +196,10 @@ def hole8_2():
     # of being passed from one push to the other.
     m.rect("rightslide", 68, 112, 22, 30)
     m.rect("leftside2", 110, 112, 22, 30)
-    m.rect("sand", 83, 25, 34, 34)
+    # The sand collar: a 10-unit ring round a clear square about the cup, wide enough that a
+    # dropped ball lies on no sand (sand under the cup would go on sounding under a ball in it).
+    for r in [(76, 18, 48, 10), (76, 56, 48, 10), (76, 28, 10, 28), (114, 28, 10, 28)]:
+        m.rect("sand", *r)
     m.point("ball", 100, 178); m.point("hole", 100, 42)
     finish(m, "Hole8_2")
 
