@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the warnings-as-errors build with its tests, the level checks and the
-# proof that every finished zone-1 hole can be made at par, then the sanitizer build with its tests.
+# Builds and runs every test: the warnings-as-errors build with its tests, the level checks, the
+# proof that every finished zone-1 hole can be made at par and the sweep that every putt on every
+# hole with a map ends, then the sanitizer build with its tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -12,6 +13,7 @@ ctest --preset ci -j "$jobs"
 scripts/shuffled_tests.sh build/ci
 build/ci/wickputt --check-levels
 scripts/solve_zone.sh build/ci/wickputt
+build/ci/wickputt --headless --sweep all
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"

@@ -109,39 +109,52 @@ def hole1_15():
 
 def hole1_2():
     m = Map(); m.border()
-    m.rect("slide", 10, 90, 180, 20)  # belt running east
+    # Belt running east; it ends in open floor, far enough from the east wall that a ball thrown
+    # off it dies before it could bounce back on.
+    m.rect("slide", 10, 90, 110, 20)
     m.point("ball", 100, 178); m.point("hole", 120, 35)
     finish(m, "Hole1_2")
 
 def hole1_3():
     m = Map(); m.border()
     m.wall(55, 88, 90, 26)            # the central hedge
-    m.rect("rightslide", 10, 132, 180, 22)
-    m.rect("leftside2", 10, 54, 180, 20)
+    # Each strip starts at the wall it pushes away from and ends in open floor past the hedge, so
+    # nothing holds the ball against a wall.
+    m.rect("rightslide", 10, 132, 110, 22)
+    m.rect("leftside2", 80, 54, 110, 20)
     m.point("ball", 100, 180); m.point("hole", 100, 24)
     finish(m, "Hole1_3")
 
 def hole3():
     m = Map(); m.border()
-    m.rect("ramp", 10, 105, 90, 60)                 # pushes east
-    m.rect("ramp", 190, 165, 90, 60, rot=180)       # pushes west (Tiled 180 about its corner)
-    m.rect("sand", 80, 110, 40, 32)
+    # The tilted halves lie in bays open only toward the middle: a ball reaches a ramp's depth
+    # only by rolling along its push, so it always rolls back out (a ball crawling across one
+    # sideways would take minutes). Between the bays lies flat floor round the sand trap, wider
+    # than the ball, so no ball is both on sand and on a ramp (it would never come to rest).
+    m.wall(10, 95, 64, 10); m.wall(126, 95, 64, 10)      # the bays' roofs
+    m.wall(10, 165, 64, 25); m.wall(126, 165, 64, 25)    # their floors, round the tee lane
+    m.rect("ramp", 10, 105, 64, 60)                 # pushes east
+    m.rect("ramp", 190, 165, 64, 60, rot=180)       # pushes west (Tiled 180 about its corner)
+    m.rect("sand", 84, 112, 32, 18)                 # shallow: a firm straight putt still gets through
     m.point("ball", 100, 182); m.point("hole", 100, 74)
     finish(m, "Hole3")
 
 def hole7():
     m = Map()
-    # A round bowl of stepped hedges; the tee lane enters it from the south. The hole's wall
-    # picture stands at the room origin: the west half of the top hedge.
+    # A bowl of four ramp arms round the flat centre cup; the tee lane enters it from the south.
+    # Hedges fill the corners between the arms: each ramp meets flat floor only at its mouth, so
+    # a ball reaches it only rolling along its push and always rolls back out (flat floor beside
+    # a ramp let a ball crawl across it sideways for minutes). The hole's wall picture stands at
+    # the room origin: the west half of the top hedge.
     m.rect("wall0", 0, 0, 100, 12, layer="walls", frame=5)
     for r in [(100, 0, 100, 12), (0, 12, 12, 154), (188, 12, 12, 154),
               (0, 166, 85, 34), (115, 166, 85, 34), (85, 192, 30, 8),
-              (12, 12, 50, 14), (12, 26, 30, 14), (12, 40, 14, 16),
-              (138, 12, 50, 14), (158, 26, 30, 14), (174, 40, 14, 16),
-              (12, 150, 28, 16), (12, 134, 14, 16), (160, 150, 28, 16), (174, 134, 14, 16)]:
+              (12, 12, 73, 24), (12, 36, 73, 22), (12, 58, 73, 22),
+              (115, 12, 73, 24), (115, 36, 73, 22), (115, 58, 73, 22),
+              (12, 110, 73, 28), (12, 138, 73, 28), (115, 110, 73, 28), (115, 138, 73, 28)]:
         m.wall(*r, frame=5)
-    m.rect("ramp", 26, 40, 59, 110)                  # pushes east
-    m.rect("ramp", 174, 150, 59, 110, rot=180)       # pushes west
+    m.rect("ramp", 12, 80, 73, 30)                   # pushes east
+    m.rect("ramp", 188, 110, 73, 30, rot=180)        # pushes west
     m.rect("ramp", 85, 166, 56, 30, rot=270)         # pushes north
     m.rect("ramp", 115, 12, 68, 30, rot=90)          # pushes south
     m.point("ball", 100, 182); m.point("hole", 100, 95)
@@ -157,7 +170,12 @@ def hole8():
         m.wall(10 + k * 10, 24, 10, 83, frame=5)
         m.wall(10 + k * 10, 107, 10, 83, frame=5)
     m.rect("slide", 150, 160, 100, 40, rot=270)      # up the east lane
-    m.rect("slide", 190, 24, 130, 14, rot=180)       # west along the top corridor, ends at x 60
+    # West along the top corridor over the block, from x 146 to 60. Over the east lane only a
+    # strip along the top wall pushes west: a ball it reaches (its mask 4 units round its centre)
+    # rolls clear of the block's top, so it is carried into the corridor instead of being held
+    # against the block's east face.
+    m.rect("slide", 146, 24, 86, 14, rot=180)
+    m.rect("slide", 190, 18, 44, 8, rot=180)
     m.point("ball", 170, 182); m.point("hole", 29, 17)
     finish(m, "Hole8")
 
@@ -174,9 +192,14 @@ def hole8_2():
     for r in [(0, 0, 200, 10), (0, 190, 200, 10), (0, 10, 10, 180), (190, 10, 10, 180),
               (10, 10, 58, 60), (132, 10, 58, 60), (10, 70, 58, 72), (132, 70, 58, 72), (68, 10, 64, 6)]:
         m.wall(*r, frame=5)
-    m.rect("rightslide", 68, 112, 32, 30)
-    m.rect("leftside2", 100, 112, 32, 30)
-    m.rect("sand", 83, 25, 34, 34)
+    # Inward slides with flat floor between them: a ball thrown across dies in the gap instead
+    # of being passed from one push to the other.
+    m.rect("rightslide", 68, 112, 22, 30)
+    m.rect("leftside2", 110, 112, 22, 30)
+    # The sand collar: a 10-unit ring round a clear square about the cup, wide enough that a
+    # dropped ball lies on no sand (sand under the cup would go on sounding under a ball in it).
+    for r in [(76, 18, 48, 10), (76, 56, 48, 10), (76, 28, 10, 28), (114, 28, 10, 28)]:
+        m.rect("sand", *r)
     m.point("ball", 100, 178); m.point("hole", 100, 42)
     finish(m, "Hole8_2")
 

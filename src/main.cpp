@@ -10,6 +10,7 @@
 #include "platform/sound/mixer.h"
 #include "tools/check_levels.h"
 #include "tools/solver.h"
+#include "tools/sweep.h"
 
 int main(int argc, char** argv) {
     try {
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (!o.solveRoom.empty()) return wp::solveRoom(o);
+        if (!o.sweepRoom.empty()) return wp::sweepRooms(o);
         if (o.headless) return wp::runHeadless(o);
         return wp::runWindowed(o);
     } catch (const std::invalid_argument& e) {

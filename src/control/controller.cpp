@@ -286,7 +286,16 @@ void Controller::roomStart() {
     if (double* e = strokeEntry()) *e = 0;
 }
 
-void Controller::roomEnd() { overlimit = 0; }
+void Controller::roomEnd() {
+    overlimit = 0;
+    // A hole left before its ball dropped (an arrow key, EXIT, a restart, any room change) takes
+    // its completed result back from the save: the abandoned attempt's running count must not
+    // reach the file with the next capture, which writes every entry.
+    int room = g->room();
+    if (!hasTableSlot(room)) return;
+    const Ball* ball = g->first<Ball>();
+    if (!(ball && ball->in == 1)) save::readStrokeBack(*g, *this, holeIndex(room));
+}
 
 void Controller::gameEnd() { fonts.reset(); }
 

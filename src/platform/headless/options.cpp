@@ -14,6 +14,7 @@ const char* kUsage =
     "                [--dump FRAMES] [--screenshot FRAME:FILE.png]...\n"
     "       wickputt --check-levels [--levels DIR]\n"
     "       wickputt --headless --solve ROOM [--max-strokes N] [--seed N]\n"
+    "       wickputt --headless --sweep ROOM|all [--seed N]\n"
     "       wickputt --export-sounds DIR\n";
 
 namespace {
@@ -96,6 +97,7 @@ Options parseOptions(int argc, char** argv) {
             o.screenshots.push_back({toLong(v.substr(0, c), a), v.substr(c + 1)});
         } else if (a == "--check-levels") o.checkLevels = true;
         else if (a == "--solve") o.solveRoom = value();
+        else if (a == "--sweep") o.sweepRoom = value();
         else if (a == "--max-strokes") {
             o.maxStrokes = int(toLong(value(), a));
             if (o.maxStrokes < 1) throw std::invalid_argument("--max-strokes: must be at least 1");

@@ -24,6 +24,7 @@ struct Options {
     // Tools, each run instead of playing.
     bool checkLevels = false;
     std::string solveRoom;
+    std::string sweepRoom;  // a hole, or "all"
     int maxStrokes = -1;
     std::string exportSoundsDir;
     bool help = false;

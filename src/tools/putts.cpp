@@ -1,0 +1,342 @@
+#include "tools/putts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <numbers>
+#include <queue>
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/ball.h"
+#include "core/controller.h"
+#include "core/piece.h"
+#include "control/install.h"
+#include "elements/hole.h"
+#include "elements/walls.h"
+#include "platform/draw/sprite_bank.h"
+#include "platform/game.h"
+#include "platform/rooms.h"
+
+namespace wp::putts {
+
+namespace {
+
+constexpr double kDeg = std::numbers::pi / 180;
+constexpr double kSlowEnough = 2.4;  // capture speed, with a little margin
+
+}  // namespace
+
+std::string fmt(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    std::string s = buf;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    if (s == "-0") s = "0";
+    return s;
+}
+
+std::vector<std::string> shotLines(long press, double cx, double cy, double ex, double ey) {
+    return {std::to_string(press) + " press " + fmt(cx) + " " + fmt(cy),
+            std::to_string(press + 1) + " move " + fmt(ex) + " " + fmt(ey),
+            std::to_string(press + 2 + kHold) + " release " + fmt(ex) + " " + fmt(ey)};
+}
+
+std::vector<std::string> scriptOf(const Setup& s, const std::vector<Outcome>& steps) {
+    std::vector<std::string> lines;
+    for (const Outcome& o : steps)
+        for (const std::string& l : shotLines(o.press, s.windowW / 2.0, s.windowH / 2.0, o.ex, o.ey))
+            lines.push_back(l);
+    return lines;
+}
+
+bool named(const Instance& i, std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        if (i.kindInfo().name == n) return true;
+    return false;
+}
+
+bool hasTraffic(Game& g) {
+    bool moving = false;
+    g.each<Piece>([&](Piece* p) { moving = moving || p->movesByItself(); });
+    return moving;
+}
+
+// ---------------------------------------------------------------- Session
+
+Session::Session(const Setup& setup, const std::string& dataDir) : setup_(setup) {
+    GameOptions go;
+    go.dataDir = dataDir;
+    go.levelsDir = setup.levelsDir;
+    go.seed = setup.seed;
+    go.windowW = setup.windowW;
+    go.windowH = setup.windowH;
+    go.pixels = false;
+    game_ = std::make_unique<Game>(go);
+    installGame(*game_);
+    int room = roomByName(setup.room);
+    if (room < 0) throw std::runtime_error("unknown room: " + setup.room);
+    game_->start(room);
+}
+
+Session::~Session() = default;
+
+Ball* Session::ball() const { return game_->first<Ball>(); }
+
+int Session::strokes() const {
+    Controller* c = controllerOf(*game_);
+    return c ? int(c->strokes()) : 0;
+}
+
+bool Session::untilReady(long cap) {
+    for (long n = 0; n < cap; ++n) {
+        Ball* b = ball();
+        if (b && b->go == 1 && b->in == 0) return true;
+        if (b && b->in == 1) return false;
+        run();
+    }
+    return false;
+}
+
+Outcome Session::shoot(const Shot& s) {
+    Outcome out;
+    out.end = End::Lost;
+    if (!untilReady(kShotFrames)) return finish(out);
+    long press = std::max(frame_ + 1, kFirstPress) + s.wait;
+    int before = strokes();
+    double k = pixelsPerUnit();
+    double cx = setup_.windowW / 2.0, cy = setup_.windowH / 2.0;
+    // The aim point moves against the drag.
+    double ex = cx - k * s.length * std::cos(s.angle * kDeg);
+    double ey = cy + k * s.length * std::sin(s.angle * kDeg);
+    out.press = press;
+    out.ex = ex;
+    out.ey = ey;
+    for (const std::string& l : shotLines(press, cx, cy, ex, ey)) add(l);
+    while (frame_ < press + 2 + kHold) run();
+    const Hole* cup = game_->first<Hole>();
+    long still = 0;
+    for (long n = 0; n < kShotFrames; ++n) {
+        run();
+        Ball* b = ball();
+        if (!b) continue;
+        if (cup && b->in == 0) {
+            double d = std::hypot(b->x - cup->x, b->y - cup->y);
+            double fast = std::max(0.0, std::max(b->hspd, b->vspd) - kSlowEnough);
+            out.approach = std::min(out.approach, d + 12 * fast);
+        }
+        if (b->in == 1) {
+            out.end = End::Sunk;
+            out.approach = 0;
+            return finish(out);
+        }
+        if (b->go == 1) {
+            out.end = strokes() == before ? End::Lost : End::Rest;  // no putt: nothing learnt
+            return finish(out);
+        }
+        // Resting but not ready: out of strokes.
+        still = b->hspd < 0.08 && b->vspd < 0.08 ? still + 1 : 0;
+        if (still > 10) return finish(out);
+    }
+    out.end = End::Unended;
+    return finish(out);
+}
+
+void Session::add(const std::string& line) {
+    lines_.push_back(line);
+    std::string text;
+    for (const std::string& l : lines_) text += l + "\n";
+    script_ = InputScript();
+    script_.parse(text, "putts");
+    for (long f = 1; f <= frame_; ++f) script_.at(f);  // the script's pointer state up to now
+}
+
+void Session::run() {
+    ++frame_;
+    game_->runFrame(script_.at(frame_));
+}
+
+double Session::pixelsPerUnit() const {
+    const View& v = game_->view;
+    return std::min(double(setup_.windowW) / v.w, double(setup_.windowH) / v.h);
+}
+
+Outcome Session::finish(Outcome& out) {
+    out.strokes = strokes();
+    out.frames = frame_;
+    if (Ball* b = ball()) {
+        out.x = b->x;
+        out.y = b->y;
+        out.hspd = b->hspd;
+        out.vspd = b->vspd;
+    }
+    std::uint64_t h = 1469598103934665603ull;
+    int keys = 0;
+    for (Instance* i : game_->instancesInOrder()) {
+        if (!named(*i, {"key", "gate1", "pin", "mole"})) continue;
+        if (i->kindInfo().name == "key" && i->x >= 0) ++keys;
+        for (long v : {long(std::lround(i->x)), long(std::lround(i->y))}) h = (h ^ std::uint64_t(v + 1000)) * 1099511628211ull;
+    }
+    out.mechanisms = h;
+    out.keysLeft = keys;
+    return out;
+}
+
+// ---------------------------------------------------------------- DistanceField
+
+DistanceField::DistanceField(Session& s) : d_(kN * kN, kFar) {
+    Game& g = s.game();
+    const Hole* cup = g.first<Hole>();
+    if (!cup) return;
+    std::vector<char> wall(kN * kN, 0), blocked(kN * kN, 0);
+    for (int j = 0; j < kN; ++j)
+        for (int i = 0; i < kN; ++i) {
+            Instance* w = g.atPoint(i + 0.5, j + 0.5, Walls::kind());
+            wall[j * kN + i] = w && !static_cast<Walls*>(w)->opens();
+        }
+    for (int j = 0; j < kN; ++j)
+        for (int i = 0; i < kN; ++i) {
+            bool b = i < 1 || j < 1 || i >= kN - 1 || j >= kN - 1;
+            for (int dj = -3; dj <= 3 && !b; ++dj)
+                for (int di = -3; di <= 3 && !b; ++di) {
+                    int u = i + di, v = j + dj;
+                    if (di * di + dj * dj > 9 || u < 0 || v < 0 || u >= kN || v >= kN) continue;
+                    b = wall[v * kN + u];
+                }
+            blocked[j * kN + i] = b;
+        }
+    using Item = std::pair<double, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+    int ci = std::clamp(int(cup->x), 0, kN - 1), cj = std::clamp(int(cup->y), 0, kN - 1);
+    d_[cj * kN + ci] = 0;
+    open.push({0, cj * kN + ci});
+    while (!open.empty()) {
+        auto [dist, c] = open.top();
+        open.pop();
+        if (dist > d_[c]) continue;
+        int i = c % kN, j = c / kN;
+        for (int dj = -1; dj <= 1; ++dj)
+            for (int di = -1; di <= 1; ++di) {
+                int u = i + di, v = j + dj;
+                if ((!di && !dj) || u < 0 || v < 0 || u >= kN || v >= kN || blocked[v * kN + u]) continue;
+                double nd = dist + (di && dj ? std::numbers::sqrt2 : 1.0);
+                if (nd < d_[v * kN + u]) {
+                    d_[v * kN + u] = nd;
+                    open.push({nd, v * kN + u});
+                }
+            }
+    }
+}
+
+double DistanceField::at(double x, double y) const {
+    int i = int(std::floor(x)), j = int(std::floor(y));
+    if (i < 0 || j < 0 || i >= kN || j >= kN) return kFar;
+    return d_[j * kN + i];
+}
+
+// ---------------------------------------------------------------- Pool
+
+std::string scratchRoot() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return std::filesystem::temp_directory_path().string();
+}
+
+Pool::Pool(const Setup& setup, int workers)
+    : workers_(workers),
+      dir_((std::filesystem::path(scratchRoot()) / ("wickputt-putts-" + std::to_string(::getpid()))).string()) {
+    std::filesystem::create_directories(dir_);
+    start_ = std::make_unique<Session>(setup, dir_);
+    start_->game().sprites().generateAll();
+}
+
+Pool::~Pool() {
+    start_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+std::vector<Outcome> Pool::run(const std::vector<Candidate>& cands) {
+    std::vector<Outcome> out(cands.size());
+    if (cands.empty()) return out;
+    std::size_t bytes = cands.size() * sizeof(Outcome);
+    void* mem = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (mem == MAP_FAILED) throw std::runtime_error("putts: cannot map shared memory");
+    auto* shared = static_cast<Outcome*>(mem);
+    for (std::size_t k = 0; k < cands.size(); ++k) new (&shared[k]) Outcome();
+    // Jobs: runs of candidates with the same resting place, cut so every worker gets some.
+    std::size_t slice = std::max<std::size_t>(4, cands.size() / std::size_t(workers_ * 3) + 1);
+    std::vector<std::pair<std::size_t, std::size_t>> jobs;
+    for (std::size_t b = 0; b < cands.size();) {
+        std::size_t e = b + 1;
+        while (e < cands.size() && e - b < slice && cands[e].plan == cands[b].plan) ++e;
+        jobs.push_back({b, e});
+        b = e;
+    }
+    std::cout.flush();
+    std::cerr.flush();
+    std::set<pid_t> running;
+    std::size_t nextJob = 0;
+    while (nextJob < jobs.size() || !running.empty()) {
+        if (nextJob < jobs.size() && int(running.size()) < workers_) {
+            auto [b, e] = jobs[nextJob++];
+            pid_t pid = ::fork();
+            if (pid < 0) throw std::runtime_error("putts: cannot fork");
+            if (pid == 0) runJob(cands, b, e, shared);  // never returns
+            running.insert(pid);
+            continue;
+        }
+        int status = 0;
+        pid_t done = ::wait(&status);
+        if (done < 0) break;
+        running.erase(done);
+    }
+    for (std::size_t k = 0; k < cands.size(); ++k) out[k] = shared[k];
+    ::munmap(mem, bytes);
+    evaluations += long(cands.size());
+    return out;
+}
+
+void Pool::runJob(const std::vector<Candidate>& cands, std::size_t b, std::size_t e, Outcome* shared) {
+    int code = 0;
+    try {
+        Session& s = *start_;
+        bool there = true;
+        for (const Shot& shot : *cands[b].plan)
+            if (s.shoot(shot).end != End::Rest) there = false;
+        for (std::size_t k = b; k < e && there; ++k) {
+            pid_t pid = ::fork();
+            if (pid == 0) {
+                Outcome o = s.shoot(cands[k].shot);
+                shared[k] = o;
+                ::_exit(0);
+            }
+            if (pid < 0) {
+                shared[k] = s.shoot(cands[k].shot);  // no more processes: the rest are lost
+                break;
+            }
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+        }
+    } catch (...) {
+        code = 1;
+    }
+    ::_exit(code);
+}
+
+int workerCount(int requested) {
+    if (requested > 0) return requested;
+    if (const char* t = std::getenv("WICKPUTT_SOLVER_THREADS"); t && std::atoi(t) > 0) return std::atoi(t);
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+}  // namespace wp::putts

@@ -1,0 +1,160 @@
+#pragma once
+// Putts made as real pointer input and played with the game's own frame loop, shared by the hole
+// solver and the putt sweep. A game is brought to a resting place by replaying the putts that
+// lead there from the room's start; each putt tried from it runs in a forked copy of that
+// process, an exact snapshot of the whole game (its random stream and sound state included), and
+// as many run at once as there are workers.
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/headless/input_script.h"
+
+namespace wp {
+
+class Game;
+class Instance;
+struct Ball;
+
+namespace putts {
+
+constexpr long kFirstPress = 60;  // the camera has slid in by then
+constexpr int kHold = 10;         // frames the drag is held: the shown aim has come 96 % of the way
+constexpr long kShotFrames = 2400;  // a putt that has not ended by then never will
+
+// What the game runs with: the room, its seed, the window the pointer input is made for, the maps.
+struct Setup {
+    std::string room;
+    std::uint64_t seed = 1;
+    int windowW = 400, windowH = 756;
+    std::string levelsDir;
+};
+
+// One putt: frames to wait once the ball is ready, then a drag that aims at `angle` (degrees,
+// counter-clockwise, the way the ball goes) with an aim `length` units long.
+struct Shot {
+    int wait = 0;
+    double angle = 0;
+    double length = 0;
+};
+
+// Rest: the ball rests ready for the next putt. Sunk: it dropped. Lost: no putt was made, the
+// strokes ran out, or a hazard took the ball and the stroke count came back. Unended: still
+// moving after kShotFrames frames.
+enum class End { Rest, Sunk, Lost, Unended };
+
+// What one putt led to. Plain data: forked games write it into memory shared with the search.
+struct Outcome {
+    End end = End::Lost;
+    double x = 0, y = 0;         // where the ball rests (or is, when the putt has not ended)
+    double hspd = 0, vspd = 0;   // its speeds then
+    int strokes = 0;             // the hole's stroke count afterwards
+    long frames = 0;             // frames from the room's start to the rest or the drop
+    double approach = 1e9;       // how near the ball came to dropping
+    std::uint64_t mechanisms = 0;  // the course's state: keys taken, gates, pins, moles
+    int keysLeft = 0;
+    long press = 0;              // the frame the putt's press came in
+    double ex = 0, ey = 0;       // where the drag ended, in window pixels
+};
+
+// A number as the input script writes it: two decimals at most, no trailing zeros.
+std::string fmt(double v);
+
+// The input lines of one putt: press, one move, the hold, release.
+std::vector<std::string> shotLines(long press, double cx, double cy, double ex, double ey);
+
+// The input script of a chain of putts from the room's start, from what each led to.
+std::vector<std::string> scriptOf(const Setup& s, const std::vector<Outcome>& steps);
+
+bool named(const Instance& i, std::initializer_list<const char*> names);
+
+// Rooms whose pieces move on their own: there the moment of the putt matters too.
+bool hasTraffic(Game& g);
+
+// A running game of one room, driven by the script it writes as it goes.
+class Session {
+public:
+    Session(const Setup& setup, const std::string& dataDir);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    Game& game() { return *game_; }
+    Ball* ball() const;
+    int strokes() const;
+    long frame() const { return frame_; }
+
+    // Runs until the ball may be putted. False when it never is (in the cup, out of strokes).
+    bool untilReady(long cap);
+    // Makes one putt and runs until the ball rests again, drops, is lost, or kShotFrames pass.
+    Outcome shoot(const Shot& s);
+
+    const std::vector<std::string>& input() const { return lines_; }
+
+private:
+    void add(const std::string& line);
+    void run();
+    double pixelsPerUnit() const;
+    Outcome finish(Outcome& out);
+
+    Setup setup_;
+    std::unique_ptr<Game> game_;
+    InputScript script_;
+    std::vector<std::string> lines_;
+    long frame_ = 0;
+};
+
+// Path length to the cup around the walls (gates, switches and other pieces that move count as
+// open), on a one-unit grid, for a ball of radius 3.
+class DistanceField {
+public:
+    explicit DistanceField(Session& s);
+    double at(double x, double y) const;
+
+private:
+    static constexpr int kN = 200;
+    static constexpr double kFar = 1e6;
+    std::vector<double> d_;
+};
+
+// Where the games keep their save files: memory-backed when the machine has it, since every putt
+// writes the putt total.
+std::string scratchRoot();
+
+// Runs putts from resting places. Every job is a forked copy of a game made once at the room's
+// start (its art already made); it replays the putts to one resting place, then tries its putts
+// there one after another, each in a forked copy of itself. Up to `workers` jobs run at once.
+class Pool {
+public:
+    Pool(const Setup& setup, int workers);
+    ~Pool();
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+
+    // The game at the room's start, before its first frame: for looking, never for running.
+    Session& start() { return *start_; }
+
+    // Each candidate: the putts to its resting place, and the putt to try from there.
+    struct Candidate {
+        const std::vector<Shot>* plan;
+        Shot shot;
+    };
+    std::vector<Outcome> run(const std::vector<Candidate>& cands);
+
+    long evaluations = 0;
+
+private:
+    [[noreturn]] void runJob(const std::vector<Candidate>& cands, std::size_t b, std::size_t e, Outcome* shared);
+
+    int workers_;
+    std::string dir_;
+    std::unique_ptr<Session> start_;
+};
+
+// Workers for a pool: `requested` when above 0, else WICKPUTT_SOLVER_THREADS when set, else one per core.
+int workerCount(int requested);
+
+}  // namespace putts
+}  // namespace wp
