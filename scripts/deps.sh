@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages the game and its tests need, only when one is missing.
 set -euo pipefail
-pkgs=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libcurl4-openssl-dev libpugixml-dev
+pkgs=(build-essential cmake pkg-config libsdl2-dev libstb-dev libcurl4-openssl-dev libpugixml-dev
       nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth sox tiled python3)
 missing=()
 for p in "${pkgs[@]}"; do
