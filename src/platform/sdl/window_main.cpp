@@ -1,4 +1,4 @@
-#include "platform/sdl/window_main.h"
+#include "platform/window_main.h"
 
 #include "platform/draw/window_host.h"
 #include "platform/headless/runner.h"
