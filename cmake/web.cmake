@@ -54,6 +54,8 @@ function(wp_web_site target)
   file(GLOB_RECURSE data CONFIGURE_DEPENDS ${WP_ROOT}/assets/* ${WP_ROOT}/levels/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/wickputt_lib.js ${data})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WP_WEB_SITE})
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/index.html ${WP_WEB_SITE}/index.html)
+  add_custom_command(OUTPUT ${WP_WEB_SITE}/index.html
+    COMMAND ${CMAKE_COMMAND} -E copy ${web}/index.html ${WP_WEB_SITE}/index.html
+    DEPENDS ${web}/index.html)
+  add_custom_target(${target}_page ALL DEPENDS ${WP_WEB_SITE}/index.html)
 endfunction()

@@ -205,11 +205,19 @@ void noteStoredSaves() {
 }
 
 FrameInput nextInput() {
-    if (run->replay && run->recorder.frames() < run->replayEnd) {
+    if (run->replay) {
+        run->pending = FrameInput{};  // the player watches
         FrameInput in = run->replay->at(run->recorder.frames() + 1);
+        if (run->recorder.frames() + 1 >= run->replayEnd) {
+            // The replay is over: the pointer stays where it left it until the player moves it.
+            run->replay.reset();
+            run->held = in.held;
+            run->mx = in.mx;
+            run->my = in.my;
+            run->pending = FrameInput{};
+        }
         return in;
     }
-    run->replay.reset();
     FrameInput in = run->pending;
     in.held = run->held;
     in.mx = run->mx;
