@@ -69,6 +69,11 @@ void InputRecorder::add(const FrameInput& in) {
     my_ = in.my;
 }
 
+std::string InputRecorder::replay(const std::string& room, std::uint64_t seed) const {
+    return "# wickputt replay" + (room.empty() ? std::string() : " --room " + room) + " --seed " +
+           std::to_string(seed) + "\n# " + std::to_string(frame_) + " frames, from a new player's start\n" + text_;
+}
+
 void InputScript::load(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::invalid_argument("cannot read input file " + path);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -42,6 +43,9 @@ public:
     long frames() const { return frame_; }
     const std::string& text() const { return text_; }
     void clear() { *this = InputRecorder(); }
+    // The script to share: a first line naming the start room (empty: the title screen) and the
+    // seed, which the page's replays read, then the events.
+    std::string replay(const std::string& room, std::uint64_t seed) const;
 
 private:
     std::string text_;

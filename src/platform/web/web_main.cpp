@@ -363,10 +363,7 @@ EMSCRIPTEN_KEEPALIVE const char* wp_web_dump(void) {
 EMSCRIPTEN_KEEPALIVE const char* wp_web_recording(void) {
     using wp::run;
     if (!run) return "";
-    const wp::Options& o = run->current;
-    run->text = "# wickputt replay" + (o.room.empty() ? std::string() : " --room " + o.room) + " --seed " +
-                std::to_string(o.seed) + "\n# " + std::to_string(run->recorder.frames()) +
-                " frames, from a new player's start\n" + run->recorder.text();
+    run->text = run->recorder.replay(run->current.room, run->current.seed);
     return run->text.c_str();
 }
 
