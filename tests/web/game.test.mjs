@@ -62,7 +62,7 @@ async function playSolution(page, s, chosen) {
   return { dumps, sunk };
 }
 
-test('the page draws the title screen as the native game does, and its own clock runs no faster than 60 a second', async () => {
+test('the page draws the title screen as the native game does; by itself it runs no faster than 60 frames a second, with sound from the first gesture', async () => {
   const context = await b.browser.newContext({ viewport });
   try {
     const { page, errors } = await openGame(context, b.url, { frames: 'manual' });
@@ -82,6 +82,10 @@ test('the page draws the title screen as the native game does, and its own clock
     const [f1, t1] = await live.evaluate(() => [Module._wp_web_frame(), performance.now()]);
     assert.ok(f1 > f0, 'the page runs frames by itself');
     assert.ok(f1 - f0 <= (t1 - t0) / (1000 / 60) + 2, `${f1 - f0} frames in ${Math.round(t1 - t0)} ms`);
+    // Sound starts with the first gesture.
+    assert.equal(await live.evaluate(() => Module.audioFramesQueued ?? 0), 0);
+    await live.mouse.click(200, 20);
+    await live.waitForFunction(() => Module.audioFramesQueued > 10, null, { timeout: 5000 });
     assert.deepEqual(errors, []);
   } finally {
     await context.close();

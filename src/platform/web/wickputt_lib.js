@@ -146,6 +146,7 @@ mergeInto(LibraryManager.library, {
     src.connect(a.destination);
     src.start(WP.audioNext);
     WP.audioNext += samples / 48000;
+    Module['audioFramesQueued'] = (Module['audioFramesQueued'] || 0) + 1;
   },
 
   wp_page_open_url: function(url) {
