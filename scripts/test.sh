@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the warnings-as-errors build with its tests, the level checks, the
 # proof that every finished zone-1 hole can be made at par and the sweep that every putt on every
-# hole with a map ends, then the sanitizer build with its tests.
+# hole with a map ends, the browser build (Emscripten) with its tests in headless Chromium, then the
+# sanitizer build with its tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh --browser
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 jobs=$(nproc)
 cmake --preset ci >/dev/null
@@ -14,6 +15,9 @@ scripts/shuffled_tests.sh build/ci
 build/ci/wickputt --check-levels
 scripts/solve_zone.sh build/ci/wickputt
 build/ci/wickputt --headless --sweep all
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
+(cd tests/web && node --test --test-concurrency=1)
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"

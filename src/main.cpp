@@ -5,7 +5,7 @@
 
 #include "platform/headless/options.h"
 #include "platform/headless/runner.h"
-#include "platform/sdl/window_main.h"
+#include "platform/window_main.h"
 #include "platform/sound/export.h"
 #include "platform/sound/mixer.h"
 #include "tools/check_levels.h"

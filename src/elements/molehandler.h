@@ -5,7 +5,7 @@
 
 namespace wp {
 
-class Mole;
+struct Mole;
 
 // The mole field's dealer. Every three seconds it deals a new pattern: one of its three row moles
 // (`first`, `second`, `third`) up and the other two down, and each of its four extra moles

@@ -16,7 +16,7 @@ namespace wp {
 
 class Game;
 class Instance;
-struct Ball;
+class Ball;
 
 namespace putts {
 

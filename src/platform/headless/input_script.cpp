@@ -1,5 +1,8 @@
 #include "platform/headless/input_script.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -15,6 +18,60 @@ int keyByName(const std::string& n) {
     if (n.size() == 1 && n[0] >= 'A' && n[0] <= 'Z') return n[0];
     if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') return n[0] - 'a' + 'A';
     return -1;
+}
+
+std::string keyName(int k) {
+    switch (k) {
+        case key::Backspace: return "Backspace";
+        case key::Left: return "Left";
+        case key::Right: return "Right";
+        case key::Up: return "Up";
+        case key::Down: return "Down";
+        default: break;
+    }
+    if (k >= 'A' && k <= 'Z') return std::string(1, char(k));
+    return "";
+}
+
+std::string formatCoordinate(double v) {
+    char buf[32];
+    // Start with every digit left of the point, so that 200 stays "200" rather than "2e+02".
+    int whole = 1;
+    for (double a = std::fabs(v); a >= 10 && whole < 9; a /= 10) ++whole;
+    for (int digits = whole; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+        if (float(std::strtod(buf, nullptr)) == float(v)) break;
+    }
+    return buf;
+}
+
+void InputRecorder::add(const FrameInput& in) {
+    ++frame_;
+    std::string at = std::to_string(frame_) + " ";
+    std::string pos = " " + formatCoordinate(in.mx) + " " + formatCoordinate(in.my) + "\n";
+    auto line = [&](const char* what) { text_ += at + what + pos; };
+    if (in.pressed && in.released) {
+        // Both in one frame: the order that leaves the pointer as it ends the frame.
+        line(in.held ? "release" : "press");
+        line(in.held ? "press" : "release");
+    } else if (in.pressed) {
+        line("press");
+    } else if (in.released) {
+        line("release");
+    } else if (float(in.mx) != float(mx_) || float(in.my) != float(my_)) {
+        line("move");
+    }
+    for (int k : in.keys) {
+        std::string name = keyName(k);
+        if (!name.empty()) text_ += at + "key " + name + "\n";
+    }
+    mx_ = in.mx;
+    my_ = in.my;
+}
+
+std::string InputRecorder::replay(const std::string& room, std::uint64_t seed) const {
+    return "# wickputt replay" + (room.empty() ? std::string() : " --room " + room) + " --seed " +
+           std::to_string(seed) + "\n# " + std::to_string(frame_) + " frames, from a new player's start\n" + text_;
 }
 
 void InputScript::load(const std::string& path) {
@@ -59,7 +116,10 @@ void InputScript::parse(const std::string& text, const std::string& name) {
             else if (what == "move") e.type = Event::Move;
             else if (what == "release") e.type = Event::Release;
             else fail("unknown event " + what);
-            if (!(in >> e.x >> e.y)) fail("expected X Y");
+            double x = 0, y = 0;
+            if (!(in >> x >> y)) fail("expected X Y");
+            e.x = float(x);
+            e.y = float(y);
         }
         std::string extra;
         if (in >> extra) fail("unexpected " + extra);

@@ -18,6 +18,7 @@ struct Options {
     std::string dataDir;              // empty: the user's data folder
     std::string levelsDir;
     std::string inputFile;
+    std::string recordFile;           // the whole run's input is written here as an input script
     bool dumpAll = false;
     std::set<long> dumpFrames;
     std::vector<std::pair<long, std::string>> screenshots;

@@ -8,8 +8,16 @@
 #include "platform/draw/png_io.h"
 #include "platform/headless/dump.h"
 #include "platform/headless/input_script.h"
+#include "platform/ini.h"
 
 namespace wp {
+
+int writeRecording(const Options& o, const InputRecorder& recorder) {
+    if (o.recordFile.empty()) return 0;
+    if (writeFileAtomic(o.recordFile, recorder.replay(o.room, o.seed))) return 0;
+    std::fprintf(stderr, "wickputt: cannot write %s\n", o.recordFile.c_str());
+    return 1;
+}
 
 std::unique_ptr<Game> startGame(const Options& o) {
     GameOptions go;
@@ -36,8 +44,11 @@ int runHeadless(const Options& o) {
     if (!o.inputFile.empty()) script.load(o.inputFile);
     std::unique_ptr<Game> game = startGame(o);
     Image shot;
+    InputRecorder recorder;
     for (long f = 1; (o.frames < 0 || f <= o.frames) && !game->ended(); ++f) {
-        game->runFrame(script.at(f));
+        FrameInput in = script.at(f);
+        if (!o.recordFile.empty()) recorder.add(in);
+        game->runFrame(in);
         if (o.dumpAll || o.dumpFrames.count(f)) std::cout << dumpFrame(*game).dump() << '\n';
         for (const auto& s : o.screenshots)
             if (s.first == f) {
@@ -46,7 +57,7 @@ int runHeadless(const Options& o) {
             }
     }
     std::cout.flush();
-    return 0;
+    return writeRecording(o, recorder);
 }
 
 }  // namespace wp

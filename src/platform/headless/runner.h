@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "platform/game.h"
+#include "platform/headless/input_script.h"
 #include "platform/headless/options.h"
 
 namespace wp {
@@ -9,6 +10,9 @@ namespace wp {
 // Makes the game as the command line asks (data folder, levels, window, seed) and starts it in
 // its first room. Throws std::runtime_error with a one-line reason when it cannot start.
 std::unique_ptr<Game> startGame(const Options& o);
+
+// Writes what --record asks for; 0, or 1 after one line on stderr when the file cannot be written.
+int writeRecording(const Options& o, const InputRecorder& recorder);
 
 // Runs the game without a window: frames as fast as possible, dumps and screenshots on request.
 // Returns the process exit status.

@@ -1,4 +1,4 @@
-#include "platform/sdl/window_main.h"
+#include "platform/window_main.h"
 
 #include "platform/draw/window_host.h"
 #include "platform/headless/runner.h"
@@ -11,12 +11,15 @@ namespace {
 // Lets the window drive the game one frame at a time.
 class GameHost : public WindowHost {
 public:
-    explicit GameHost(Game& g) : g_(g) { g_.wantAudio = true; }
+    GameHost(Game& g, InputRecorder* recorder) : g_(g), recorder_(recorder) { g_.wantAudio = true; }
     int requestedWidth() const override { return g_.requestedWindowWidth(); }
     int requestedHeight() const override { return g_.requestedWindowHeight(); }
     bool takeCenterRequest() override { return g_.takeCenterRequest(); }
     void setWindowSize(int w, int h) override { g_.setWindowSize(w, h); }
-    void frame(const FrameInput& in) override { g_.runFrame(in); }
+    void frame(const FrameInput& in) override {
+        if (recorder_) recorder_->add(in);
+        g_.runFrame(in);
+    }
     void compose(Image& out, int winW, int winH) override {
         g_.setWindowSize(winW, winH);
         g_.composeWindow(out);
@@ -29,14 +32,18 @@ public:
 
 private:
     Game& g_;
+    InputRecorder* recorder_;
 };
 
 }  // namespace
 
 int runWindowed(const Options& o) {
     auto game = startGame(o);
-    GameHost host(*game);
-    return runWindow(host);
+    InputRecorder recorder;
+    GameHost host(*game, o.recordFile.empty() ? nullptr : &recorder);
+    int status = runWindow(host);
+    int written = writeRecording(o, recorder);
+    return status != 0 ? status : written;
 }
 
 }  // namespace wp
