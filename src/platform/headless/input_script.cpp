@@ -1,8 +1,9 @@
 #include "platform/headless/input_script.h"
 
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/read_file.h"
 
 namespace wp {
 
@@ -18,11 +19,9 @@ int keyByName(const std::string& n) {
 }
 
 void InputScript::load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw std::invalid_argument("cannot read input file " + path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    parse(ss.str(), path);
+    FileText f = readRegularFile(path, kMaxFileBytes);
+    if (f.status != ReadStatus::Read) throw std::invalid_argument("cannot read input file " + path + ": " + f.why);
+    parse(f.text, path);
 }
 
 void InputScript::parse(const std::string& text, const std::string& name) {

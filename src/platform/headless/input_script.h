@@ -11,6 +11,9 @@ namespace wp {
 // pointer's held state carried from frame to frame. Throws std::invalid_argument naming the line.
 class InputScript {
 public:
+    // A script is a regular file of at most this size (about a million events).
+    static constexpr std::size_t kMaxFileBytes = 32 << 20;
+
     void parse(const std::string& text, const std::string& name = "input");
     void load(const std::string& path);
     // The input of frame f (frames count from 1). Frames without events keep the pointer's
