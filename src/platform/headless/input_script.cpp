@@ -20,7 +20,7 @@ int keyByName(const std::string& n) {
 
 void InputScript::load(const std::string& path) {
     FileText f = readRegularFile(path, kMaxFileBytes);
-    if (f.status != ReadStatus::Read) throw std::invalid_argument("cannot read input file " + path + ": " + f.why);
+    if (f.status != ReadStatus::Read) throw std::runtime_error("cannot read input file " + path + ": " + f.why);
     parse(f.text, path);
 }
 

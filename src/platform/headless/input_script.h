@@ -8,7 +8,8 @@ namespace wp {
 
 // An input script: one event a line, "FRAME press X Y", "FRAME move X Y", "FRAME release X Y" or
 // "FRAME key NAME", in window pixels; "#" starts a comment. Returns each frame's input with the
-// pointer's held state carried from frame to frame. Throws std::invalid_argument naming the line.
+// pointer's held state carried from frame to frame. Throws std::invalid_argument naming the line;
+// load throws std::runtime_error for a file that cannot be read (see readRegularFile).
 class InputScript {
 public:
     // A script is a regular file of at most this size (about a million events).

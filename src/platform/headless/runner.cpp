@@ -38,7 +38,7 @@ int runHeadless(const Options& o) {
     Image shot;
     for (long f = 1; (o.frames < 0 || f <= o.frames) && !game->ended(); ++f) {
         game->runFrame(script.at(f));
-        if (o.dumpAll || o.dumpFrames.count(f)) std::cout << dumpFrame(*game).dump() << '\n';
+        if (o.dumpAll || o.dumpFrames.contains(f)) std::cout << dumpFrame(*game).dump() << '\n';
         for (const auto& s : o.screenshots)
             if (s.first == f) {
                 game->composeWindow(shot);

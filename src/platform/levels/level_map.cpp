@@ -225,8 +225,8 @@ private:
             prop.name = str(p, "name", id);
             if (prop.name.empty()) fail(id, "a property has no name");
             if (const char* now = renamedProperty(prop.name)) {
-                std::cerr << file_ << ": object " << id << ": property \"" << prop.name << "\" is now called \""
-                          << now << "\"\n";
+                std::cerr << printable(file_) << ": object " << id << ": property \"" << printable(prop.name)
+                          << "\" is now called \"" << now << "\"\n";
                 prop.name = now;
             }
             prop.type = find(p, "type") ? str(p, "type", id) : "string";
