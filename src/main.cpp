@@ -5,6 +5,7 @@
 
 #include "platform/headless/options.h"
 #include "platform/headless/runner.h"
+#include "platform/read_file.h"
 #include "platform/window_main.h"
 #include "platform/sound/export.h"
 #include "platform/sound/mixer.h"
@@ -30,10 +31,10 @@ int main(int argc, char** argv) {
         if (o.headless) return wp::runHeadless(o);
         return wp::runWindowed(o);
     } catch (const std::invalid_argument& e) {
-        std::cerr << "wickputt: " << e.what() << "\n" << wp::kUsage;
+        std::cerr << "wickputt: " << wp::printable(e.what()) << "\n" << wp::kUsage;
         return 2;
     } catch (const std::exception& e) {
-        std::cerr << "wickputt: " << e.what() << "\n";
+        std::cerr << "wickputt: " << wp::printable(e.what()) << "\n";
         return 1;
     }
 }

@@ -6,16 +6,20 @@ namespace wp {
 class Controller;
 class Game;
 
-// "wpsave.ini": progress and settings between runs. Every write opens the file, writes the keys
-// named and closes it at once, through the atomic INI store.
+// "wpsave.ini": progress and settings between runs. The file is read once at start-up into the
+// game's store (Game::saveFile); every write changes the keys named and writes the file through
+// at once, atomically. A save that is there but cannot be read is never written over: the game
+// says so once on stderr and plays on without saving. A write that fails keeps the old file,
+// says so once, and the game plays on (the next write tries again with everything so far).
 namespace save {
 
 constexpr const char* kFileName = "wpsave.ini";
 std::string path(const Game& g);
 std::string strokeKey(int index);  // "stroke0" … "stroke72"
 
-// Start-up: reads everything, or creates the file with every key at its default; then builds
-// the par table. Resets the globals and settings first, and turns inverse aiming off.
+// Start-up: removes temporary files a killed write left, reads everything, or creates the file
+// with every key at its default; then builds the par table. Resets the globals and settings
+// first, and turns inverse aiming off.
 void load(Game& g, Controller& c);
 
 // "Stroketotal"/"stroketotal" from the global stotal (each putt).
@@ -28,8 +32,8 @@ void writeLocked(Game& g);
 void writeTrophies(Game& g);
 void writeSound(Game& g, const Controller& c);
 void writeMusic(Game& g, const Controller& c);
-// Reads the stroke entry of hole `index` back from the file (leaving a hole for the title
-// screen): the abandoned attempt leaves the hole's completed result in memory.
+// Reads the stroke entry of hole `index` back from the saved state (leaving a hole for the
+// title screen): the abandoned attempt leaves the hole's completed result in memory.
 void readStrokeBack(Game& g, Controller& c, int index);
 
 }  // namespace save

@@ -143,11 +143,13 @@ void zone1art::layWalls(Walls& w) {
     Game& g = *w.g;
     if (zoneOf(g.room()) != 1 || !isHoleRoom(g.room()) || !g.options().pixels) return;
     if (&w.kindInfo() != &Walls::kind()) return;
-    Walls* first = nullptr;
-    g.each<Walls>([&](Walls* o) {
-        if (!first && &o->kindInfo() == &Walls::kind()) first = o;
-    });
-    if (first != &w) return;
+    // Only the first plain wall draws; the search stops there, so a room of many walls costs
+    // each of them a step or two, not a pass over all the others.
+    for (Instance* o : g.listOf(Walls::kind())) {
+        if (!o->alive() || &o->kindInfo() != &Walls::kind()) continue;
+        if (o != &w) return;
+        break;
+    }
     std::optional<levels::LevelMap> map = levels::roomMap(g.options().levelsDir, g.roomName());
     if (!map) return;
     w.picture = std::make_shared<Image>(zone1art::green(*map));

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ini.h"
 #include "platform/input.h"
 #include "platform/instance.h"
 #include "platform/rng.h"
@@ -171,6 +172,8 @@ public:
     // --- Services ---
     Rng rng;
     Globals global;
+    // The save file: opened once at start-up and kept in memory, every change written through.
+    IniFile saveFile;
     View view;
     SpriteBank& sprites();
     const Sprite& sprite(const std::string& name);

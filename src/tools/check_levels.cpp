@@ -17,6 +17,7 @@
 #include "platform/levels/link_rules.h"
 #include "platform/levels/room_builder.h"
 #include "platform/levels/vocabulary.h"
+#include "platform/read_file.h"
 #include "platform/rooms.h"
 #include "tools/check_elements.h"
 
@@ -559,7 +560,7 @@ int checkLevels(const Options& o) {
     }
     std::error_code ec;
     if (!o.levelsDir.empty() && !std::filesystem::is_directory(o.levelsDir, ec)) {
-        std::cerr << "wickputt: --levels: no such folder: " << o.levelsDir << '\n';
+        std::cerr << "wickputt: --levels: no such folder: " << printable(o.levelsDir) << '\n';
         return 2;
     }
     GameOptions go;
@@ -567,7 +568,7 @@ int checkLevels(const Options& o) {
     go.dataDir.clear();
     Game game(go);
     LevelsReport rep = checkCourse(o.levelsDir, levels::gameLevelsDir(), registeredKind, levels::checkContextFor(game));
-    for (const MapProblem& p : rep.errors) std::cerr << p.text() << '\n';
+    for (const MapProblem& p : rep.errors) std::cerr << printable(p.text()) << '\n';
     if (!rep.missing.empty())
         std::cout << "check-levels: notice: " << rep.missing.size() << " rooms have no map yet: "
                   << joined(rep.missing, false) << '\n';

@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/controller.h"
 #include "core/save_file.h"
@@ -22,6 +30,53 @@ IniFile readSave(const Game& g) {
         return std::string(std::istreambuf_iterator<char>(in), {});
     }());
     return ini;
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int linesWith(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// Temporary files left in the data folder.
+int temporaries(const std::string& dir) {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        n += e.path().filename().string().ends_with(".tmp") ? 1 : 0;
+    return n;
+}
+
+// Runs `fn` in a child process, as an ordinary user when the tests run as the superuser (whom
+// file permissions do not stop), and returns what it returned: its failures, empty for none.
+std::string inChild(const std::function<std::string()>& fn) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    pid_t pid = ::fork();
+    if (pid < 0) return "no fork";
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::string out;
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            out = "skip: cannot give up the superuser's rights";
+        else
+            out = fn();
+        (void)!::write(fds[1], out.data(), out.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buf[512];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, std::size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status)) return "the child died: " + out;
+    return out;
 }
 
 std::unique_ptr<Game> startWith(const std::string& fileText) {
@@ -123,7 +178,7 @@ TEST(SaveFile, each_write_touches_only_its_keys) {
     EXPECT_EQ(ini.read("Stroketotal", "stroketotal", -1), 17);
     EXPECT_EQ(ini.read("Settings", "music", -1), 0);
     EXPECT_EQ(ini.read("Settings", "sound", -1), 1);
-    EXPECT_FALSE(std::filesystem::exists(save::path(*g) + ".tmp"));
+    EXPECT_EQ(temporaries(std::filesystem::path(save::path(*g)).parent_path().string()), 0);
 
     // The next run starts from what was written, inverse aiming off again.
     test::GameSetup s;
@@ -148,6 +203,185 @@ TEST(SaveFile, leaving_a_hole_reads_its_completed_result_back) {
     EXPECT_EQ(c->r[6], 7);
     save::readStrokeBack(*g, *c, 6);  // never completed: its key is missing
     EXPECT_EQ(c->r[6], 0);
+}
+
+TEST(SaveFile, a_byte_order_mark_before_the_first_section_is_skipped) {
+    auto g = startWith("\xEF\xBB\xBF[Strokes]\r\nstroke0=\"3\"\r\nstroke1=4\r\n[Locked]\nlocked=5\n");
+    Controller* c = controllerOf(*g);
+    EXPECT_EQ(c->r[0], 3);
+    EXPECT_EQ(c->r[1], 4);
+    EXPECT_EQ(g->global.lockedhole, 5);
+}
+
+// A save that is there but cannot be read is never written over: the game plays from defaults,
+// says so once, keeps what it writes in memory only, and leaves the file as it found it.
+TEST(SaveFile, a_save_that_cannot_be_read_is_left_as_it_is) {
+    std::string tenMegabytes = "[Strokes]\nstroke0=5\n";
+    while (tenMegabytes.size() < 10'000'000) tenMegabytes += "; padding padding padding padding padding padding\n";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& save)> place;
+        std::function<bool(const std::string& save)> unchanged;
+    };
+    const Case cases[] = {
+        {"a folder",
+         [](const std::string& p) { std::filesystem::create_directories(p + "/inside"); },
+         [](const std::string& p) { return std::filesystem::is_directory(p + "/inside"); }},
+        {"a named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         [](const std::string& p) { return std::filesystem::is_fifo(p); }},
+        {"a link to a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         [](const std::string& p) {
+             return std::filesystem::is_symlink(p) && std::filesystem::read_symlink(p) == "/dev/zero";
+         }},
+        {"too large", [&](const std::string& p) { std::ofstream(p, std::ios::binary) << tenMegabytes; },
+         [&](const std::string& p) { return fileBytes(p) == tenMegabytes; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        test::GameSetup s;
+        s.room = kRoomTitlescreen;
+        s.beforeStart = [&](const std::string& dir) { k.place(dir + "/" + save::kFileName); };
+        testing::internal::CaptureStderr();
+        auto t0 = std::chrono::steady_clock::now();
+        auto g = test::makeGame(s);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        Controller* c = controllerOf(*g);
+        EXPECT_EQ(c->r[0], 0);
+        EXPECT_EQ(g->global.lockedhole, 2);
+        c->r[0] = 4;
+        g->global.lockedhole = 3;
+        save::writeStrokes(*g, *c);
+        save::writeLocked(*g);
+        g->runFrame({});
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_LT(seconds, 1.0);
+        EXPECT_TRUE(k.unchanged(save::path(*g)));
+        EXPECT_EQ(linesWith(err, "\n"), 1) << err;
+        EXPECT_EQ(linesWith(err, "cannot read the save"), 1) << err;
+        save::readStrokeBack(*g, *c, 0);  // the run itself still remembers
+        EXPECT_EQ(c->r[0], 4);
+    }
+}
+
+TEST(SaveFile, an_unreadable_save_is_left_as_it_is) {
+    std::string failures = inChild([] {
+        const std::string text = "[Strokes]\nstroke0=3\n";
+        test::GameSetup s;
+        s.room = kRoomTitlescreen;
+        s.beforeStart = [&](const std::string& dir) {
+            std::string p = dir + "/" + save::kFileName;
+            std::ofstream(p) << text;
+            ::chmod(p.c_str(), 0);
+        };
+        testing::internal::CaptureStderr();
+        auto g = test::makeGame(s);
+        Controller* c = controllerOf(*g);
+        c->r[1] = 6;
+        save::writeStrokes(*g, *c);
+        std::string err = testing::internal::GetCapturedStderr();
+        std::string out;
+        ::chmod(save::path(*g).c_str(), 0644);
+        if (fileBytes(save::path(*g)) != text) out += "the save changed; ";
+        if (linesWith(err, "\n") != 1 || linesWith(err, "cannot read the save") != 1) out += "stderr: " + err;
+        return out;
+    });
+    if (failures.starts_with("skip")) GTEST_SKIP() << failures;
+    EXPECT_EQ(failures, "");
+}
+
+// A write that fails keeps the old file and says so once; the game plays on, and the first write
+// that succeeds again carries everything since.
+TEST(SaveFile, a_failed_write_keeps_the_old_save_and_says_so_once) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& dir)> fail, heal;
+    };
+    const Case cases[] = {
+        {"read-only folder", [](const std::string& dir) { ::chmod(dir.c_str(), 0555); },
+         [](const std::string& dir) { ::chmod(dir.c_str(), 0755); }},
+        {"full disk",
+         [](const std::string&) {
+             ::signal(SIGXFSZ, SIG_IGN);
+             rlimit r{512, RLIM_INFINITY};  // the save needs more, a line on stderr less
+             ::setrlimit(RLIMIT_FSIZE, &r);
+         },
+         [](const std::string&) {
+             rlimit r{RLIM_INFINITY, RLIM_INFINITY};
+             ::setrlimit(RLIMIT_FSIZE, &r);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::string failures = inChild([&] {
+            auto g = startWith("[Strokes]\nstroke0=3\n");
+            Controller* c = controllerOf(*g);
+            std::string dir = std::filesystem::path(save::path(*g)).parent_path().string();
+            const std::string before = fileBytes(save::path(*g));
+            std::string out;
+            k.fail(dir);
+            testing::internal::CaptureStderr();
+            c->r[0] = 4;
+            save::writeStrokes(*g, *c);
+            g->global.lockedhole = 3;
+            save::writeLocked(*g);
+            g->runFrame({});
+            std::string err = testing::internal::GetCapturedStderr();
+            if (fileBytes(save::path(*g)) != before) out += "the old save changed; ";
+            if (temporaries(dir) != 0) out += "a temporary file was left; ";
+            if (linesWith(err, "\n") != 1 || linesWith(err, "cannot save progress") != 1) out += "stderr: " + err + "; ";
+            k.heal(dir);
+            g->global.stotal = 9;
+            save::writeStrokeTotal(*g);
+            IniFile now = readSave(*g);
+            if (now.read("Strokes", "stroke0", -1) != 4 || now.read("Locked", "locked", -1) != 3 ||
+                now.read("Stroketotal", "stroketotal", -1) != 9)
+                out += "the next write lost progress: " + fileBytes(save::path(*g));
+            return out;
+        });
+        if (failures.starts_with("skip")) GTEST_SKIP() << failures;
+        EXPECT_EQ(failures, "");
+    }
+}
+
+TEST(SaveFile, temporary_files_of_killed_writes_are_removed_and_block_nothing) {
+    pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string mine = std::string(save::kFileName) + "." + std::to_string(::getpid()) + "-0.tmp";
+    const std::string killed = std::string(save::kFileName) + "." + std::to_string(dead) + "-0.tmp";
+    test::GameSetup s;
+    s.room = kRoomTitlescreen;
+    s.beforeStart = [&](const std::string& dir) {
+        std::ofstream(dir + "/" + save::kFileName) << "[Strokes]\nstroke0=3\n";
+        std::ofstream(dir + "/" + killed) << "[Strokes]\nstro";
+        std::ofstream(dir + "/wpsave.ini.tmp") << "[Str";                        // the older builds' name
+        std::filesystem::create_directories(dir + "/" + mine + "/something");   // in the way of the first name
+        std::ofstream(dir + "/other.ini.1-0.tmp") << "not ours";
+    };
+    auto g = test::makeGame(s);
+    std::string dir = std::filesystem::path(save::path(*g)).parent_path().string();
+    EXPECT_FALSE(std::filesystem::exists(dir + "/" + killed));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/wpsave.ini.tmp"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/other.ini.1-0.tmp"));
+    Controller* c = controllerOf(*g);
+    EXPECT_EQ(c->r[0], 3);
+    c->r[0] = 5;
+    testing::internal::CaptureStderr();
+    save::writeStrokes(*g, *c);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(readSave(*g).read("Strokes", "stroke0", -1), 5);
+    EXPECT_TRUE(std::filesystem::is_directory(dir + "/" + mine + "/something"));
+}
+
+TEST(SaveFile, a_save_of_many_keys_starts_quickly) {
+    std::string text = "[Strokes]\n";
+    for (int i = 0; text.size() < IniFile::kMaxFileBytes - 64; ++i) text += "stroke" + std::to_string(i) + "=" + std::to_string(i % 7) + "\n";
+    auto t0 = std::chrono::steady_clock::now();
+    auto g = startWith(text);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    Controller* c = controllerOf(*g);
+    EXPECT_EQ(c->r[72], 72 % 7);
+    EXPECT_LT(seconds, 1.0);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -156,6 +157,31 @@ TEST(LevelLoader, a_bad_map_stops_the_room_change_with_the_file_object_and_probl
     }
 }
 
+TEST(LevelLoader, a_map_path_that_is_not_a_regular_file_is_reported_not_passed_over) {
+    auto dir = freshDir("odd"), own = freshDir("odd-own");
+    std::filesystem::copy_file(kFixture, own / "Hole1.tmj");
+    std::filesystem::create_directories(dir / "Hole1.tmj");
+    ASSERT_EQ(::mkfifo((dir / "Hole1_0.tmj").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "Hole1_1.tmj");
+    std::ofstream(dir / "Hole1_2.tmj") << std::string(levels::kMaxMapFileBytes + 1, ' ');
+    const std::pair<const char*, const char*> cases[] = {
+        {"Hole1", "a folder, not a file"},
+        {"Hole1_0", "not a regular file"},
+        {"Hole1_1", "not a regular file"},
+        {"Hole1_2", "larger than 8388608 bytes"},
+    };
+    for (const auto& [room, why] : cases) {
+        std::string path = levels::findMapFile(dir.string(), room, own.string());
+        EXPECT_EQ(path, (dir / (std::string(room) + ".tmj")).string());
+        try {
+            levels::readMapFile(path);
+            ADD_FAILURE() << room << " was read";
+        } catch (const levels::MapError& e) {
+            EXPECT_EQ(std::string(e.what()), path + ": map: cannot read the file: " + why);
+        }
+    }
+}
+
 // ---------------------------------------------------------------- problems
 
 struct BadMap {
@@ -293,6 +319,14 @@ TEST(LevelLoader, every_problem_names_the_file_the_object_and_what_is_wrong) {
          {"m.tmj: object 9: tile objects are not used: place the piece as a point or a shape"}},
         {"class and type disagree", [](json& m) { obj(m, 9)["class"] = "walls"; },
          {"m.tmj: object 9: class \"walls\" and type \"test_plate\" disagree"}},
+        {"too many objects",
+         [](json& m) {
+             json& objects = m["layers"][0]["objects"];
+             for (int k = 0; k < levels::kMaxObjects; ++k)
+                 objects.push_back({{"id", 1000 + k}, {"type", "walls"}, {"x", 0}, {"y", 0}, {"width", 8}, {"height", 8}});
+             m["nextobjectid"] = 1000 + levels::kMaxObjects;
+         },
+         {"m.tmj: map: more than 2000 objects"}},
     };
     for (const BadMap& c : cases) {
         json m = json::parse(readFile(kFixture));

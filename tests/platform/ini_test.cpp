@@ -79,6 +79,53 @@ TEST(Ini, killed_writer_leaves_old_or_new_contents_never_a_torn_file) {
     }
 }
 
+// Two games sharing a data folder: each writes through a temporary file of its own, so the save
+// is always one writer's whole text; what killed writers leave is cleared at the next start.
+TEST(Ini, two_writers_sharing_a_folder_never_tear_the_file_and_their_leftovers_are_cleared) {
+    std::string path = tempPath("shared.ini");
+    auto contents = [](int gen) {
+        IniFile f;
+        for (int i = 0; i < 400; ++i) f.write("Strokes", "stroke" + std::to_string(i), gen);
+        return f.text();
+    };
+    for (int round = 1; round <= 6; ++round) {
+        ASSERT_TRUE(writeFileAtomic(path, contents(0)));
+        pid_t pids[2];
+        for (int w = 0; w < 2; ++w) {
+            pids[w] = ::fork();
+            ASSERT_GE(pids[w], 0);
+            if (pids[w] == 0)
+                for (;;) writeFileAtomic(path, contents(w + 1));
+        }
+        ::usleep(3000 + 2000 * round);
+        for (pid_t p : pids) ::kill(p, SIGKILL);
+        for (pid_t p : pids) ::waitpid(p, nullptr, 0);
+        std::ifstream in(path);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string text = ss.str();
+        EXPECT_TRUE(text == contents(0) || text == contents(1) || text == contents(2))
+            << "round " << round << ", " << text.size() << " bytes";
+        removeStaleTemporaries(path);
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+            EXPECT_FALSE(e.path().filename().string().starts_with("shared.ini.")) << e.path();
+    }
+}
+
+TEST(Ini, a_refused_file_is_never_written) {
+    std::string dir = tempPath("refused");
+    std::filesystem::create_directories(dir);
+    IniFile f;
+    EXPECT_EQ(f.open(dir), IniFile::Opened::Refused);
+    EXPECT_EQ(f.problem(), "a folder, not a file");
+    EXPECT_FALSE(f.writable());
+    f.write("Strokes", "stroke0", 3);
+    EXPECT_TRUE(f.flush());
+    EXPECT_EQ(f.read("Strokes", "stroke0", 0), 3);  // kept in memory
+    EXPECT_TRUE(f.close());
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
+}
+
 TEST(Ini, number_format_is_plain_for_whole_numbers) {
     EXPECT_EQ(IniFile::formatNumber(2), "2");
     EXPECT_EQ(IniFile::formatNumber(-7), "-7");

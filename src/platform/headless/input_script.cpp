@@ -3,9 +3,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/read_file.h"
 
 namespace wp {
 
@@ -75,11 +76,9 @@ std::string InputRecorder::replay(const std::string& room, std::uint64_t seed) c
 }
 
 void InputScript::load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw std::invalid_argument("cannot read input file " + path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    parse(ss.str(), path);
+    FileText f = readRegularFile(path, kMaxFileBytes);
+    if (f.status != ReadStatus::Read) throw std::runtime_error("cannot read input file " + path + ": " + f.why);
+    parse(f.text, path);
 }
 
 void InputScript::parse(const std::string& text, const std::string& name) {

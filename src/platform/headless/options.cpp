@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 #include <stdexcept>
 
 namespace wp {
@@ -19,12 +21,18 @@ const char* kUsage =
 
 namespace {
 
+// Plain digits, with a "-" in front where `negative` allows; no spaces, no "+", no hex.
+bool plainNumber(const std::string& s, bool negative) {
+    std::size_t start = negative && !s.empty() && s[0] == '-' ? 1 : 0;
+    return s.size() > start && s.find_first_not_of("0123456789", start) == std::string::npos;
+}
+
 long toLong(const std::string& s, const std::string& what) {
     if (s.empty()) throw std::invalid_argument(what + ": expected a number");
-    char* end = nullptr;
     errno = 0;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (*end != '\0' || errno == ERANGE) throw std::invalid_argument(what + ": not a whole number: " + s);
+    long v = plainNumber(s, true) ? std::strtol(s.c_str(), nullptr, 10) : 0;
+    if (!plainNumber(s, true) || errno == ERANGE)
+        throw std::invalid_argument(what + ": not a whole number: " + s);
     return v;
 }
 
@@ -40,11 +48,12 @@ void parseFrameList(const std::string& s, Options& o) {
         std::string item = s.substr(pos, comma - pos);
         std::size_t dash = item.find('-');
         if (dash == std::string::npos) {
-            o.dumpFrames.insert(toLong(item, "--dump"));
+            long f = toLong(item, "--dump");
+            o.dumpFrames.add(f, f);
         } else {
             long a = toLong(item.substr(0, dash), "--dump"), b = toLong(item.substr(dash + 1), "--dump");
-            if (b < a || b - a > 10000000) throw std::invalid_argument("--dump: bad range " + item);
-            for (long f = a; f <= b; ++f) o.dumpFrames.insert(f);
+            if (b < a) throw std::invalid_argument("--dump: bad range " + item);
+            o.dumpFrames.add(a, b);
         }
         pos = comma + 1;
     }
@@ -52,13 +61,32 @@ void parseFrameList(const std::string& s, Options& o) {
 
 }  // namespace
 
+void FrameRanges::add(long first, long last) {
+    // Ranges it overlaps merge into it, so the ranges stay disjoint.
+    auto it = ranges_.upper_bound(first);
+    if (it != ranges_.begin() && std::prev(it)->second >= first) --it;
+    while (it != ranges_.end() && it->first <= last) {
+        first = std::min(first, it->first);
+        last = std::max(last, it->second);
+        it = ranges_.erase(it);
+    }
+    ranges_.emplace(first, last);
+}
+
+bool FrameRanges::contains(long frame) const {
+    auto it = ranges_.upper_bound(frame);
+    return it != ranges_.begin() && std::prev(it)->second >= frame;
+}
+
 Options parseOptions(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
             if (i + 1 >= argc) throw std::invalid_argument(a + ": missing value");
-            return argv[++i];
+            std::string v = argv[++i];
+            if (v.empty()) throw std::invalid_argument(a + ": empty value");
+            return v;
         };
         if (a == "--headless") o.headless = true;
         else if (a == "--room") o.room = value();
@@ -67,11 +95,10 @@ Options parseOptions(int argc, char** argv) {
             if (o.frames < 0) throw std::invalid_argument("--frames: must not be negative");
         } else if (a == "--seed") {
             std::string v = value();
-            char* end = nullptr;
             errno = 0;
-            unsigned long long s = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || errno == ERANGE || v[0] == '-')
-                throw std::invalid_argument("--seed: not a whole number: " + v);
+            unsigned long long s = plainNumber(v, false) ? std::strtoull(v.c_str(), nullptr, 10) : 0;
+            if (!plainNumber(v, false) || errno == ERANGE)
+                throw std::invalid_argument("--seed: not a whole number from 0 up: " + v);
             o.seed = s;
         } else if (a == "--window") {
             std::string v = value();
@@ -86,7 +113,12 @@ Options parseOptions(int argc, char** argv) {
             if (o.platform != "desktop" && o.platform != "android" && o.platform != "ios")
                 throw std::invalid_argument("--platform: expected desktop, android or ios, got " + o.platform);
         } else if (a == "--data-dir") o.dataDir = value();
-        else if (a == "--levels") o.levelsDir = value();
+        else if (a == "--levels") {
+            o.levelsDir = value();
+            struct stat st;
+            if (::stat(o.levelsDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+                throw std::invalid_argument("--levels: no such folder: " + o.levelsDir);
+        }
         else if (a == "--input") o.inputFile = value();
         else if (a == "--record") o.recordFile = value();
         else if (a == "--dump") parseFrameList(value(), o);

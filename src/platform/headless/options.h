@@ -1,11 +1,22 @@
 #pragma once
 #include <cstdint>
-#include <set>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace wp {
+
+// A set of frames kept as ranges, so "1-10000000" costs one pair, not ten million entries.
+class FrameRanges {
+public:
+    void add(long first, long last);  // first <= last
+    bool contains(long frame) const;
+    bool empty() const { return ranges_.empty(); }
+
+private:
+    std::map<long, long> ranges_;  // first frame -> last frame, disjoint
+};
 
 // The command line shared by the windowed game, headless runs and the tools.
 struct Options {
@@ -20,7 +31,7 @@ struct Options {
     std::string inputFile;
     std::string recordFile;           // the whole run's input is written here as an input script
     bool dumpAll = false;
-    std::set<long> dumpFrames;
+    FrameRanges dumpFrames;
     std::vector<std::pair<long, std::string>> screenshots;
     // Tools, each run instead of playing.
     bool checkLevels = false;
@@ -31,7 +42,9 @@ struct Options {
     bool help = false;
 };
 
-// Parses argv; throws std::invalid_argument with a one-line reason on a bad argument.
+// Parses argv; throws std::invalid_argument with a one-line reason on a bad argument: an unknown
+// one, a missing or empty value, a number that is not plain digits (an optional leading "-"
+// where negatives mean something), a --levels folder that is not there.
 Options parseOptions(int argc, char** argv);
 // The user's data folder for saves: $XDG_DATA_HOME/wickputt or ~/.local/share/wickputt.
 std::string defaultDataDir();

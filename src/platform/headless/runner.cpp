@@ -49,7 +49,7 @@ int runHeadless(const Options& o) {
         FrameInput in = script.at(f);
         if (!o.recordFile.empty()) recorder.add(in);
         game->runFrame(in);
-        if (o.dumpAll || o.dumpFrames.count(f)) std::cout << dumpFrame(*game).dump() << '\n';
+        if (o.dumpAll || o.dumpFrames.contains(f)) std::cout << dumpFrame(*game).dump() << '\n';
         for (const auto& s : o.screenshots)
             if (s.first == f) {
                 game->composeWindow(shot);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/mask.h"
+#include "platform/read_file.h"
 
 namespace wp::levels {
 
@@ -158,7 +159,11 @@ private:
             m.layers.push_back(name);
             const json& objs = member(l, "objects", 0);
             if (!objs.is_array()) fail(0, "layer \"" + name + "\": \"objects\" is not a list");
-            for (const json& o : objs) m.objects.push_back(object(o, name, ox, oy));
+            for (const json& o : objs) {
+                if (m.objects.size() >= std::size_t(kMaxObjects))
+                    fail(0, "more than " + std::to_string(kMaxObjects) + " objects");
+                m.objects.push_back(object(o, name, ox, oy));
+            }
         } else if (type == "tilelayer" || type == "imagelayer") {
             fail(0, "layer \"" + name + "\" is a " + type + ": rooms use object layers only");
         } else {
@@ -220,8 +225,8 @@ private:
             prop.name = str(p, "name", id);
             if (prop.name.empty()) fail(id, "a property has no name");
             if (const char* now = renamedProperty(prop.name)) {
-                std::cerr << file_ << ": object " << id << ": property \"" << prop.name << "\" is now called \""
-                          << now << "\"\n";
+                std::cerr << printable(file_) << ": object " << id << ": property \"" << printable(prop.name)
+                          << "\" is now called \"" << now << "\"\n";
                 prop.name = now;
             }
             prop.type = find(p, "type") ? str(p, "type", id) : "string";
@@ -380,11 +385,9 @@ LevelMap parseMap(std::string_view text, const std::string& file) {
 }
 
 LevelMap readMapFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw MapError({path, 0, "cannot read the file"});
-    std::ostringstream s;
-    s << in.rdbuf();
-    return parseMap(s.str(), path);
+    FileText f = readRegularFile(path, kMaxMapFileBytes);
+    if (f.status != ReadStatus::Read) throw MapError({path, 0, "cannot read the file: " + f.why});
+    return parseMap(f.text, path);
 }
 
 }  // namespace wp::levels

@@ -87,14 +87,18 @@ struct LevelMap {
     const MapObject* object(int id) const;
 };
 
-// Largest room side, and most points of one polygon or polyline: bounds the work a map can ask for.
+// Largest room side, most objects in a map, most points of one polygon or polyline and the
+// largest map file: they bound the work a map can ask for. A busy hole has a few dozen objects.
 constexpr int kMaxRoomSize = 1000;
+constexpr int kMaxObjects = 2000;
 constexpr int kMaxShapePoints = 256;
+constexpr std::size_t kMaxMapFileBytes = 8 << 20;
 
 // Reads Tiled's JSON map format (.tmj). Throws MapError for broken JSON and for anything that is
 // not a map of ours: a missing Tiled key, a tile layer or tileset, a tile object, a bad number.
 LevelMap parseMap(std::string_view text, const std::string& file);
-// The same from a file; an unreadable file is a MapError too.
+// The same from a file; an unreadable file (also a folder, a pipe, a device, or one larger than
+// kMaxMapFileBytes) is a MapError too.
 LevelMap readMapFile(const std::string& path);
 
 }  // namespace wp::levels

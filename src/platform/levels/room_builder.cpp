@@ -17,7 +17,9 @@ std::string findMapFile(const std::string& levelsDir, const std::string& room, c
     for (const std::string* dir : {&levelsDir, &ownDir}) {
         if (dir->empty()) continue;
         std::filesystem::path p = std::filesystem::path(*dir) / (room + ".tmj");
-        if (std::filesystem::is_regular_file(p, ec)) return p.string();
+        // Whatever has the map's name is the map: a folder or a pipe there is reported when
+        // reading it, rather than passed over.
+        if (std::filesystem::exists(p, ec)) return p.string();
     }
     return {};
 }
