@@ -16,6 +16,7 @@
 #include "elements/key.h"
 #include "elements/mole.h"
 #include "elements/pin.h"
+#include "elements/plate.h"
 #include "elements/spikes.h"
 #include "platform/game.h"
 #include "platform/sound/mixer.h"
@@ -67,7 +68,8 @@ void Ball::step() {
         foldNegatives(m);
         sideSlides(m);
         beltSound(game, beltPush(m, sand));
-        // (pressure plates, pattern plates, wind)
+        pressPlates(*this, ppp);
+        // (pattern plates, wind)
     }
     // 5. The path of this frame and what lies on it.
     PathProbes path = probePath(m);

@@ -20,6 +20,7 @@ std::map<std::string, HoleRules> table() {
     t["Hole48"].springGate = true;
     for (const char* n : {"Hole20", "Hole71"}) t[n].hazardRestartsHole = true;
     t["Hole51"].ownKeyGateImage = true;
+    for (int h = 66; h <= 72; ++h) t["Hole" + std::to_string(h)].ownPlateGates = true;
 
     HoleRules& h54 = t["Hole54"];
     h54.cupInOpening = h54.ballOnCup = true;
