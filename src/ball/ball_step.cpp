@@ -14,6 +14,7 @@
 #include "effects/dust.h"
 #include "elements/bigcart.h"
 #include "elements/key.h"
+#include "elements/laser.h"
 #include "elements/mole.h"
 #include "elements/pin.h"
 #include "elements/plate.h"
@@ -87,7 +88,11 @@ void Ball::step() {
         struckByCart(*this);
         return;
     }
-    // 9. (the laser, out of the cup only)
+    // 9. A lit laser, out of the cup only.
+    if (in == 0 && litLaserOnPath(*this, path)) {
+        lasered(*this);
+        return;
+    }
     // 10. Pins, moles, keys.
     hitPins(path);
     whackMoles(path);

@@ -47,6 +47,7 @@ struct HoleRules {
     // Each plate gate follows a plate of its own, named by its link, and closes with `unlockgate`;
     // elsewhere every plate gate follows the hole's first plate and closes with `lockgate`.
     bool ownPlateGates = false;
+    bool sweepingLaser = false;  // its lasers keep their phase and sweep up and down once the ball moves
 };
 
 const HoleRules& holeRules(int room);
