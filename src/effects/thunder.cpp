@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,15 @@ const bool generators = [] {
 
 }  // namespace
 
+bool Thunder::frameIsBlank(const Sprite& s, int frame) {
+    auto key = std::make_pair(&s, frame);
+    if (auto it = blank_.find(key); it != blank_.end()) return it->second;
+    const Image& img = s.frame(frame);
+    bool blank = std::all_of(img.px.begin(), img.px.end(), [](Rgba p) { return alphaOf(p) == 0; });
+    blank_[key] = blank;
+    return blank;
+}
+
 void Thunder::create() {
     Game& game = *g;
     depth = kThunderLayer;
@@ -173,6 +184,8 @@ void Thunder::drawGui() {
     }
     const Sprite* s = game.sprites().find(pictureName(int(lng)));
     if (!s || s->width() == 0) return;
+    // Between flashes the picture's blank first frame would cost a screenful of blending.
+    if (go == 0 && f == 0 && frameIsBlank(*s, 0)) return;
     double gw = game.global.gui_width, gh = game.global.gui_height;
     game.canvas().drawSprite(*s, f, gw / 2, gh / 2, kCover * gw / s->width(), kCover * gh / s->height(), 0, kWhite,
                              kOpacity);

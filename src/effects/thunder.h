@@ -1,4 +1,7 @@
 #pragma once
+#include <map>
+#include <utility>
+
 #include "platform/instance.h"
 
 namespace wp {
@@ -22,6 +25,10 @@ struct Thunder : Instance {
     void timer(int n) override;  // 0: the next strike; 1: its thunder
     void drawGui() override;
     void fields(FieldVisitor& v) override;
+
+  private:
+    bool frameIsBlank(const Sprite& s, int frame);
+    std::map<std::pair<const Sprite*, int>, bool> blank_;
 };
 
 constexpr int kLightningPictures = 3;
