@@ -28,6 +28,7 @@ struct Gate2 : Walls {
     void draw() override;
     void fields(FieldVisitor& v) override;
     RestartOrder restartOrder() const override { return RestartOrder::PlateGates; }
+    bool opens() const override { return true; }
     void holeRestart() override;  // back in its gap, closed, its picture up
 
     // The plate it follows (none when the hole has none).

@@ -31,6 +31,7 @@ struct Laser : Piece {
     void draw() override;
     void fields(FieldVisitor& v) override;
     RestartOrder restartOrder() const override { return RestartOrder::Lasers; }
+    bool movesByItself() const override { return true; }  // its cycle, and the sweep
     void holeRestart() override { rearm(); }
     void rearm() override;  // back at its start height, waiting for the ball to move
 
