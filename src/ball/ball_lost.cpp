@@ -20,6 +20,10 @@ void placeSafe(Ball& b, double x, double y) {
     b.y = b.lsy = b.endy = b.endyy = y;
 }
 
+// Positions this close count as the same.
+constexpr double kSamePlace = 1e-5;
+bool samePlace(double a, double b) { return a - b < kSamePlace && b - a < kSamePlace; }
+
 }  // namespace
 
 void explode(Ball& b) {
@@ -74,6 +78,25 @@ void spiked(Ball& b) {
     }
     placeSafe(*fresh, lx, ly);
     if (lx == fresh->xstart && ly == fresh->ystart && !g.exists<Key>() && strokes) *strokes = 0;
+}
+
+void lasered(Ball& b) {
+    Game& g = *b.g;
+    g.sound().play("lasered", false, 10);
+    explode(b);
+    if (Controller* c = controllerOf(g)) c->sh = 2;
+    bool restarts = holeRules(g).hazardRestartsHole;
+    bool offItsLines = !samePlace(b.x, b.lsxx) && !samePlace(b.y, b.lsyy);
+    double lx = b.lsx, ly = b.lsy;
+    Ball* fresh = replaceBall(b);
+    if (offItsLines && !restarts) {
+        placeSafe(*fresh, lx, ly);
+        fresh->lsxx = lx;
+        fresh->lsyy = ly;
+    } else if (Controller* c = controllerOf(g)) {
+        if (double* strokes = c->strokeEntry()) *strokes = 0;
+    }
+    if (restarts) restartPieces(g);
 }
 
 void struckByCart(Ball& b) {

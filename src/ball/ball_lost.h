@@ -22,6 +22,10 @@ void updateLastSafe(Ball& b);
 // tee of a hole without keys; in a hole that a hazard restarts, the hole starts again with no
 // strokes.
 void spiked(Ball& b);
+// A laser takes the ball: `lasered`, a burst, screen shake 2, and a new ball at its last safe
+// position, unless the old one was lost on the row or the column where it was placed: then from
+// the tee with no strokes. In a hole that a hazard restarts, from the tee and the hole restarts.
+void lasered(Ball& b);
 // A cart strikes the ball: it is lost and starts again from the tee with no strokes, and the
 // pieces that a strike resets (plates, big carts) start over.
 void struckByCart(Ball& b);

@@ -14,8 +14,10 @@
 #include "effects/dust.h"
 #include "elements/bigcart.h"
 #include "elements/key.h"
+#include "elements/laser.h"
 #include "elements/mole.h"
 #include "elements/pin.h"
+#include "elements/plate.h"
 #include "elements/spikes.h"
 #include "platform/game.h"
 #include "platform/sound/mixer.h"
@@ -67,7 +69,8 @@ void Ball::step() {
         foldNegatives(m);
         sideSlides(m);
         beltSound(game, beltPush(m, sand));
-        // (pressure plates, pattern plates, wind)
+        pressPlates(*this, ppp);
+        // (pattern plates, wind)
     }
     // 5. The path of this frame and what lies on it.
     PathProbes path = probePath(m);
@@ -85,7 +88,11 @@ void Ball::step() {
         struckByCart(*this);
         return;
     }
-    // 9. (the laser, out of the cup only)
+    // 9. A lit laser, out of the cup only.
+    if (in == 0 && litLaserOnPath(*this, path)) {
+        lasered(*this);
+        return;
+    }
     // 10. Pins, moles, keys.
     hitPins(path);
     whackMoles(path);

@@ -4,6 +4,7 @@
 #include "elements/bigcart.h"
 #include "elements/golfcart.h"
 #include "elements/key.h"
+#include "elements/laser.h"
 #include "elements/mole.h"
 #include "elements/pin.h"
 #include "elements/spikes.h"
@@ -47,6 +48,7 @@ PathProbes probePath(const MotionRef& m, bool probeMoles) {
     p.key = probe<Key>(g, p, &self);
     p.pin = probe<Pin>(g, p, &self);
     p.spikes = probe<Spikes>(g, p, &self);
+    p.laser = probe<Laser>(g, p, &self);
     p.bigcart = probe<Bigcart>(g, p, &self);
     p.bigcart2 = probe<Bigcart2>(g, p, &self);
     p.golfcart = probe<Golfcart>(g, p, &self);

@@ -8,6 +8,7 @@
 #include "core/ball.h"
 #include "core/play_state.h"
 #include "core/save_file.h"
+#include "effects/thunder.h"
 #include "elements/overlay.h"
 #include "elements/golfcart.h"
 #include "elements/hole_rules.h"
@@ -102,6 +103,15 @@ void Controller::create() {
 
 // ---------------------------------------------------------------- the frame
 
+// The labs' storm: one thunder while the room is of the second zone, none anywhere else.
+static void keepThunder(Game& game) {
+    if (zoneOf(game.room()) == 2) {
+        if (!game.exists<Thunder>()) game.create<Thunder>(0, 0);
+    } else {
+        game.each<Thunder>([&](Thunder* t) { game.destroy(t); });
+    }
+}
+
 void Controller::step() {
     Game& game = *g;
     int room = game.room();
@@ -125,6 +135,7 @@ void Controller::step() {
     placeView();
 
     applySoundGains();
+    keepThunder(game);
     applyMusicGains();
     applyPyramidPalette();
 

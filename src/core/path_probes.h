@@ -7,6 +7,7 @@ struct Bigcart;
 struct Bigcart2;
 struct Golfcart;
 struct Key;
+struct Laser;
 struct Mole;
 struct Pin;
 struct Spikes;
@@ -29,6 +30,7 @@ struct PathProbes {
     Golfcart* golfcart = nullptr;
     Mole* mole = nullptr;
     Spikes* spikes = nullptr;
+    Laser* laser = nullptr;
 };
 
 }  // namespace wp

@@ -19,7 +19,9 @@ std::map<std::string, HoleRules> table() {
     t["Hole6"].cartLanes = true;
     t["Hole48"].springGate = true;
     for (const char* n : {"Hole20", "Hole71"}) t[n].hazardRestartsHole = true;
+    t["Hole20"].sweepingLaser = true;
     t["Hole51"].ownKeyGateImage = true;
+    for (int h = 66; h <= 72; ++h) t["Hole" + std::to_string(h)].ownPlateGates = true;
 
     HoleRules& h54 = t["Hole54"];
     h54.cupInOpening = h54.ballOnCup = true;

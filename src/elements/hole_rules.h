@@ -44,6 +44,10 @@ struct HoleRules {
     bool springGate = false;          // its key gate follows no key: the hole's first spring opens it
     bool hazardRestartsHole = false;  // a ball lost to spikes or a laser restarts the whole hole
     bool cartLanes = false;           // golf carts drive in lanes, made at the start and by the controller
+    // Each plate gate follows a plate of its own, named by its link, and closes with `unlockgate`;
+    // elsewhere every plate gate follows the hole's first plate and closes with `lockgate`.
+    bool ownPlateGates = false;
+    bool sweepingLaser = false;  // its lasers keep their phase and sweep up and down once the ball moves
 };
 
 const HoleRules& holeRules(int room);

@@ -8,6 +8,7 @@
 #include "core/course.h"
 #include "elements/floor_depth.h"
 #include "elements/gate1.h"
+#include "elements/gate2.h"
 #include "elements/hole.h"
 #include "elements/piece_art.h"
 #include "platform/draw/canvas.h"
@@ -23,6 +24,7 @@ namespace {
 
 constexpr double kBandHeight = 5;  // a standing gate's shadow
 constexpr double kBandBelow = 4;   // its top, above the gate's position
+constexpr Rgba kPlateGateShadow = 0xFFFF984Du;
 
 // ---------------------------------------------------------------- the flag's shadow
 
@@ -104,6 +106,9 @@ void Shadow::draw() {
     const Rgba white = ctl ? ctl->white : kWhite;
     const Rgba keyShadow = zone == 2 ? 0xFF0B73F4u : zone == 3 ? 0xFF00E82Cu : white;
     game.each<Gate1>([&](Gate1* gate) { gateBand(c, *gate, gate->incr, kGateWidth, 0, keyShadow); });
+    game.each<Gate2>([&](Gate2* gate) {
+        gateBand(c, *gate, gate->incr, kPlateGateWidth, kPlateGateLeft, kPlateGateShadow);
+    });
 }
 
 }  // namespace wp

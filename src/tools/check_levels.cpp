@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "elements/hole_rules.h"
 #include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
 #include "platform/headless/options.h"
@@ -183,6 +184,10 @@ void roomRules(Course& c, int r) {
         for (const char* f : {"upto", "swtch", "ms"})
             if (!o->property(f))
                 c.error(r, o->id, std::string("a laser's set-up gives upto, swtch and ms; \"") + f + "\" is missing");
+    if (isHole(r) && holeRules(r).ownPlateGates)
+        for (const MapObject* o : c.pieces(r, c.kind("gate2")))
+            if (c.linked(r, *o, c.kind("plate")).empty())
+                c.error(r, o->id, "in this hole each plate gate follows a plate of its own: name it in the gate's plate link");
     if (const KindInfo* cloner = c.kind("cloner"), *clonee = c.kind("clonee"); cloner && clonee) {
         std::map<int, int> linksTo;
         for (const MapObject* o : c.pieces(r, cloner)) {

@@ -1,0 +1,78 @@
+#include "elements/gate2.h"
+
+#include <algorithm>
+
+#include "elements/gate1.h"
+#include "elements/hole_rules.h"
+#include "elements/piece_art.h"
+#include "elements/plate.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/sprite_bank.h"
+#include "platform/fields.h"
+#include "platform/game.h"
+#include "platform/levels/link_rules.h"
+#include "platform/sound/mixer.h"
+
+namespace wp {
+
+WP_REGISTER_KIND(Gate2);
+
+namespace {
+
+constexpr double kSinkPerFrame = 2;
+
+const bool links = levels::declareLink(Gate2::kind(), "plate", "plate");
+
+}  // namespace
+
+void Gate2::create() {
+    sprite = g->sprites().find("spr_plategate");
+    frame_speed = 0;
+    frame = pieceZone(*g) - 1;
+    depth = -ystart;
+}
+
+Plate* Gate2::heldBy() const {
+    const Game& game = *g;
+    return holeRules(game).ownPlateGates ? game.get<Plate>(plate) : game.first<Plate>();
+}
+
+void Gate2::step() {
+    Game& game = *g;
+    const Plate* p = heldBy();
+    bool held = p && p->holdsGates();
+    if (held && x != kOffCourseX) {
+        game.sound().play("unlockgate", false, 10);
+        open = 1;
+        x = kOffCourseX;
+    } else if (!held && open == 1) {
+        open = 0;
+        x = xstart;
+        game.sound().play(holeRules(game).ownPlateGates ? "unlockgate" : "lockgate", false, 10);
+    }
+}
+
+void Gate2::holeRestart() {
+    x = xstart;
+    open = 0;
+    incr = 0;
+}
+
+void Gate2::draw() {
+    if (sprite) {
+        int h = kGateHeight - int(incr);
+        if (h > 0)
+            g->canvas().drawSpritePart(*sprite, frame, 0, 0, kPlateGateWidth, h, xstart - kPlateGateLeft,
+                                       ystart - kGateTop + incr);
+    }
+    incr = std::clamp(incr + (open == 1 ? kSinkPerFrame : -kSinkPerFrame), 0.0, double(kGateHeight));
+}
+
+void Gate2::fields(FieldVisitor& v) {
+    Walls::fields(v);
+    v.field("open", open);
+    v.field("incr", incr);
+    v.field("plate", plate);
+}
+
+}  // namespace wp

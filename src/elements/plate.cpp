@@ -1,0 +1,90 @@
+#include "elements/plate.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "elements/floor_depth.h"
+#include "elements/piece_art.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/sprite_bank.h"
+#include "platform/fields.h"
+#include "platform/game.h"
+#include "platform/sound/mixer.h"
+
+namespace wp {
+
+WP_REGISTER_KIND(Plate);
+
+namespace {
+
+constexpr double kHeld = 270;
+constexpr double kFallPerFrame = 1.5;
+constexpr double kPerLamp = 30;
+constexpr double kOnTheFloor = kFloorDepth - 2;  // over the ground's shadows, under all that stands
+// The lamps in the order they go out last to first: lamp k lights while k lamps' worth is left.
+constexpr int kLamps = 8;
+constexpr int kLampAt[kLamps][2] = {{7, -7}, {0, -7}, {-7, -7}, {-7, 0}, {-7, 7}, {0, 7}, {7, 7}, {7, 0}};
+
+}  // namespace
+
+void Plate::create() {
+    sprite = g->sprites().find("spr_plate");
+    frame_speed = 0;
+    frame = 2 * (pieceZone(*g) - 1);
+    depth = kOnTheFloor;
+}
+
+int Plate::lampsLit() const { return timer > 0 ? std::min(kLamps, int(timer / kPerLamp)) : 0; }
+
+void Plate::draw() {
+    Game& game = *g;
+    bool down = pressed == 1 || cloned == 1 || cloneheld == 1;
+    int zoneFrame = 2 * (pieceZone(game) - 1);
+    frame = zoneFrame + (down ? 1 : 0);
+    if (sprite) game.canvas().drawSprite(*sprite, frame, x, y);
+    if (pressed == 1 || cloned == 1) timer = kHeld;
+    timer -= kFallPerFrame;
+    if (timer > 0 && std::fmod(timer, kPerLamp) == 0 && cloned == 0) game.sound().play("platetick", false, 10);
+    if (fill == 1)
+        if (const Sprite* ball = game.sprites().find("spr_ball")) game.canvas().drawSprite(*ball, zoneFrame / 2, x, y);
+    int lit = lampsLit();
+    const Sprite* lamp = lit > 0 ? game.sprites().find("spr_platering") : nullptr;
+    double up = pressed == 1 || cloned == 1 ? 0 : 1;
+    for (int k = 0; lamp && k < lit; ++k) game.canvas().drawSprite(*lamp, 0, x + kLampAt[k][0], y + kLampAt[k][1] - up);
+}
+
+void Plate::holeRestart() {
+    pressed = 0;
+    timer = -1;
+    cloned = 0;
+    cloneheld = 0;
+    fill = 0;
+}
+
+void Plate::fields(FieldVisitor& v) {
+    Piece::fields(v);
+    v.field("pressed", pressed);
+    v.field("timer", timer);
+    v.field("cloned", cloned);
+    v.field("cloneheld", cloneheld);
+    v.field("fill", fill);
+}
+
+void pressPlates(Instance& ball, InstanceId& ppp) {
+    Game& g = *ball.g;
+    if (!g.exists<Plate>()) return;
+    if (Plate* on = g.overlapAt<Plate>(&ball, ball.x, ball.y)) {
+        ppp = on->id;
+        if (on->pressed == 0) {
+            on->pressed = 1;
+            g.sound().play("platepush", false, 10);
+        }
+        return;
+    }
+    if (!ppp) return;
+    if (Plate* was = g.get<Plate>(ppp)) was->pressed = 0;
+    g.sound().play("platerelease", false, 10);
+    ppp = InstanceId{};
+}
+
+}  // namespace wp
