@@ -1,11 +1,12 @@
-// Engine budgets: a 10-unit segment query among 200 walls or against a large bitmap mask, and a
-// frame of 1,000 idle instances.
+// Engine budgets: a 10-unit segment query among 200 walls or against a large bitmap mask, a
+// frame of 1,000 idle instances, and reading the largest save the game accepts.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
 #include "platform/draw/sprite.h"
 #include "platform/game.h"
+#include "platform/ini.h"
 
 namespace wp {
 namespace {
@@ -68,6 +69,20 @@ void BM_IdleFrame1000(benchmark::State& st) {
     for (auto _ : st) g->runFrame(in);
 }
 BENCHMARK(BM_IdleFrame1000);
+
+// Reading a save of the largest size the game accepts (1 MiB, some 70,000 keys): well under a
+// second, since every key is looked up once.
+void BM_ReadLargeSave(benchmark::State& st) {
+    std::string text = "[Strokes]\n";
+    for (int i = 0; text.size() < IniFile::kMaxFileBytes - 64; ++i)
+        text += "stroke" + std::to_string(i) + "=" + std::to_string(i % 7) + "\n";
+    for (auto _ : st) {
+        IniFile ini;
+        ini.parse(text);
+        benchmark::DoNotOptimize(ini.read("Strokes", "stroke72", -1));
+    }
+}
+BENCHMARK(BM_ReadLargeSave)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace wp

@@ -66,10 +66,10 @@ TEST(Options, bad_arguments_are_refused_with_one_line_naming_them) {
 }
 
 TEST(Options, dump_frames_are_kept_as_ranges) {
-    auto t0 = std::chrono::steady_clock::now();
     Options o = parse({"--dump", "1-10000000,5-20000000,30000000,7,25000000-25000002", "--dump",
                        "40000000-50000000,45000000-60000000"});
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 0.1);
+    // Overlapping ranges merge; a frame inside one adds nothing.
+    EXPECT_EQ(o.dumpFrames.rangeCount(), 4u);
     struct Case {
         long frame;
         bool in;

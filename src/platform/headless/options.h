@@ -13,6 +13,7 @@ public:
     void add(long first, long last);  // first <= last
     bool contains(long frame) const;
     bool empty() const { return ranges_.empty(); }
+    std::size_t rangeCount() const { return ranges_.size(); }
 
 private:
     std::map<long, long> ranges_;  // first frame -> last frame, disjoint
