@@ -152,6 +152,10 @@ public:
     double guiMouseY() const { return mouseGuiY_; }
     double windowMouseX() const { return input_.mx; }
     double windowMouseY() const { return input_.my; }
+    bool pointerInside() const { return input_.inside; }
+    // Set by whatever draws the game's own pointer during this frame's drawing; the window hides
+    // the system pointer while it is set, so only one pointer shows.
+    bool pointerDrawn = false;
     bool keyPressed(int key) const;
 
     // --- Window ---

@@ -67,6 +67,7 @@ void Game::drawFrame() {
     if (world_.w != ww || world_.h != wh) world_ = Image(ww, wh);
     if (gui_.w != gw || gui_.h != gh) gui_ = Image(gw, gh);
     std::vector<Instance*> order = drawOrder();
+    pointerDrawn = false;
     worldCanvas_->clear(background | 0xFF000000u);
     worldCanvas_->setOffset(view.x, view.y);
     worldCanvas_->setBlend(Blend::Normal);

@@ -23,6 +23,8 @@ public:
     // The picture of the window, winW × winH pixels.
     virtual void compose(Image& out, int winW, int winH) = 0;
     virtual bool ended() const = 0;
+    // Whether the last frame drew the game's own pointer (the system one is then hidden).
+    virtual bool drawsPointer() const = 0;
     // This frame's mixed sound, interleaved stereo; samples (frames of two) may be 0.
     virtual void audio(const float*& stereo, int& samples) = 0;
 };

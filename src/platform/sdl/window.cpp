@@ -107,6 +107,8 @@ int runWindow(WindowHost& host) {
 
     FrameInput in;
     bool held = false;
+    bool inside = (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_MOUSE_FOCUS) != 0;
+    bool cursorShown = true;
     double mx = 0, my = 0;
     Image picture;
     FrameClock clock;
@@ -118,6 +120,10 @@ int runWindow(WindowHost& host) {
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT: open = false; break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_ENTER) inside = true;
+                    if (e.window.event == SDL_WINDOWEVENT_LEAVE) inside = false;
+                    break;
                 case SDL_MOUSEMOTION:
                     mx = e.motion.x;
                     my = e.motion.y;
@@ -154,7 +160,15 @@ int runWindow(WindowHost& host) {
         in.held = held;
         in.mx = mx;
         in.my = my;
+        in.inside = inside;
         host.frame(in);
+        // One pointer on screen: the system's is hidden while the game draws its hand over the
+        // window, and comes back where the game draws none and whenever the pointer is outside.
+        bool showCursor = !(inside && host.drawsPointer());
+        if (showCursor != cursorShown) {
+            SDL_ShowCursor(showCursor ? SDL_ENABLE : SDL_DISABLE);
+            cursorShown = showCursor;
+        }
 
         const float* stereo = nullptr;
         int samples = 0;

@@ -25,6 +25,7 @@ public:
         g_.composeWindow(out);
     }
     bool ended() const override { return g_.ended(); }
+    bool drawsPointer() const override { return g_.pointerDrawn; }
     void audio(const float*& stereo, int& samples) override {
         stereo = g_.audioFrame().data();
         samples = int(g_.audioFrame().size() / 2);
