@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/draw/compose.h"
 #include "platform/ini.h"
 #include "platform/input.h"
 #include "platform/instance.h"
@@ -172,6 +173,10 @@ public:
         return c;
     }
     Rgba background = 0xFF1BB333;
+    // Where the view's picture lies in the window, in window pixels. On desktops it is scaled by a
+    // whole number where that fits well (sharp pixel art), elsewhere it fills the letterbox.
+    Rect pictureRect() const;
+    bool sharpScaling = false;
 
     // --- Services ---
     Rng rng;
