@@ -7,6 +7,7 @@
 #include "core/course.h"
 #include "core/play_state.h"
 #include "elements/hole_rules.h"
+#include "elements/piece_art.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
@@ -60,8 +61,12 @@ void Ball::drawImage() {
                          rules.darkOpeningRed ? 0xFFED4029u
                          : ctl                ? ctl->grey
                                               : kWhite);
-    else
+    else {
+        // A shadow to the lower right, as the flag's falls, lifts the ball off every ground: on
+        // sand its body is the sand's own colour, and only this and its outline tell them apart.
+        if (in == 0) c.drawSilhouette(*sprite, frame, x + 1, y + 1, 1, 1, 0, groundShadow(zone > 0 ? zone : 1));
         c.drawSprite(*sprite, frame, x, y);
+    }
 }
 
 // ---------------------------------------------------------------- rings

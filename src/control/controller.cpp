@@ -154,6 +154,13 @@ void Controller::sizeView() {
     game.global.gui_height = v.guiHeight;
     game.view.w = 200;
     game.view.h = v.h;
+    // A picture scaled by a whole number is smaller than the window: the GUI matches it, so it
+    // is laid over the world pixel for pixel and its pixel art keeps the same whole scale.
+    Rect r = game.pictureRect(), fill = letterbox(game.view.w, game.view.h, game.windowWidth(), game.windowHeight());
+    if (r.w != fill.w || r.h != fill.h) {
+        game.global.gui_width = r.w;
+        game.global.gui_height = r.h;
+    }
 }
 
 // A front-end screen that is leaving drives the camera itself; easing back toward 0 from the view

@@ -24,8 +24,9 @@ namespace {
 constexpr int kSideSlideFrames = 8;
 // Belts crawl along at half a frame per frame.
 constexpr double kBeltSpeed = 0.5;
-// A belt's rails are its tile's three top and three bottom rows.
-constexpr AreaLook kBeltLook{.capTop = 3, .capBottom = 3};
+// A belt's rails are its tile's three top and three bottom rows; its arrows show whole at
+// every width.
+constexpr AreaLook kBeltLook{.capTop = 3, .capBottom = 3, .wholeSign = true};
 
 const char* beltSprite(int zone, bool dark) {
     switch (zone) {

@@ -1,5 +1,6 @@
 #include "elements/hole.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/ball.h"
@@ -7,6 +8,7 @@
 #include "elements/hole_rules.h"
 #include "elements/shadow.h"
 #include "platform/draw/canvas.h"
+#include "platform/draw/sprite.h"
 #include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
 
@@ -22,6 +24,20 @@ int room(const char* name) { return roomByName(name); }
 bool ballNear(const Game& g, const Hole& cup, double reach) {
     const Ball* b = g.first<Ball>();
     return b && Game::boxGap(*b, cup) + 3 < reach;
+}
+
+// The flag stands within the course: near the course's top edge its pole is shorter, so the
+// cloth never rises above the edge.
+void drawFlag(Canvas& c, const Sprite& s, double frame, double x, double y) {
+    double rise = std::max(0.0, s.yorig - y);
+    if (rise <= 0) {
+        c.drawSprite(s, frame, x, y);
+        return;
+    }
+    int cut = int(std::ceil(rise));
+    const Image& f = s.frame(frame);
+    if (cut >= f.h) return;
+    c.drawSpritePart(s, frame, 0, 0, f.w, f.h - cut, x - s.xorig, y - s.yorig + cut);
 }
 
 }  // namespace
@@ -76,12 +92,12 @@ void Hole::draw() {
         double a = 0;  // the flicker of the hole's darkness
         const Sprite* dim = game.sprites().find("spr_wavingflag00");
         if (look == FlagLook::Day) {
-            if (sprite) c.drawSprite(*sprite, fii, x, y);
+            if (sprite) drawFlag(c, *sprite, fii, x, y);
         } else if (look == FlagLook::DarkNear) {
-            if (dim && ballNear(game, *this, 27 + 3 * std::sin(a))) c.drawSprite(*dim, fii, x, y);
+            if (dim && ballNear(game, *this, 27 + 3 * std::sin(a))) drawFlag(c, *dim, fii, x, y);
         } else {
-            if (dim) c.drawSprite(*dim, fii, x, y);
-            if (sprite && ballNear(game, *this, 17 + 3 * std::sin(a))) c.drawSprite(*sprite, fii, x, y);
+            if (dim) drawFlag(c, *dim, fii, x, y);
+            if (sprite && ballNear(game, *this, 17 + 3 * std::sin(a))) drawFlag(c, *sprite, fii, x, y);
         }
     }
     fii += 0.15;

@@ -1,5 +1,6 @@
 #include "elements/shadow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -11,7 +12,10 @@
 #include "elements/gate2.h"
 #include "elements/hole.h"
 #include "elements/piece_art.h"
+#include "elements/wall0.h"
+#include "elements/walls.h"
 #include "platform/draw/canvas.h"
+#include "platform/draw/sprite.h"
 #include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
 #include "platform/sprite_generators.h"
@@ -82,6 +86,39 @@ void gateBand(Canvas& c, const Instance& gate, double incr, int width, double le
                      gate.ystart - kBandBelow, colour);
 }
 
+// Whether one of the hole's fixed walls (not a gate, pin or mole) covers the point.
+bool fixedWallAt(const Game& g, double x, double y) {
+    for (Instance* w : g.listOf(Walls::kind())) {
+        if (!w->alive() || (&w->kindInfo() != &Walls::kind() && &w->kindInfo() != &Wall0::kind())) continue;
+        PlacedMask m = w->placedMask();
+        if (m.mask && m.containsPoint(x, y)) return true;
+    }
+    return false;
+}
+
+Shadow::Laid layFlagShadow(const Game& g, const Sprite& s, int index, double fx, double fy) {
+    const Image& f = s.frame(index);
+    // The flag's pole is shortened by as much as it would rise above the course (see the cup).
+    double cut = std::ceil(std::max(0.0, kPole - fy));
+    double k = std::clamp((kPole - cut) / kPole, 0.0, 1.0);
+    Shadow::Laid out;
+    out.left = std::floor(fx - s.xorig * k);
+    out.top = std::floor(fy - s.yorig * k);
+    int w = int(std::ceil(f.w * k)) + 1, h = int(std::ceil(f.h * k)) + 1;
+    out.img = Image(w, h, 0);
+    if (k <= 0) return out;
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            double rx = out.left + i + 0.5, ry = out.top + j + 0.5;
+            int u = int(std::floor((rx - fx) / k + s.xorig)), v = int(std::floor((ry - fy) / k + s.yorig));
+            if (u < 0 || v < 0 || u >= f.w || v >= f.h) continue;
+            Rgba p = f.at(u, v);
+            if ((p >> 24) == 0 || fixedWallAt(g, rx, ry)) continue;
+            out.img.at(i, j) = p;
+        }
+    return out;
+}
+
 }  // namespace
 
 void Shadow::create() {
@@ -98,9 +135,17 @@ void Shadow::draw() {
         int place = isHoleRoom(room) ? holeIndex(room) % kHolesPerZone : 0;
         const Sprite* s = game.sprites().find("spr_c" + std::to_string(zone) + "s1");
         double phase = std::floor(flag->fii);
-        if (s)
-            c.drawSprite(*s, std::min(phase, double(kFlagShadowPhases - 1)) + place * kFlagShadowPhases,
-                         flag->x, flag->y);
+        if (s && c.target().w > 0) {
+            int index = int(std::min(phase, double(kFlagShadowPhases - 1))) + place * kFlagShadowPhases;
+            if (flag->x != laidX || flag->y != laidY) {
+                laid.clear();
+                laidX = flag->x;
+                laidY = flag->y;
+            }
+            auto it = laid.find(index);
+            if (it == laid.end()) it = laid.emplace(index, layFlagShadow(game, *s, index, flag->x, flag->y)).first;
+            c.drawImage(it->second.img, it->second.left, it->second.top);
+        }
     }
     const Controller* ctl = controllerOf(game);
     const Rgba white = ctl ? ctl->white : kWhite;

@@ -1,4 +1,7 @@
 #pragma once
+#include <map>
+
+#include "platform/draw/image.h"
 #include "platform/instance.h"
 
 namespace wp {
@@ -11,6 +14,16 @@ struct Shadow : Instance {
 
     void create() override;
     void draw() override;
+
+    // The flag's shadow as it lies on this hole's ground: cut away where the hole's fixed walls
+    // stand, and shortened with the flag near the course's top edge. Made once per frame of the
+    // shadow sprite and kept while the cup stays where it is.
+    struct Laid {
+        Image img;
+        double left = 0, top = 0;
+    };
+    std::map<int, Laid> laid;
+    double laidX = 0, laidY = 0;
 };
 
 // The flag shadow images `spr_c1s1` … `spr_c4s1`: five frames of the waving flag for each hole of

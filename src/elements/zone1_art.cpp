@@ -1,5 +1,7 @@
 #include "elements/zone1_art.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -47,31 +49,50 @@ std::vector<std::uint8_t> hedges(const levels::LevelMap& map) {
     return cell;
 }
 
+// A hedge along a side of the room runs on one unit past it, where it ends in its outline and
+// casts its shadow on the rough that the view shows beyond.
 bool at(const std::vector<std::uint8_t>& c, int x, int y) {
-    if (x < 0 || x >= kW) return true;  // the hedges run on past the sides
+    if (x < -1 || x > kW) return false;
     if (y < 0 || y >= kH) return false;
+    x = std::clamp(x, 0, kW - 1);
     return c[std::size_t(y * kW + x)] != 0;
 }
 
-}  // namespace
-
-Image green(const levels::LevelMap& map) {
-    std::vector<std::uint8_t> c = hedges(map);
+// The rough: tufts of dark grass over the field's own green, 200 units wide and repeating
+// without a seam to either side (a tuft at one edge goes on at the other).
+Image makeRough() {
     Image img(kW, kH + 2 * kMargin, kGrey);
-    // The rough: tufts of dark grass over the field's own green.
     for (int y = 0; y < img.h; ++y)
         for (int x = 0; x < kW; ++x) {
             std::uint32_t h = hash(x, y, 1);
             if (h % 97 == 0 && y + 1 < img.h) {
                 img.at(x, y) = kBlack;
-                if (x > 0) img.at(x - 1, y + 1) = kBlack;
-                if (x + 1 < kW) img.at(x + 1, y + 1) = kBlack;
+                img.at((x + kW - 1) % kW, y + 1) = kBlack;
+                img.at((x + 1) % kW, y + 1) = kBlack;
             }
         }
+    return img;
+}
+
+}  // namespace
+
+const Image& rough() {
+    static const Image tile = makeRough();
+    return tile;
+}
+
+Image green(const levels::LevelMap& map) {
+    std::vector<std::uint8_t> c = hedges(map);
+    const Image& r = rough();
+    Image img(kW + 2 * kSide, r.h);
+    // Room x is column − kSide; the columns beyond the room take the rough from its far side.
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x) img.at(x, y) = r.at((x - kSide + kW) % kW, y);
+    auto px = [&](int x, int y) -> Rgba& { return img.at(x + kSide, y + kMargin); };
     // The green: mown in broad bands, with a fleck of longer grass here and there.
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
-            Rgba& p = img.at(x, y + kMargin);
+            Rgba& p = px(x, y);
             p = kLite;
             bool band = ((x + y + 400) / 24) % 2 == 0;
             std::uint32_t h = hash(x, y, 2);
@@ -79,16 +100,16 @@ Image green(const levels::LevelMap& map) {
         }
     // Shadows first (3 units to the lower right), then the hedges over them.
     for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
+        for (int x = -kSide; x < kW + kSide; ++x)
             if (!at(c, x, y) &&
                 (at(c, x - 3, y - 3) || at(c, x - 2, y - 3) || at(c, x - 3, y - 2) || at(c, x, y - 3) ||
                  at(c, x - 3, y) || at(c, x - 1, y - 3) || at(c, x - 3, y - 1) || at(c, x - 2, y - 2) ||
                  at(c, x - 1, y - 1) || at(c, x - 2, y - 1) || at(c, x - 1, y - 2)))
-                img.at(x, y + kMargin) = kBlack;
+                px(x, y) = kBlack;
     for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
+        for (int x = -kSide; x < kW + kSide; ++x) {
             if (!at(c, x, y)) continue;
-            Rgba& p = img.at(x, y + kMargin);
+            Rgba& p = px(x, y);
             bool edge = !at(c, x - 1, y) || !at(c, x + 1, y) || !at(c, x, y - 1) || !at(c, x, y + 1);
             bool lit = !at(c, x - 2, y) || !at(c, x, y - 2);  // light from the upper left
             std::uint32_t h = hash(x, y, 3);
@@ -157,7 +178,15 @@ void zone1art::layWalls(Walls& w) {
 }
 
 void zone1art::drawWalls(Walls& w) {
-    if (w.picture) w.g->canvas().drawImage(*w.picture, 0, -zone1art::kMargin);
+    if (!w.picture) return;
+    Game& g = *w.g;
+    // The rough wherever the view shows ground beyond the hole (slides between holes, the panels
+    // that stand beside it), then the hole's own picture over its place.
+    const Image& r = rough();
+    long first = long(std::floor(g.view.x / kW)), last = long(std::floor((g.view.x + g.view.w) / kW));
+    for (long k = first; k <= last; ++k)
+        if (k != 0) g.canvas().drawImage(r, double(k * kW), -kMargin);
+    g.canvas().drawImage(*w.picture, -kSide, -kMargin);
 }
 
 }  // namespace wp

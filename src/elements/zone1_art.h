@@ -18,8 +18,14 @@ namespace zone1art {
 // Rows of the green picture above the room's top: the rough shown above and below the hole.
 constexpr int kMargin = 160;
 
-// 200 units wide, 200 + 2·kMargin tall; room y = row − kMargin.
+// Columns of the green picture beyond each side of the room: where the side hedges end.
+constexpr int kSide = 4;
+
+// 200 + 2·kSide units wide, 200 + 2·kMargin tall; room x = column − kSide, room y = row − kMargin.
 Image green(const levels::LevelMap& map);
+// The rough alone, 200 units wide and as tall as the green picture, repeating seamlessly to
+// either side: the ground beyond the hole.
+const Image& rough();
 // 200 × 200, transparent but for what it lays over the hedges.
 Image overlay(const levels::LevelMap& map);
 

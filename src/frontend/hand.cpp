@@ -60,7 +60,8 @@ int Hand::framePair() const {
 
 void Hand::drawGui() {
     Game& G = *g;
-    if (G.room() == kRoomHole100) return;
+    // Outside the window the system pointer shows instead.
+    if (G.room() == kRoomHole100 || !G.pointerInside()) return;
     const double s = std::min(G.global.gui_width, G.global.gui_height) / 200;
     double hx = (G.mouseX() - G.view.x) * s, hy = (G.mouseY() - G.view.y) * s;
     int pose = framePair();
@@ -69,6 +70,7 @@ void Hand::drawGui() {
         hx += s * s;
     }
     G.canvas().drawSprite(G.sprite("spr_hand"), pose, hx, hy, xscale * s, yscale * s);
+    G.pointerDrawn = true;
 }
 
 void Hand::fields(FieldVisitor& v) {

@@ -240,8 +240,10 @@ void Titlescreen::drawSettings(double s, double gw, double gh) {
         c.drawSilhouette(spr, t.sub, t.x * s, yadd * s + 3 * s, s, s, 0, ctl->black);
         c.drawSprite(spr, t.sub, t.x * s, yadd * s, s, s);
         if (f)
-            c.drawText(f->GFONT, t.x * s, (yadd + 26) * s, on ? t.on : t.off, HAlign::Center, VAlign::Top,
-                       on ? ctl->lite : ctl->white, 1, s, s);
+            // Centred on its point both ways, as the pause menu draws the same labels: the
+            // block of name, gap and state then ends well above the credits' first line.
+            c.drawText(f->GFONT, t.x * s, (yadd + 26) * s, on ? t.on : t.off, HAlign::Center,
+                       VAlign::Middle, on ? ctl->lite : ctl->white, 1, s, s);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/draw/compose.h"
 #include "platform/ini.h"
 #include "platform/input.h"
 #include "platform/instance.h"
@@ -152,6 +153,10 @@ public:
     double guiMouseY() const { return mouseGuiY_; }
     double windowMouseX() const { return input_.mx; }
     double windowMouseY() const { return input_.my; }
+    bool pointerInside() const { return input_.inside; }
+    // Set by whatever draws the game's own pointer during this frame's drawing; the window hides
+    // the system pointer while it is set, so only one pointer shows.
+    bool pointerDrawn = false;
     bool keyPressed(int key) const;
 
     // --- Window ---
@@ -168,6 +173,10 @@ public:
         return c;
     }
     Rgba background = 0xFF1BB333;
+    // Where the view's picture lies in the window, in window pixels. On desktops it is scaled by a
+    // whole number where that fits well (sharp pixel art), elsewhere it fills the letterbox.
+    Rect pictureRect() const;
+    bool sharpScaling = false;
 
     // --- Services ---
     Rng rng;

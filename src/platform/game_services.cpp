@@ -34,6 +34,7 @@ Game::Game(GameOptions opts)
     view.h = std::max(2, int(std::lround(200.0 * windowH_ / std::max(1, windowW_))));
     global.gui_width = windowW_;
     global.gui_height = windowH_;
+    sharpScaling = opts_.platform == "desktop";
 }
 
 Game::~Game() {
@@ -49,7 +50,7 @@ Mixer& Game::sound() { return *mixer_; }
 Canvas& Game::canvas() { return *current_; }
 
 void Game::updateMouse() {
-    Rect r = letterbox(view.w, view.h, windowW_, windowH_);
+    Rect r = pictureRect();
     double fx = r.w > 0 ? (input_.mx - r.x) / r.w : 0;
     double fy = r.h > 0 ? (input_.my - r.y) / r.h : 0;
     mouseRoomX_ = view.x + fx * view.w;
@@ -67,6 +68,7 @@ void Game::drawFrame() {
     if (world_.w != ww || world_.h != wh) world_ = Image(ww, wh);
     if (gui_.w != gw || gui_.h != gh) gui_ = Image(gw, gh);
     std::vector<Instance*> order = drawOrder();
+    pointerDrawn = false;
     worldCanvas_->clear(background | 0xFF000000u);
     worldCanvas_->setOffset(view.x, view.y);
     worldCanvas_->setBlend(Blend::Normal);
@@ -89,8 +91,12 @@ void Game::drawFrame() {
     }
 }
 
+Rect Game::pictureRect() const {
+    return sharpScaling ? sharpBox(view.w, view.h, windowW_, windowH_) : letterbox(view.w, view.h, windowW_, windowH_);
+}
+
 void Game::composeWindow(Image& out) const {
-    wp::composeWindow(world_, *guiCanvas_, background, windowW_, windowH_, out);
+    wp::composeWindow(world_, *guiCanvas_, background, windowW_, windowH_, out, sharpScaling);
 }
 
 void Instance::draw() {

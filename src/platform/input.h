@@ -19,6 +19,7 @@ struct FrameInput {
     bool held = false;      // the pointer is down at the end of this frame
     double mx = 0;          // pointer position in window pixels
     double my = 0;
+    bool inside = true;     // the pointer is over the window (a drag may carry it beyond)
     std::vector<int> keys;  // keys pressed this frame
 };
 

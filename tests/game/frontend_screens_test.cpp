@@ -141,7 +141,7 @@ bool inkUnderPointer(Game& g) {
     return false;
 }
 
-TEST(FrontHand, shows_on_desktops_in_every_room_but_the_closing_one_and_never_on_phones) {
+TEST(FrontHand, shows_on_desktops_in_every_room_but_the_closing_one_and_never_on_phones_or_off_the_window) {
     struct Case {
         const char* platform;
         int room;
@@ -162,6 +162,16 @@ TEST(FrontHand, shows_on_desktops_in_every_room_but_the_closing_one_and_never_on
         d.move(g->view.x + 100, g->view.y + g->view.h / 2.0).frame();
         ASSERT_EQ(g->count<Hand>(), 1) << k.platform;  // one hand for the whole run
         EXPECT_EQ(inkUnderPointer(*g), k.drawn) << k.platform << " " << k.room;
+        // The window hides the system pointer exactly while the hand is drawn.
+        EXPECT_EQ(g->pointerDrawn, k.drawn) << k.platform << " " << k.room;
+        // With the pointer gone from the window, neither the hand nor the flag.
+        FrameInput out;
+        out.mx = g->windowMouseX();
+        out.my = g->windowMouseY();
+        out.inside = false;
+        g->runFrame(out);
+        EXPECT_FALSE(inkUnderPointer(*g)) << k.platform << " " << k.room;
+        EXPECT_FALSE(g->pointerDrawn) << k.platform << " " << k.room;
     }
 }
 

@@ -101,7 +101,7 @@ class Driver {
 
   private:
     void moveTo(double rx, double ry) {
-        Rect box = letterbox(g_.view.w, g_.view.h, g_.windowWidth(), g_.windowHeight());
+        Rect box = g_.pictureRect();
         mx_ = box.x + (rx - g_.view.x) / g_.view.w * box.w;
         my_ = box.y + (ry - g_.view.y) / g_.view.h * box.h;
         in_.mx = mx_;

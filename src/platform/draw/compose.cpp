@@ -26,6 +26,15 @@ Rect letterbox(int srcW, int srcH, int dstW, int dstH) {
     return r;
 }
 
+Rect sharpBox(int srcW, int srcH, int dstW, int dstH) {
+    Rect box = letterbox(srcW, srcH, dstW, dstH);
+    if (srcW <= 0 || srcH <= 0) return box;
+    int n = std::min(dstW / srcW, dstH / srcH);
+    if (n < 1 || 4 * n * srcW < 3 * box.w) return box;
+    Rect r{(dstW - n * srcW) / 2, (dstH - n * srcH) / 2, n * srcW, n * srcH};
+    return r;
+}
+
 void windowToSource(const Rect& box, int srcW, int srcH, double wx, double wy, double& sx, double& sy) {
     sx = box.w > 0 ? (wx - box.x) * srcW / box.w : 0;
     sy = box.h > 0 ? (wy - box.y) * srcH / box.h : 0;
@@ -107,7 +116,7 @@ void expandRow(Rgba* d, const Rgba* w, int srcW, int dstW, const std::vector<int
 namespace {
 
 void compose(const Image& world, const Image& gui, const Canvas* spans, Rgba background, int winW, int winH,
-             Image& out) {
+             Image& out, bool sharp) {
     winW = std::max(0, winW);
     winH = std::max(0, winH);
     if (out.w != winW || out.h != winH) out = Image(winW, winH);
@@ -116,7 +125,7 @@ void compose(const Image& world, const Image& gui, const Canvas* spans, Rgba bac
         blend::fillPixels(out.px.data(), out.px.size(), bg);
         return;
     }
-    Rect box = letterbox(world.w, world.h, winW, winH);
+    Rect box = sharp ? sharpBox(world.w, world.h, winW, winH) : letterbox(world.w, world.h, winW, winH);
     // Border: whole rows above and below, then the left and right margins.
     blend::fillPixels(out.px.data(), std::size_t(box.y) * winW, bg);
     blend::fillPixels(out.px.data() + std::size_t(box.y + box.h) * winW,
@@ -162,13 +171,15 @@ void compose(const Image& world, const Image& gui, const Canvas* spans, Rgba bac
 
 }  // namespace
 
-void composeWindow(const Image& world, const Image& gui, Rgba background, int winW, int winH, Image& out) {
-    compose(world, gui, nullptr, background, winW, winH, out);
+void composeWindow(const Image& world, const Image& gui, Rgba background, int winW, int winH, Image& out,
+                   bool sharp) {
+    compose(world, gui, nullptr, background, winW, winH, out, sharp);
 }
 
-void composeWindow(const Image& world, const Canvas& gui, Rgba background, int winW, int winH, Image& out) {
+void composeWindow(const Image& world, const Canvas& gui, Rgba background, int winW, int winH, Image& out,
+                   bool sharp) {
     bool sparse = gui.tracking() && (gui.clearColour() >> 24) == 0;
-    compose(world, gui.target(), sparse ? &gui : nullptr, background, winW, winH, out);
+    compose(world, gui.target(), sparse ? &gui : nullptr, background, winW, winH, out, sharp);
 }
 
 }  // namespace wp

@@ -11,6 +11,11 @@ struct Rect {
 // The largest rectangle of the source's aspect ratio that fits the destination, centred.
 Rect letterbox(int srcW, int srcH, int dstW, int dstH);
 
+// Where the picture goes for a sharp image: the source scaled by a whole number, centred, when
+// that fills at least three quarters of the letterbox's width; otherwise the letterbox (drawn by
+// nearest neighbour, so never blurred).
+Rect sharpBox(int srcW, int srcH, int dstW, int dstH);
+
 // A window pixel position in the source's own pixels (fractional; outside 0 … srcW/srcH
 // when the point lies in the border around the letterbox).
 void windowToSource(const Rect& box, int srcW, int srcH, double wx, double wy, double& sx, double& sy);
@@ -18,10 +23,13 @@ void windowToSource(const Rect& box, int srcW, int srcH, double wx, double wy, d
 // The window's picture: the background, the world image scaled (nearest neighbour)
 // into the letterbox, and the GUI image scaled into the same rectangle and blended
 // over it. out becomes winW × winH and is fully opaque.
-void composeWindow(const Image& world, const Image& gui, Rgba background, int winW, int winH, Image& out);
+// With `sharp` the picture goes into sharpBox instead of the letterbox.
+void composeWindow(const Image& world, const Image& gui, Rgba background, int winW, int winH, Image& out,
+                   bool sharp = false);
 // The same picture; when the GUI canvas was last cleared to transparent, only the
 // spans drawn on since are read (the GUI is mostly empty, and reading all of it
 // costs more than the rest of the composition).
-void composeWindow(const Image& world, const Canvas& gui, Rgba background, int winW, int winH, Image& out);
+void composeWindow(const Image& world, const Canvas& gui, Rgba background, int winW, int winH, Image& out,
+                   bool sharp = false);
 
 }  // namespace wp

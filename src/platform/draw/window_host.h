@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/draw/image.h"
 
 namespace wp {
@@ -23,6 +25,12 @@ public:
     // The picture of the window, winW × winH pixels.
     virtual void compose(Image& out, int winW, int winH) = 0;
     virtual bool ended() const = 0;
+    // Whether the last frame drew the game's own pointer (the system one is then hidden).
+    virtual bool drawsPointer() const = 0;
+    // The file that keeps the window's own settings (fullscreen) between runs.
+    virtual std::string windowSettingsPath() const = 0;
+    // The window's icon, drawn from the game's sprites; empty when there is none.
+    virtual Image icon() = 0;
     // This frame's mixed sound, interleaved stereo; samples (frames of two) may be 0.
     virtual void audio(const float*& stereo, int& samples) = 0;
 };

@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/draw/image.h"
+#include "platform/ini.h"
 #include "platform/input.h"
 
 // The sound device lives beside this file; a tree without it builds a silent window.
@@ -78,6 +80,38 @@ private:
     Uint64 freq_, period_, next_;
 };
 
+// F11 and Alt+Enter switch between the window and the whole screen; the choice is kept in the
+// window's settings file and comes back at the next start.
+bool isFullscreenKey(const SDL_KeyboardEvent& k) {
+    if (k.repeat) return false;
+    if (k.keysym.sym == SDLK_F11) return true;
+    return (k.keysym.sym == SDLK_RETURN || k.keysym.sym == SDLK_KP_ENTER) && (k.keysym.mod & KMOD_ALT);
+}
+
+bool readFullscreen(const std::string& path) {
+    if (!IniFile::exists(path)) return false;
+    IniFile f;
+    f.open(path);
+    return f.read("Window", "fullscreen", 0) == 1;
+}
+
+void writeFullscreen(const std::string& path, bool on) {
+    IniFile f;
+    f.open(path);
+    f.write("Window", "fullscreen", on ? 1 : 0);
+    if (!f.close()) std::fprintf(stderr, "wickputt: cannot write %s\n", path.c_str());
+}
+
+void setIcon(SDL_Window* window, const Image& icon) {
+    if (icon.w <= 0 || icon.h <= 0) return;
+    // Image pixels are 0xAARRGGBB words.
+    SDL_Surface* s = SDL_CreateRGBSurfaceFrom(const_cast<Rgba*>(icon.px.data()), icon.w, icon.h, 32, icon.w * 4,
+                                              0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u);
+    if (!s) return;
+    SDL_SetWindowIcon(window, s);
+    SDL_FreeSurface(s);
+}
+
 }  // namespace
 
 int runWindow(WindowHost& host) {
@@ -91,6 +125,10 @@ int runWindow(WindowHost& host) {
     sdl.window = SDL_CreateWindow("Wickputt", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, reqW, reqH,
                                   SDL_WINDOW_RESIZABLE);
     if (!sdl.window) return fail("window");
+    setIcon(sdl.window, host.icon());
+    const std::string settingsPath = host.windowSettingsPath();
+    bool fullscreen = readFullscreen(settingsPath);
+    if (fullscreen) SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED);
     if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
@@ -107,6 +145,8 @@ int runWindow(WindowHost& host) {
 
     FrameInput in;
     bool held = false;
+    bool inside = (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_MOUSE_FOCUS) != 0;
+    bool cursorShown = true;
     double mx = 0, my = 0;
     Image picture;
     FrameClock clock;
@@ -118,6 +158,10 @@ int runWindow(WindowHost& host) {
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT: open = false; break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_ENTER) inside = true;
+                    if (e.window.event == SDL_WINDOWEVENT_LEAVE) inside = false;
+                    break;
                 case SDL_MOUSEMOTION:
                     mx = e.motion.x;
                     my = e.motion.y;
@@ -137,6 +181,12 @@ int runWindow(WindowHost& host) {
                     my = e.button.y;
                     break;
                 case SDL_KEYDOWN:
+                    if (isFullscreenKey(e.key)) {
+                        fullscreen = !fullscreen;
+                        SDL_SetWindowFullscreen(sdl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                        writeFullscreen(settingsPath, fullscreen);
+                        break;
+                    }
                     if (!e.key.repeat)
                         if (int k = keyCode(e.key.keysym.sym)) in.keys.push_back(k);
                     break;
@@ -154,7 +204,15 @@ int runWindow(WindowHost& host) {
         in.held = held;
         in.mx = mx;
         in.my = my;
+        in.inside = inside;
         host.frame(in);
+        // One pointer on screen: the system's is hidden while the game draws its hand over the
+        // window, and comes back where the game draws none and whenever the pointer is outside.
+        bool showCursor = !(inside && host.drawsPointer());
+        if (showCursor != cursorShown) {
+            SDL_ShowCursor(showCursor ? SDL_ENABLE : SDL_DISABLE);
+            cursorShown = showCursor;
+        }
 
         const float* stereo = nullptr;
         int samples = 0;
@@ -166,9 +224,9 @@ int runWindow(WindowHost& host) {
         if (host.requestedWidth() != reqW || host.requestedHeight() != reqH) {
             reqW = host.requestedWidth();
             reqH = host.requestedHeight();
-            if (reqW > 0 && reqH > 0) SDL_SetWindowSize(sdl.window, reqW, reqH);
+            if (reqW > 0 && reqH > 0 && !fullscreen) SDL_SetWindowSize(sdl.window, reqW, reqH);
         }
-        if (host.takeCenterRequest())
+        if (host.takeCenterRequest() && !fullscreen)
             SDL_SetWindowPosition(sdl.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 
         if (winW > 0 && winH > 0) {

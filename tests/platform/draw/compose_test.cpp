@@ -27,6 +27,35 @@ TEST(Letterbox, fits_the_source_shape_and_centres_it) {
     }
 }
 
+TEST(SharpBox, scales_by_a_whole_number_where_it_fits_well_and_fills_the_letterbox_otherwise) {
+    struct Case {
+        int sw, sh, dw, dh;
+        Rect expect;
+    };
+    for (const Case& c : {
+             Case{200, 378, 400, 756, {0, 0, 400, 756}},      // exactly twice
+             Case{200, 350, 1920, 1080, {660, 15, 600, 1050}},  // 3 of 3.09
+             Case{200, 350, 1366, 768, {483, 34, 400, 700}},   // 2 of 2.19
+             Case{200, 350, 600, 600, {128, 0, 343, 600}},     // 1 of 1.71 would waste the window
+             Case{200, 350, 200, 200, {43, 0, 114, 200}},      // smaller than the source
+         }) {
+        Rect r = sharpBox(c.sw, c.sh, c.dw, c.dh);
+        SCOPED_TRACE(std::to_string(c.dw) + "x" + std::to_string(c.dh));
+        EXPECT_EQ(r.x, c.expect.x);
+        EXPECT_EQ(r.y, c.expect.y);
+        EXPECT_EQ(r.w, c.expect.w);
+        EXPECT_EQ(r.h, c.expect.h);
+    }
+    // Every source pixel becomes the same whole block of window pixels.
+    Image world(4, 7), out;
+    for (int i = 0; i < 28; ++i) world.px[std::size_t(i)] = rgba(std::uint8_t(i * 9), 0, 0);
+    composeWindow(world, Image(), rgba(0, 0, 9), 13, 22, out, true);  // 3× into 13 × 22
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 12; ++x) EXPECT_EQ(out.at(x, y), world.at(x / 3, y / 3)) << x << "," << y;
+    EXPECT_EQ(out.at(12, 0), rgba(0, 0, 9));
+    EXPECT_EQ(out.at(0, 21), rgba(0, 0, 9));
+}
+
 TEST(Letterbox, maps_window_pixels_back_to_source_pixels) {
     Rect r = letterbox(200, 378, 1000, 500);
     double sx, sy;
