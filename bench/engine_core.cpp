@@ -24,7 +24,8 @@ std::unique_ptr<Game> bareGame() {
     o.dataDir = std::filesystem::temp_directory_path().string();
     o.pixels = false;
     auto g = std::make_unique<Game>(o);
-    g->start(kRoomFirstHole);
+    g->setRooms({"bench"});
+    g->start(0);
     return g;
 }
 

@@ -3,7 +3,7 @@
 #include <span>
 #include <string>
 
-#include "platform/rooms.h"
+#include "core/rooms.h"
 
 namespace wp {
 

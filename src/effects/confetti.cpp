@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/rooms.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/sprite_bank.h"
 #include "platform/game.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "platform/draw/sprite.h"
 
@@ -28,7 +29,22 @@ std::string Game::dataPath(const std::string& file) const {
 
 // ---------------------------------------------------------------- rooms
 
+const std::string& Game::roomName(int room) const {
+    static const std::string none;
+    if (room < 0 || room >= roomCount()) return none;
+    return rooms_[std::size_t(room)];
+}
+
+int Game::roomByName(const std::string& name) const {
+    for (int i = 0; i < roomCount(); ++i)
+        if (rooms_[std::size_t(i)] == name) return i;
+    return -1;
+}
+
 void Game::start(int room) {
+    if (room < 0 || room >= roomCount())
+        throw std::out_of_range("no room " + std::to_string(room) + " in a sequence of " +
+                                std::to_string(roomCount()));
     room_ = room;
     if (onStart) onStart(*this);
     if (buildRoom) buildRoom(*this, room_);
@@ -38,7 +54,7 @@ void Game::start(int room) {
 }
 
 void Game::gotoRoom(int room) {
-    if (room < 0 || room >= kRoomCount) return;
+    if (room < 0 || room >= roomCount()) return;
     pendingRoom_ = room;
 }
 

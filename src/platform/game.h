@@ -11,7 +11,6 @@
 #include "platform/input.h"
 #include "platform/instance.h"
 #include "platform/rng.h"
-#include "platform/rooms.h"
 #include "platform/services.h"
 
 namespace wp {
@@ -62,9 +61,17 @@ public:
     std::string dataPath(const std::string& file) const;
 
     // --- Rooms (changes take effect at the end of the frame) ---
+    // The room sequence, by name: the game sets it before start. Rooms are numbered from 0 in
+    // this order; nextRoom and previousRoom walk it.
+    void setRooms(std::vector<std::string> names) { rooms_ = std::move(names); }
+    int roomCount() const { return int(rooms_.size()); }
+    const std::string& roomName(int room) const;    // "" for a number outside the sequence
+    int roomByName(const std::string& name) const;  // -1 when no room has that name
+    // Starts the run in `room`. Throws std::out_of_range when the sequence has no such room.
     void start(int room);
     int room() const { return room_; }
-    const std::string& roomName() const { return wp::roomName(room_); }
+    const std::string& roomName() const { return roomName(room_); }
+    // Ignored for a number outside the sequence.
     void gotoRoom(int room);
     void nextRoom() { gotoRoom(room_ + 1); }
     void previousRoom() { gotoRoom(room_ - 1); }
@@ -223,6 +230,7 @@ private:
     std::vector<Instance*>& mutableList(const KindInfo& kind);
 
     GameOptions opts_;
+    std::vector<std::string> rooms_;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Instance*> order_;                  // every instance, creation order

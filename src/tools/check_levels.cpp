@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "core/rooms.h"
 #include "elements/hole_rules.h"
 #include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
@@ -19,7 +20,6 @@
 #include "platform/levels/room_builder.h"
 #include "platform/levels/vocabulary.h"
 #include "platform/read_file.h"
-#include "platform/rooms.h"
 #include "tools/check_elements.h"
 
 namespace wp {

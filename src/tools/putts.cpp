@@ -19,12 +19,12 @@
 #include "core/ball.h"
 #include "core/controller.h"
 #include "core/piece.h"
+#include "core/rooms.h"
 #include "control/install.h"
 #include "elements/hole.h"
 #include "elements/walls.h"
 #include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
-#include "platform/rooms.h"
 
 namespace wp::putts {
 

@@ -21,12 +21,12 @@
 #include "core/ball.h"
 #include "core/controller.h"
 #include "core/course.h"
+#include "core/rooms.h"
 #include "elements/hole.h"
 #include "platform/game.h"
 #include "platform/headless/input_script.h"
 #include "platform/headless/options.h"
 #include "platform/headless/runner.h"
-#include "platform/rooms.h"
 #include "tools/putts.h"
 
 namespace wp {

@@ -24,11 +24,11 @@
 
 #include "core/ball.h"
 #include "core/course.h"
+#include "core/rooms.h"
 #include "elements/hole.h"
 #include "platform/game.h"
 #include "platform/headless/options.h"
 #include "platform/levels/room_builder.h"
-#include "platform/rooms.h"
 
 namespace wp {
 

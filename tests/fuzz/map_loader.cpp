@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/rooms.h"
 #include "platform/game.h"
 #include "platform/levels/level_map.h"
 #include "platform/levels/map_check.h"
@@ -21,6 +22,7 @@ wp::Game& game() {
         o.pixels = false;
         o.dataDir.clear();
         auto* made = new wp::Game(o);
+        made->setRooms(wp::courseRooms());
         made->start(wp::kRoomFirstHole);
         return made;
     }();

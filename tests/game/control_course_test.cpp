@@ -5,11 +5,28 @@
 #include <string>
 
 #include "core/course.h"
+#include "core/rooms.h"
 #include "platform/game.h"
-#include "platform/rooms.h"
 
 namespace wp {
 namespace {
+
+TEST(Rooms, sequence_has_seventy_five_rooms_in_course_order) {
+    ASSERT_EQ(courseRooms().size(), std::size_t(kRoomCount));
+    EXPECT_EQ(roomName(0), "Titlescreen");
+    EXPECT_EQ(roomName(1), "Menu");
+    EXPECT_EQ(roomName(2), "Hole1");
+    EXPECT_EQ(roomName(5), "Hole1_15");
+    EXPECT_EQ(roomName(19), "Hole10");
+    EXPECT_EQ(roomName(37), "Hole20");
+    EXPECT_EQ(roomName(38), "Hole37");
+    EXPECT_EQ(roomName(55), "Hole54");
+    EXPECT_EQ(roomName(73), "Hole72");
+    EXPECT_EQ(roomName(74), "Hole100");
+    EXPECT_EQ(roomName(75), "");
+    EXPECT_EQ(roomByName("Hole13_15"), 27);
+    EXPECT_EQ(roomByName("Nowhere"), -1);
+}
 
 TEST(HoleTable, rooms_indices_and_closing_holes_follow_the_course_order) {
     struct Case {

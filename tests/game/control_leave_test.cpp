@@ -9,11 +9,11 @@
 
 #include "core/ball.h"
 #include "core/controller.h"
+#include "core/rooms.h"
 #include "core/save_file.h"
 #include "game_fixture.h"
 #include "pause/pause.h"
 #include "platform/ini.h"
-#include "platform/rooms.h"
 
 namespace wp {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "core/rooms.h"
 #include "effects/thunder.h"
 #include "elements_z1_fixture.h"
 #include "platform/draw/sprite_bank.h"
-#include "platform/rooms.h"
 
 namespace wp {
 namespace {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "control/install.h"
+#include "core/rooms.h"
 #include "platform/draw/compose.h"
 #include "platform/game.h"
 #include "platform/input.h"

@@ -7,8 +7,8 @@
 #include <map>
 #include <memory>
 
+#include "core/rooms.h"
 #include "levels_kinds.h"
-#include "platform/rooms.h"
 #include "tools/check_levels.h"
 
 namespace wp::test {

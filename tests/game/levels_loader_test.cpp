@@ -8,11 +8,11 @@
 #include <functional>
 #include <sstream>
 
+#include "core/rooms.h"
 #include "levels_kinds.h"
 #include "platform/levels/map_check.h"
 #include "platform/levels/room_builder.h"
 #include "platform/levels/vocabulary.h"
-#include "platform/rooms.h"
 
 namespace wp::test {
 namespace {
@@ -40,7 +40,9 @@ std::unique_ptr<Game> bareGame() {
     GameOptions o;
     o.pixels = false;
     o.dataDir = freshDir("data").string();
-    return std::make_unique<Game>(o);
+    auto g = std::make_unique<Game>(o);
+    g->setRooms(courseRooms());
+    return g;
 }
 
 template <class T>
@@ -125,6 +127,7 @@ TEST(LevelLoader, a_room_map_in_the_levels_folder_is_built_before_room_start_and
     o.dataDir = freshDir("data2").string();
     o.levelsDir = mine.string();
     Game g(o);
+    g.setRooms(courseRooms());
     g.buildRoom = levels::buildRoomFromMap;
     g.start(roomByName("Hole1_0"));
     ASSERT_EQ(g.count<TestPortal>(), 2);
@@ -144,6 +147,7 @@ TEST(LevelLoader, a_bad_map_stops_the_room_change_with_the_file_object_and_probl
     o.dataDir = freshDir("data3").string();
     o.levelsDir = dir.string();
     Game g(o);
+    g.setRooms(courseRooms());
     g.buildRoom = levels::buildRoomFromMap;
     g.start(roomByName("Hole1"));
     EXPECT_TRUE(g.instancesInOrder().empty());

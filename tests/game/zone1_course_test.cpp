@@ -14,13 +14,13 @@
 #include "core/ball.h"
 #include "core/controller.h"
 #include "core/course.h"
+#include "core/rooms.h"
 #include "game_fixture.h"
 #include "platform/game.h"
 #include "platform/headless/input_script.h"
 #include "platform/headless/options.h"
 #include "platform/headless/runner.h"
 #include "platform/levels/room_builder.h"
-#include "platform/rooms.h"
 
 namespace wp {
 namespace {

@@ -2,13 +2,22 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/game.h"
 
 namespace wp::test {
 
-// A game with no controller and empty rooms, its data in a fresh temporary folder.
-inline std::unique_ptr<Game> makeBareGame(int room = kRoomFirstHole, std::uint64_t seed = 1) {
+// A plain room sequence for a game the engine tests build: "Room0", "Room1", ...
+inline std::vector<std::string> plainRooms(int count = 4) {
+    std::vector<std::string> names;
+    for (int k = 0; k < count; ++k) names.push_back("Room" + std::to_string(k));
+    return names;
+}
+
+// A game with no controller and four empty rooms, started in `room`, its data in a fresh
+// temporary folder.
+inline std::unique_ptr<Game> makeBareGame(int room = 2, std::uint64_t seed = 1) {
     static int counter = 0;
     GameOptions o;
     auto dir = std::filesystem::temp_directory_path() /
@@ -18,6 +27,7 @@ inline std::unique_ptr<Game> makeBareGame(int room = kRoomFirstHole, std::uint64
     o.seed = seed;
     o.pixels = false;
     auto g = std::make_unique<Game>(o);
+    g->setRooms(plainRooms());
     g->start(room);
     return g;
 }

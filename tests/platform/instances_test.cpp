@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -102,7 +103,7 @@ TEST(Instances, family_query_finds_derived_kinds) {
 }
 
 TEST(Rooms, change_takes_effect_after_the_frame) {
-    auto g = test::makeBareGame(kRoomFirstHole);
+    auto g = test::makeBareGame(2);
     auto* p = g->create<Probe>(0, 0);
     auto* keep = g->create<Probe>(0, 0);
     keep->persistent = true;
@@ -118,27 +119,39 @@ TEST(Rooms, change_takes_effect_after_the_frame) {
     g->create<Mover>(0, 0);
     trace.clear();
     g->runFrame({});
-    EXPECT_EQ(seenRoom, kRoomFirstHole);  // still the old room during the frame
-    EXPECT_EQ(g->room(), kRoomFirstHole + 1);
+    EXPECT_EQ(seenRoom, 2);  // still the old room during the frame
+    EXPECT_EQ(g->room(), 3);
+    EXPECT_EQ(g->roomName(), "Room3");
     EXPECT_EQ(trace, (std::vector<std::string>{"step", "step", "roomend", "roomend", "roomstart"}));
     EXPECT_EQ(g->count<Probe>(), 1);
     EXPECT_EQ(g->first<Probe>(), keep);
     (void)p;
 }
 
-TEST(Rooms, sequence_has_seventy_five_rooms_in_course_order) {
-    EXPECT_EQ(roomName(0), "Titlescreen");
-    EXPECT_EQ(roomName(1), "Menu");
-    EXPECT_EQ(roomName(2), "Hole1");
-    EXPECT_EQ(roomName(5), "Hole1_15");
-    EXPECT_EQ(roomName(19), "Hole10");
-    EXPECT_EQ(roomName(37), "Hole20");
-    EXPECT_EQ(roomName(38), "Hole37");
-    EXPECT_EQ(roomName(55), "Hole54");
-    EXPECT_EQ(roomName(73), "Hole72");
-    EXPECT_EQ(roomName(74), "Hole100");
-    EXPECT_EQ(roomByName("Hole13_15"), 27);
-    EXPECT_EQ(roomByName("Nowhere"), -1);
+TEST(Rooms, the_sequence_is_the_one_the_game_sets_and_moves_stay_inside_it) {
+    auto g = test::makeBareGame(3);
+    EXPECT_EQ(g->roomCount(), 4);
+    EXPECT_EQ(g->roomName(0), "Room0");
+    EXPECT_EQ(g->roomName(4), "");
+    EXPECT_EQ(g->roomName(-1), "");
+    EXPECT_EQ(g->roomByName("Room2"), 2);
+    EXPECT_EQ(g->roomByName("Nowhere"), -1);
+    g->nextRoom();  // past the last room: no change
+    g->runFrame({});
+    EXPECT_EQ(g->room(), 3);
+    g->gotoRoom(0);
+    g->runFrame({});
+    g->previousRoom();  // before the first: no change
+    g->runFrame({});
+    EXPECT_EQ(g->room(), 0);
+
+    GameOptions o;
+    o.pixels = false;
+    o.dataDir.clear();
+    Game unset(o);
+    EXPECT_THROW(unset.start(0), std::out_of_range);  // no sequence set
+    unset.setRooms(test::plainRooms(2));
+    EXPECT_THROW(unset.start(2), std::out_of_range);
 }
 
 TEST(Paths, instance_follows_a_closed_route_at_its_speed) {

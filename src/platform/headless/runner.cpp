@@ -30,9 +30,9 @@ std::unique_ptr<Game> startGame(const Options& o) {
     go.windowH = o.windowH;
     auto game = std::make_unique<Game>(go);
     installGame(*game);
-    int room = kRoomTitlescreen;
+    int room = 0;  // the first room of the sequence
     if (!o.room.empty()) {
-        room = roomByName(o.room);
+        room = game->roomByName(o.room);
         if (room < 0) throw std::runtime_error("unknown room: " + o.room);
     }
     game->start(room);

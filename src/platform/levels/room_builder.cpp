@@ -127,7 +127,7 @@ void buildLevel(Game& game, const LevelMap& m) {
 }
 
 void buildRoomFromMap(Game& game, int room) {
-    std::string path = findMapFile(game.options().levelsDir, roomName(room));
+    std::string path = findMapFile(game.options().levelsDir, game.roomName(room));
     if (path.empty()) return;
     buildLevel(game, loadMap(path, checkContextFor(game)));
 }

@@ -1,12 +1,9 @@
-#include "platform/rooms.h"
-
-#include <array>
+#include "core/rooms.h"
 
 namespace wp {
 
-namespace {
-const std::array<std::string, kRoomCount>& names() {
-    static const std::array<std::string, kRoomCount> n = {
+const std::vector<std::string>& courseRooms() {
+    static const std::vector<std::string> n = {
         "Titlescreen", "Menu",
         // SUNNY MEADOW
         "Hole1", "Hole1_0", "Hole1_1", "Hole1_15", "Hole1_2", "Hole1_3", "Hole1_4", "Hole2", "Hole3", "Hole4",
@@ -23,17 +20,16 @@ const std::array<std::string, kRoomCount>& names() {
         "Hole100"};
     return n;
 }
-}  // namespace
 
 const std::string& roomName(int room) {
     static const std::string none;
     if (room < 0 || room >= kRoomCount) return none;
-    return names()[std::size_t(room)];
+    return courseRooms()[std::size_t(room)];
 }
 
 int roomByName(const std::string& name) {
     for (int i = 0; i < kRoomCount; ++i)
-        if (names()[std::size_t(i)] == name) return i;
+        if (courseRooms()[std::size_t(i)] == name) return i;
     return -1;
 }
 
