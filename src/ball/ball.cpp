@@ -7,6 +7,7 @@
 #include "ball/ball_present.h"
 #include "core/controller.h"
 #include "core/course.h"
+#include "core/globals.h"
 #include "core/play_state.h"
 #include "core/save_file.h"
 #include "effects/dust.h"
@@ -113,7 +114,7 @@ void Ball::putt() {
     Controller* c = controller();
     if (c)
         if (double* e = c->strokeEntry()) *e += 1;
-    game.global.stotal += 1;
+    globals(game).stotal += 1;
     save::writeStrokeTotal(game);
     startAchievementTimer(game, 8, 1);
     startAchievementTimer(game, 9, 2);

@@ -7,6 +7,7 @@
 #include "ball/ball_walls.h"
 #include "core/controller.h"
 #include "core/course.h"
+#include "core/globals.h"
 #include "core/play_state.h"
 #include "core/save_file.h"
 #include "effects/confetti.h"
@@ -106,7 +107,7 @@ void capture(Ball& b) {
     }
     if (rules.earthquakeOnCapture)
         if (PyramidState* pyr = game.first<PyramidState>()) pyr->earthquake();
-    if (unlockAfterCapture(game.global, room))
+    if (unlockAfterCapture(globals(game), room))
         for (auto [n, frames] : {std::pair{2, 3}, {3, 4}, {4, 5}, {5, 6}, {10, 9}})
             startAchievementTimer(game, n, frames);
     save::writeLocked(game);
@@ -128,7 +129,7 @@ void capture(Ball& b) {
 
     int zone = zoneOf(room);
     if (c && isHoleRoom(room)) {
-        GradeResult graded = gradeZone(c->r, zone, trophyOf(game.global, zone));
+        GradeResult graded = gradeZone(c->r, zone, trophyOf(globals(game), zone));
         if (graded.rose) b.trophychange = 1;
         if (graded.reachedGold) startAchievementTimer(game, 11, 10);
     }
@@ -246,7 +247,7 @@ void presentTrophy(Ball& b) {
     b.a += 0.03;
     b.scoresub += 0.2;
 
-    int grade = clampedIndex(trophyOf(game.global, zone), 4);
+    int grade = clampedIndex(trophyOf(globals(game), zone), 4);
     const char* trophyName = trophySprite(grade);
     const Sprite* trophy = trophyName ? game.sprites().find(trophyName) : nullptr;
     const Sprite* anim = trophyName ? game.sprites().find(trophyAnimSprite(grade)) : nullptr;

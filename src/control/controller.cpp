@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/ball.h"
+#include "core/globals.h"
 #include "core/play_state.h"
 #include "core/save_file.h"
 #include "effects/thunder.h"
@@ -75,11 +76,11 @@ void Controller::create() {
 
     int ww = game.windowWidth(), wh = game.windowHeight();
     bool notch = isTallNotchScreen(ww, wh);
-    game.global.iphonex = notch ? 1 : 0;
-    game.global.iphonexa = notch ? 9 : 0;
-    game.global.gui_width = ww;
-    game.global.gui_height = wh;
-    game.global.skipn = 0;
+    globals(game).iphonex = notch ? 1 : 0;
+    globals(game).iphonexa = notch ? 9 : 0;
+    game.gui.width = ww;
+    game.gui.height = wh;
+    globals(game).skipn = 0;
 
     const std::string& platform = game.options().platform;
     if (platform != "ios" && platform != "android") {
@@ -117,8 +118,8 @@ void Controller::step() {
     int room = game.room();
 
     bool notch = isTallNotchScreen(game.windowWidth(), game.windowHeight());
-    game.global.iphonex = notch ? 1 : 0;
-    game.global.iphonexa = notch ? 9 : 0;
+    globals(game).iphonex = notch ? 1 : 0;
+    globals(game).iphonexa = notch ? 9 : 0;
 
     selectMusic();
     sizeView();
@@ -150,16 +151,16 @@ void Controller::sizeView() {
     Game& game = *g;
     ViewSize v = viewSizeFor(game.windowWidth(), game.windowHeight());
     if (game.room() < kRoomFirstHole) a += (30 * v.k - a) * 0.2;
-    game.global.gui_width = v.guiWidth;
-    game.global.gui_height = v.guiHeight;
+    game.gui.width = v.guiWidth;
+    game.gui.height = v.guiHeight;
     game.view.w = 200;
     game.view.h = v.h;
     // A picture scaled by a whole number is smaller than the window: the GUI matches it, so it
     // is laid over the world pixel for pixel and its pixel art keeps the same whole scale.
     Rect r = game.pictureRect(), fill = letterbox(game.view.w, game.view.h, game.windowWidth(), game.windowHeight());
     if (r.w != fill.w || r.h != fill.h) {
-        game.global.gui_width = r.w;
-        game.global.gui_height = r.h;
+        game.gui.width = r.w;
+        game.gui.height = r.h;
     }
 }
 
@@ -242,7 +243,7 @@ void Controller::handleKeys() {
         for (int i = 0; i < holeIndex(room); ++i) r[std::size_t(i)] = game.rng.whole(1, 4);
         r[std::size_t(holeIndex(room))] = 0;
     }
-    if (game.keyPressed('L')) game.global.lockedhole += 1;
+    if (game.keyPressed('L')) globals(game).lockedhole += 1;
     if (game.keyPressed(key::ScaleUp)) {
         scale = std::min(scale + 1, 5.0);
         resizeWindowToScale();
@@ -278,7 +279,7 @@ void Controller::roomStart() {
     Game& game = *g;
     int room = game.room();
     vx = -200;
-    if (room == kRoomMenu && game.global.lockedhole > 19 && game.global.lockedhole < 74) vx = 0;
+    if (room == kRoomMenu && globals(game).lockedhole > 19 && globals(game).lockedhole < 74) vx = 0;
     // Hole100 lies in no zone and keeps the palette it was entered with.
     int zone = zoneOf(room);
     if (zone != 0) setPalette(zonePalette(zone));

@@ -1,6 +1,7 @@
 #include "control/install.h"
 
 #include "core/controller.h"
+#include "core/globals.h"
 #include "core/rooms.h"
 #include "frontend/hand.h"
 #include "platform/game.h"
@@ -10,6 +11,7 @@ namespace wp {
 
 void installGame(Game& game) {
     game.setRooms(courseRooms());
+    game.setGlobals(std::make_unique<Globals>());
     game.buildRoom = levels::buildRoomFromMap;
     // The controller comes first, before any room, and lives for the whole run.
     // The pointer hand too, so a run started in any room shows it.

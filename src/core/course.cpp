@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/globals.h"
 #include "platform/game.h"
 #include "platform/ini.h"
 

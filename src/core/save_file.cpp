@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "core/controller.h"
+#include "core/globals.h"
 #include "platform/game.h"
 #include "platform/ini.h"
 #include "platform/read_file.h"
@@ -26,7 +27,7 @@ void commit(Game& g) {
 }  // namespace
 
 void load(Game& g, Controller& c) {
-    Globals& gl = g.global;
+    Globals& gl = globals(g);
     gl.trophy1 = gl.trophy2 = gl.trophy3 = gl.trophy4 = 0;
     gl.stotal = 0;
     c.sound = 1;
@@ -65,7 +66,7 @@ void load(Game& g, Controller& c) {
 }
 
 void writeStrokeTotal(Game& g) {
-    g.saveFile.write("Stroketotal", "stroketotal", g.global.stotal);
+    g.saveFile.write("Stroketotal", "stroketotal", globals(g).stotal);
     commit(g);
 }
 
@@ -75,16 +76,16 @@ void writeStrokes(Game& g, const Controller& c) {
 }
 
 void writeLocked(Game& g) {
-    g.saveFile.write("Locked", "locked", g.global.lockedhole);
+    g.saveFile.write("Locked", "locked", globals(g).lockedhole);
     commit(g);
 }
 
 void writeTrophies(Game& g) {
     IniFile& ini = g.saveFile;
-    ini.write("Trophies", "trophy1", g.global.trophy1);
-    ini.write("Trophies", "trophy2", g.global.trophy2);
-    ini.write("Trophies", "trophy3", g.global.trophy3);
-    ini.write("Trophies", "trophy4", g.global.trophy4);
+    ini.write("Trophies", "trophy1", globals(g).trophy1);
+    ini.write("Trophies", "trophy2", globals(g).trophy2);
+    ini.write("Trophies", "trophy3", globals(g).trophy3);
+    ini.write("Trophies", "trophy4", globals(g).trophy4);
     commit(g);
 }
 

@@ -28,7 +28,7 @@ void Circles4::drawGui() {
     if (radius > 3) {
         const Sprite* dot = game.sprites().find("spr_dot");
         const Controller* c = controllerOf(game);
-        double s = game.global.gui_width / 200;
+        double s = game.gui.width / 200;
         double r = radius * xscale;
         double px = game.mouseX(), py = game.mouseY();
         if (dot)

@@ -49,7 +49,7 @@ void Confetti::draw() {
     Game& game = *g;
     Rng& rng = game.rng;
     int room = game.room();
-    double gw = game.global.gui_width, gh = game.global.gui_height;
+    double gw = game.gui.width, gh = game.gui.height;
     spd *= 0.9;
     x += std::cos(radians(dir)) * spd * std::sqrt(gw / gh);
     y -= std::sin(radians(dir)) * spd * std::sqrt(gh / gw);

@@ -186,7 +186,7 @@ void Thunder::drawGui() {
     if (!s || s->width() == 0) return;
     // Between flashes the picture's blank first frame would cost a screenful of blending.
     if (go == 0 && f == 0 && frameIsBlank(*s, 0)) return;
-    double gw = game.global.gui_width, gh = game.global.gui_height;
+    double gw = game.gui.width, gh = game.gui.height;
     game.canvas().drawSprite(*s, f, gw / 2, gh / 2, kCover * gw / s->width(), kCover * gh / s->height(), 0, kWhite,
                              kOpacity);
 }

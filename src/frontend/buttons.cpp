@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/globals.h"
 #include "frontend/levelselect.h"
 #include "frontend/titlescreen.h"
 #include "platform/draw/canvas.h"
@@ -93,7 +94,7 @@ void draw_press(LevelSelect& o, double left, double top, double right, double bo
             o.moveon = 1;
         }
     }
-    double locked = g.global.lockedhole;
+    double locked = globals(g).lockedhole;
     bool bob = locked < 74 && ((slot < 18 && slot + 2 + 18 * o.zone == locked) ||
                                (slot == 19 && locked > 18 * (o.zone + 1) + 1));
     if (o.push[k] == 0 && bob) o.raise[k] = 5 + 2 * std::sin(o.aaa);

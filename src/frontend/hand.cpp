@@ -62,7 +62,7 @@ void Hand::drawGui() {
     Game& G = *g;
     // Outside the window the system pointer shows instead.
     if (G.room() == kRoomHole100 || !G.pointerInside()) return;
-    const double s = std::min(G.global.gui_width, G.global.gui_height) / 200;
+    const double s = std::min(G.gui.width, G.gui.height) / 200;
     double hx = (G.mouseX() - G.view.x) * s, hy = (G.mouseY() - G.view.y) * s;
     int pose = framePair();
     if (G.mouseHeld()) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/course.h"
+#include "core/globals.h"
 #include "frontend/buttons.h"
 #include "frontend/firstscreen.h"
 #include "frontend/hand.h"
@@ -27,7 +28,7 @@ std::string strokeText(double v) { return v == 0 ? std::string("_") : numberText
 
 }  // namespace
 
-bool isNewPlayer(const Game& g) { return g.global.lockedhole == 2 && g.global.stotal == 0; }
+bool isNewPlayer(const Game& g) { return globals(g).lockedhole == 2 && globals(g).stotal == 0; }
 
 int LevelSelect::firstZone(double lockedhole) {
     if (lockedhole > 55 && lockedhole < 74) return 3;
@@ -62,7 +63,7 @@ void LevelSelect::create() {
         return;
     }
     ensureHand(*g);
-    zone = firstZone(g->global.lockedhole);
+    zone = firstZone(globals(*g).lockedhole);
     iii = zone * W;
     push.fill(0);
     raise.fill(4);
@@ -94,7 +95,7 @@ void LevelSelect::step() {
 LevelSelect::Layout LevelSelect::layout() const {
     const Game& G = *g;
     const double H = G.view.h;
-    const bool notch = G.global.iphonex == 1;
+    const bool notch = globals(G).iphonex == 1;
     Layout L;
     L.top = G.view.y;
     L.bottom = L.top + H;
@@ -153,7 +154,7 @@ void LevelSelect::drawPage(int d, const Layout& L) {
     const Fonts* f = gameFonts(G);
     setPalette(d < 0 ? pagePalette(scrollPal_) : pagePalette(d));
     c.fillRect(d * W - iii, L.top, d * W - iii + W, L.bottom, grey);
-    const double locked = G.global.lockedhole;
+    const double locked = globals(G).lockedhole;
     Controller* ctl = controllerOf(G);
     for (int i = 0; i < 18; ++i) {
         std::size_t s = std::size_t(i);
@@ -191,7 +192,7 @@ void LevelSelect::drawTrophiesPage(const Layout& Lay) {
     const Fonts* f = gameFonts(G);
     Controller* ctl = controllerOf(G);
     const double H = G.view.h, hh = Lay.hh;
-    const bool notch = G.global.iphonex == 1;
+    const bool notch = globals(G).iphonex == 1;
     c.fillRect(G.view.x - W, Lay.top, -iii - 1, Lay.bottom, grey);
 
     Box wide = wideBox();
@@ -212,7 +213,7 @@ void LevelSelect::drawTrophiesPage(const Layout& Lay) {
         gap = hh / 7 - hp;
     }
     const Sprite& trophy = G.sprite("spr_trophysmall");
-    const double grades[4] = {G.global.trophy1, G.global.trophy2, G.global.trophy3, G.global.trophy4};
+    const double grades[4] = {globals(G).trophy1, globals(G).trophy2, globals(G).trophy3, globals(G).trophy4};
     for (int k = 0; k < 4; ++k) {
         double T = Lay.y0 + hh / 14 - hp / 2 + k * 3 * hh / 14 + (notch ? gap / 2 : 0);
         c.fillRect(L + 1, T + 2, R - 1, T + gh + 5, black);
@@ -241,10 +242,10 @@ void LevelSelect::drawTitleAndDots(const Layout& L) {
     Game& G = *g;
     Canvas& c = G.canvas();
     const Fonts* f = gameFonts(G);
-    const double ia = G.global.iphonexa;
+    const double ia = globals(G).iphonexa;
     if (f) {
         std::string title = zone < 0 ? "TROPHIES" : kPageTitle[clampedIndex(zone, 4)];
-        double ty = zone < 0 ? L.y0 - 16 + (G.global.iphonex == 1 ? 2 : 0) : L.y0 - 16 + ia / 3;
+        double ty = zone < 0 ? L.y0 - 16 + (globals(G).iphonex == 1 ? 2 : 0) : L.y0 - 16 + ia / 3;
         c.drawText(f->BFONT, W / 2, ty + 3, title, HAlign::Center, VAlign::Middle, black);
         c.drawText(f->BFONT, W / 2, ty, title, HAlign::Center, VAlign::Middle, white);
     }
@@ -262,9 +263,9 @@ void LevelSelect::drawTitleAndDots(const Layout& L) {
 void LevelSelect::drawGui() {
     Game& G = *g;
     Canvas& c = G.canvas();
-    const double gw = G.global.gui_width, gh = G.global.gui_height;
+    const double gw = G.gui.width, gh = G.gui.height;
     const double s = std::min(gw, gh) / 200;
-    const double ia = G.global.iphonexa;
+    const double ia = globals(G).iphonexa;
     int e = pageAt(iii, -0.9, -1.1);
     if (e >= 0) exitPal_ = e;
     int p = pageAt(iii, -0.1, -1.9);

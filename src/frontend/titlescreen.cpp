@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/controller.h"
+#include "core/globals.h"
 #include "core/save_file.h"
 #include "frontend/buttons.h"
 #include "frontend/hand.h"
@@ -38,19 +39,19 @@ double approach(double v, double target, double step) {
 }  // namespace
 
 double Titlescreen::guiScale() const {
-    return std::min(g->global.gui_width, g->global.gui_height) / 200;
+    return std::min(g->gui.width, g->gui.height) / 200;
 }
 
-double Titlescreen::hidden() const { return g->global.gui_height / guiScale() + 20; }
+double Titlescreen::hidden() const { return g->gui.height / guiScale() + 20; }
 
 void Titlescreen::create() {
     Game& G = *g;
     ensureHand(G);
     yscale.fill(1);
     yscalespd.fill(0);
-    yadd = 1.2 * G.global.gui_height / guiScale();
+    yadd = 1.2 * G.gui.height / guiScale();
     by1 = by2 = by3 = by4 = hidden();
-    if (G.global.skipn == 1) {
+    if (globals(G).skipn == 1) {
         introt = introd = 280;
         G.view.x = 0;
     } else {
@@ -76,9 +77,9 @@ void Titlescreen::press() {
     if (G.exists<CrossPromo>()) return;
     if (atime > 30 && G.mouseY() >= 65 && settingo == 0) {
         moveon = 1;
-        G.global.skipn = 1;
+        globals(G).skipn = 1;
         G.sound().play("Nextlevel", false, 10);
-        double locked = G.global.lockedhole;
+        double locked = globals(G).lockedhole;
         if (locked > 19 && locked < 74) G.gotoRoom(kRoomMenu);
     }
     if (introt < -21) introt = introd = 0;
@@ -117,7 +118,7 @@ void Titlescreen::step() {
             introt += 0.75;
             introd += 0.75;
         }
-        if (G.global.skipn == 1) introt = introd = 280;
+        if (globals(G).skipn == 1) introt = introd = 280;
         runIntro();
     }
     double v = G.view.x;
@@ -142,7 +143,7 @@ void Titlescreen::step() {
 void Titlescreen::draw() {
     Game& G = *g;
     const double v = G.view.x;
-    const double y = G.view.y + 15 - by1 + G.global.iphonexa;
+    const double y = G.view.y + 15 - by1 + globals(G).iphonexa;
     const bool ios = G.options().platform == "ios";
     if (!ios) draw_press_sprite(*this, 2 * v + 29, y, G.sprite("spr_signin"));
     draw_press_sprite4(*this, 2 * v + (ios ? 29 : 75), y, G.sprite("spr_achieve"));
@@ -155,9 +156,9 @@ void Titlescreen::drawGui() {
     Controller* ctl = controllerOf(G);
     const Fonts* f = gameFonts(G);
     const double s = guiScale();
-    const double gw = G.global.gui_width, gh = G.global.gui_height;
+    const double gw = G.gui.width, gh = G.gui.height;
     const double v = G.view.x;
-    const bool skip = G.global.skipn == 1;
+    const bool skip = globals(G).skipn == 1;
 
     if (introt > 130 || skip) atime += 0.5;
     if (settingo == 1) btime += 0.5;

@@ -5,6 +5,7 @@
 #include "ball/ball_cup.h"
 #include "core/controller.h"
 #include "core/course.h"
+#include "core/globals.h"
 #include "core/play_state.h"
 #include "hud/hud.h"
 #include "hud/result_words.h"
@@ -29,8 +30,8 @@ constexpr double kTallWord = 50;
 
 GuiMeasures guiMeasures(const Game& g) {
     GuiMeasures m;
-    m.gw = g.global.gui_width;
-    m.gh = g.global.gui_height;
+    m.gw = g.gui.width;
+    m.gh = g.gui.height;
     m.s = m.gw / 200;
     m.v = g.view.h;
     m.addx = (200 * m.s) / 2 - 100 * m.s;
@@ -118,7 +119,7 @@ void drawHoleLine(Ball& b) {
     if ((pause && pause->menuOpen()) || b.in != 0) return;
     GuiMeasures m = guiMeasures(g);
     double aa = pause ? pause->holeLineOffset() : 0;
-    double notch = g.global.iphonexa * m.s;
+    double notch = globals(g).iphonexa * m.s;
     std::string text = holeLineText(g);
     Canvas& canvas = g.canvas();
     canvas.drawText(fonts->BFONT, 10 * m.s, 19 * m.s - aa + notch, text, HAlign::Left, VAlign::Top, c->black,

@@ -6,6 +6,7 @@
 #include "core/ball.h"
 #include "core/controller.h"
 #include "core/course.h"
+#include "core/globals.h"
 #include "core/save_file.h"
 #include "effects/circles4.h"
 #include "hud/hud.h"
@@ -94,7 +95,7 @@ void Pause::drawIcons(double s, int zoneOffset, const Controller& c) {
     auto icon = [&](const char* name, double cx, double sub) {
         const Sprite* spr = game.sprites().find(name);
         if (!spr || paused != 0) return;
-        double cy = kIconY * s - aaa + game.global.iphonexa * s;
+        double cy = kIconY * s - aaa + globals(game).iphonexa * s;
         canvas.drawSilhouette(*spr, zoneOffset + sub, cx * s, cy + kIconShadow * s, s, s, 0, c.black);
         canvas.drawSprite(*spr, zoneOffset + sub, cx * s, cy, s, s, 0, c.lite);
     };

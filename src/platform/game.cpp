@@ -8,20 +8,6 @@
 
 namespace wp {
 
-void Globals::fields(FieldVisitor& v) {
-    v.field("lockedhole", lockedhole);
-    v.field("trophy1", trophy1);
-    v.field("trophy2", trophy2);
-    v.field("trophy3", trophy3);
-    v.field("trophy4", trophy4);
-    v.field("stotal", stotal);
-    v.field("skipn", skipn);
-    v.field("iphonex", iphonex);
-    v.field("iphonexa", iphonexa);
-    v.field("gui_width", gui_width);
-    v.field("gui_height", gui_height);
-}
-
 std::string Game::dataPath(const std::string& file) const {
     if (opts_.dataDir.empty()) return file;
     return opts_.dataDir + "/" + file;

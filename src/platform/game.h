@@ -20,15 +20,17 @@ class Mixer;
 class SpriteBank;
 struct Fonts;
 
-// The game's global variables.
-struct Globals {
-    double lockedhole = 2;
-    double trophy1 = 0, trophy2 = 0, trophy3 = 0, trophy4 = 0;
-    double stotal = 0;
-    double skipn = 0;
-    double iphonex = 0, iphonexa = 0;
-    double gui_width = 400, gui_height = 756;
-    void fields(FieldVisitor& v);
+// The game's own values that last the whole run (progress, settings). The engine holds them and
+// lists their fields in the state dump; what they are is the game's business.
+class GameGlobals {
+public:
+    virtual ~GameGlobals() = default;
+    virtual void fields(FieldVisitor& v) = 0;
+};
+
+// The size of the GUI layer in GUI pixels: the window's size until the game sets its own.
+struct GuiSize {
+    double width = 400, height = 756;
 };
 
 // The camera's view of the room, in room units.
@@ -49,7 +51,7 @@ struct GameOptions {
 };
 
 // The running game: the room sequence, the current room's instances, persistent instances,
-// globals, the random stream and the services. Every instance reaches it through `g`.
+// the game's globals, the random stream and the services. Every instance reaches it through `g`.
 class Game {
 public:
     explicit Game(GameOptions opts);
@@ -187,10 +189,14 @@ public:
 
     // --- Services ---
     Rng rng;
-    Globals global;
     // The save file: opened once at start-up and kept in memory, every change written through.
     IniFile saveFile;
     View view;
+    GuiSize gui;
+    // The game's globals: set when the game is built, none in a bare engine.
+    void setGlobals(std::unique_ptr<GameGlobals> globals) { globals_ = std::move(globals); }
+    GameGlobals* globals() { return globals_.get(); }
+    const GameGlobals* globals() const { return globals_.get(); }
     SpriteBank& sprites();
     const Sprite& sprite(const std::string& name);
     Mixer& sound();
@@ -231,6 +237,7 @@ private:
 
     GameOptions opts_;
     std::vector<std::string> rooms_;
+    std::unique_ptr<GameGlobals> globals_;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Instance*> order_;                  // every instance, creation order

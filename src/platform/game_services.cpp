@@ -32,8 +32,8 @@ Game::Game(GameOptions opts)
     guiCanvas_ = std::make_unique<Canvas>(gui_);
     current_ = worldCanvas_.get();
     view.h = std::max(2, int(std::lround(200.0 * windowH_ / std::max(1, windowW_))));
-    global.gui_width = windowW_;
-    global.gui_height = windowH_;
+    gui.width = windowW_;
+    gui.height = windowH_;
     sharpScaling = opts_.platform == "desktop";
 }
 
@@ -55,16 +55,16 @@ void Game::updateMouse() {
     double fy = r.h > 0 ? (input_.my - r.y) / r.h : 0;
     mouseRoomX_ = view.x + fx * view.w;
     mouseRoomY_ = view.y + fy * view.h;
-    mouseGuiX_ = fx * global.gui_width;
-    mouseGuiY_ = fy * global.gui_height;
+    mouseGuiX_ = fx * gui.width;
+    mouseGuiY_ = fy * gui.height;
 }
 
 void Game::drawFrame() {
     // Without pixels the handlers still run (some rules live in drawing passes), but they draw
     // into empty images, which every drawing operation clips away at once.
     int ww = opts_.pixels ? std::max(1, view.w) : 0, wh = opts_.pixels ? std::max(1, view.h) : 0;
-    int gw = opts_.pixels ? std::max(1, int(std::lround(global.gui_width))) : 0;
-    int gh = opts_.pixels ? std::max(1, int(std::lround(global.gui_height))) : 0;
+    int gw = opts_.pixels ? std::max(1, int(std::lround(gui.width))) : 0;
+    int gh = opts_.pixels ? std::max(1, int(std::lround(gui.height))) : 0;
     if (world_.w != ww || world_.h != wh) world_ = Image(ww, wh);
     if (gui_.w != gw || gui_.h != gh) gui_ = Image(gw, gh);
     std::vector<Instance*> order = drawOrder();

@@ -6,6 +6,7 @@
 
 #include "core/ball.h"
 #include "core/controller.h"
+#include "core/globals.h"
 #include "core/save_file.h"
 #include "game_fixture.h"
 #include "named_fields.h"
@@ -228,11 +229,11 @@ TEST(Putt, counts_a_stroke_saves_the_putt_total_and_starts_the_achievement_timer
     const KindInfo& ach = test::kindOrStandIn("achievements");
     Shot s;
     s.g->create(ach, 0, 0);
-    s.g->global.stotal = 41;
+    globals(*s.g).stotal = 41;
     s.flick(100, 60, 0, 80);
     EXPECT_TRUE(started(*s.g, "putt"));
     EXPECT_EQ(s.strokes(), 1);
-    EXPECT_EQ(s.g->global.stotal, 42);
+    EXPECT_EQ(globals(*s.g).stotal, 42);
     IniFile ini;
     ini.open(save::path(*s.g));
     EXPECT_EQ(ini.read("Stroketotal", "stroketotal", -1), 42);

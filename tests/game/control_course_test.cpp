@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/course.h"
+#include "core/globals.h"
 #include "core/rooms.h"
 #include "platform/game.h"
 

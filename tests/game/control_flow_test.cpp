@@ -5,6 +5,7 @@
 
 #include "core/ball.h"
 #include "core/controller.h"
+#include "core/globals.h"
 #include "game_fixture.h"
 #include "named_fields.h"
 #include "platform/sound/mixer.h"
@@ -41,7 +42,7 @@ TEST(StartUp, controller_first_with_zone_1_colours_and_the_window_sized) {
     EXPECT_GT(gameFonts(*g)->BFONT.height(), 0);
     EXPECT_EQ(c->scale, 2);
     EXPECT_EQ(c->wordy, -100);
-    EXPECT_EQ(g->global.skipn, 0);
+    EXPECT_EQ(globals(*g).skipn, 0);
     for (int t = 0; t < 3; ++t) {
         EXPECT_GE(c->timers[std::size_t(t)], 15);
         EXPECT_LE(c->timers[std::size_t(t)], 30);
@@ -245,10 +246,10 @@ TEST(Keys, restart_fill_unlock_and_window_size) {
     EXPECT_EQ(c->r[10], 0);
     EXPECT_EQ(c->r[11], 7);
 
-    g->global.lockedhole = 74;
+    globals(*g).lockedhole = 74;
     d.key('L').frame();
     d.key('L').frame();
-    EXPECT_EQ(g->global.lockedhole, 76);
+    EXPECT_EQ(globals(*g).lockedhole, 76);
 
     const std::pair<int, int> scales[] = {{key::ScaleUp, 3},   {key::ScaleUp, 4},   {key::ScaleUp, 5},
                                           {key::ScaleUp, 5},   {key::ScaleDown, 4}, {key::ScaleDown, 3},

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "core/controller.h"
+#include "core/globals.h"
 #include "core/save_file.h"
 #include "game_fixture.h"
 #include "platform/ini.h"
@@ -99,9 +100,9 @@ TEST(SaveFile, first_start_creates_every_key_with_its_default) {
 
     Controller* c = controllerOf(*g);
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(g->global.lockedhole, 2);
-    EXPECT_TRUE(isUnlocked(kRoomFirstHole, g->global.lockedhole));
-    EXPECT_FALSE(isUnlocked(kRoomFirstHole + 1, g->global.lockedhole));
+    EXPECT_EQ(globals(*g).lockedhole, 2);
+    EXPECT_TRUE(isUnlocked(kRoomFirstHole, globals(*g).lockedhole));
+    EXPECT_FALSE(isUnlocked(kRoomFirstHole + 1, globals(*g).lockedhole));
     EXPECT_EQ(c->p[0], 5);
     EXPECT_EQ(c->ripple, 0);
 }
@@ -111,9 +112,9 @@ TEST(SaveFile, a_file_with_only_settings_loads_defaults_and_keeps_the_settings) 
     auto g = startWith(text);
     Controller* c = controllerOf(*g);
     for (double s : c->r) EXPECT_EQ(s, 0);
-    EXPECT_EQ(g->global.lockedhole, 2);
-    EXPECT_EQ(g->global.trophy1 + g->global.trophy2 + g->global.trophy3 + g->global.trophy4, 0);
-    EXPECT_EQ(g->global.stotal, 0);
+    EXPECT_EQ(globals(*g).lockedhole, 2);
+    EXPECT_EQ(globals(*g).trophy1 + globals(*g).trophy2 + globals(*g).trophy3 + globals(*g).trophy4, 0);
+    EXPECT_EQ(globals(*g).stotal, 0);
     EXPECT_EQ(c->sound, 0);
     EXPECT_EQ(c->music, 0);
     // Loading an existing file writes nothing.
@@ -130,10 +131,10 @@ TEST(SaveFile, progress_reads_back_as_written_and_odd_values_are_kept) {
     EXPECT_EQ(c->r[5], 2.5);
     EXPECT_EQ(c->r[6], 1e300);
     EXPECT_EQ(c->r[72], 9);
-    EXPECT_EQ(g->global.trophy2, 3);
-    EXPECT_EQ(g->global.trophy4, 7);
-    EXPECT_EQ(g->global.lockedhole, 80);  // above 74 is legal: the L key raises it without limit
-    EXPECT_EQ(g->global.stotal, 1234);
+    EXPECT_EQ(globals(*g).trophy2, 3);
+    EXPECT_EQ(globals(*g).trophy4, 7);
+    EXPECT_EQ(globals(*g).lockedhole, 80);  // above 74 is legal: the L key raises it without limit
+    EXPECT_EQ(globals(*g).stotal, 1234);
     EXPECT_EQ(c->sound, 1);
     EXPECT_EQ(c->music, 1);
     EXPECT_EQ(c->p[5], 2);  // pars never come from the file
@@ -145,7 +146,7 @@ TEST(SaveFile, values_that_are_not_finite_numbers_read_as_the_default) {
         "[Locked]\nlocked=NaN\n[Settings]\nsound=-inf\nmusic=on\n");
     Controller* c = controllerOf(*g);
     for (int i = 0; i <= 5; ++i) EXPECT_EQ(c->r[std::size_t(i)], 0) << i;
-    EXPECT_EQ(g->global.lockedhole, 2);
+    EXPECT_EQ(globals(*g).lockedhole, 2);
     EXPECT_EQ(c->sound, 1);
     EXPECT_EQ(c->music, 1);
 }
@@ -155,9 +156,9 @@ TEST(SaveFile, each_write_touches_only_its_keys) {
     Controller* c = controllerOf(*g);
     c->r[0] = 4;
     c->r[71] = 6;
-    g->global.lockedhole = 3;
-    g->global.trophy3 = 2;
-    g->global.stotal = 17;
+    globals(*g).lockedhole = 3;
+    globals(*g).trophy3 = 2;
+    globals(*g).stotal = 17;
     c->music = 0;
 
     save::writeStrokes(*g, *c);
@@ -187,8 +188,8 @@ TEST(SaveFile, each_write_touches_only_its_keys) {
     auto next = test::makeGame(s);
     Controller* c2 = controllerOf(*next);
     EXPECT_EQ(c2->r[0], 4);
-    EXPECT_EQ(next->global.lockedhole, 3);
-    EXPECT_EQ(next->global.trophy3, 2);
+    EXPECT_EQ(globals(*next).lockedhole, 3);
+    EXPECT_EQ(globals(*next).trophy3, 2);
     EXPECT_EQ(c2->music, 0);
     EXPECT_EQ(c2->ripple, 0);
 }
@@ -210,7 +211,7 @@ TEST(SaveFile, a_byte_order_mark_before_the_first_section_is_skipped) {
     Controller* c = controllerOf(*g);
     EXPECT_EQ(c->r[0], 3);
     EXPECT_EQ(c->r[1], 4);
-    EXPECT_EQ(g->global.lockedhole, 5);
+    EXPECT_EQ(globals(*g).lockedhole, 5);
 }
 
 // A save that is there but cannot be read is never written over: the game plays from defaults,
@@ -247,9 +248,9 @@ TEST(SaveFile, a_save_that_cannot_be_read_is_left_as_it_is) {
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         Controller* c = controllerOf(*g);
         EXPECT_EQ(c->r[0], 0);
-        EXPECT_EQ(g->global.lockedhole, 2);
+        EXPECT_EQ(globals(*g).lockedhole, 2);
         c->r[0] = 4;
-        g->global.lockedhole = 3;
+        globals(*g).lockedhole = 3;
         save::writeStrokes(*g, *c);
         save::writeLocked(*g);
         g->runFrame({});
@@ -322,7 +323,7 @@ TEST(SaveFile, a_failed_write_keeps_the_old_save_and_says_so_once) {
             testing::internal::CaptureStderr();
             c->r[0] = 4;
             save::writeStrokes(*g, *c);
-            g->global.lockedhole = 3;
+            globals(*g).lockedhole = 3;
             save::writeLocked(*g);
             g->runFrame({});
             std::string err = testing::internal::GetCapturedStderr();
@@ -330,7 +331,7 @@ TEST(SaveFile, a_failed_write_keeps_the_old_save_and_says_so_once) {
             if (temporaries(dir) != 0) out += "a temporary file was left; ";
             if (linesWith(err, "\n") != 1 || linesWith(err, "cannot save progress") != 1) out += "stderr: " + err + "; ";
             k.heal(dir);
-            g->global.stotal = 9;
+            globals(*g).stotal = 9;
             save::writeStrokeTotal(*g);
             IniFile now = readSave(*g);
             if (now.read("Strokes", "stroke0", -1) != 4 || now.read("Locked", "locked", -1) != 3 ||

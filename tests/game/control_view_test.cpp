@@ -2,6 +2,7 @@
 
 #include "core/ball.h"
 #include "core/controller.h"
+#include "core/globals.h"
 #include "game_fixture.h"
 
 namespace wp {
@@ -42,18 +43,18 @@ TEST(ViewSize, the_game_takes_the_window_size_every_frame) {
     test::Driver(*g).frame();
     EXPECT_EQ(g->view.w, 200);
     EXPECT_EQ(g->view.h, 434);
-    EXPECT_DOUBLE_EQ(g->global.gui_width, 200.0 * 812 / 433);
-    EXPECT_EQ(g->global.gui_height, 812);
-    EXPECT_EQ(g->global.iphonexa, 0);
+    EXPECT_DOUBLE_EQ(g->gui.width, 200.0 * 812 / 433);
+    EXPECT_EQ(g->gui.height, 812);
+    EXPECT_EQ(globals(*g).iphonexa, 0);
 
     g->setWindowSize(1125, 2436);
     test::Driver(*g).frame();
-    EXPECT_EQ(g->global.iphonex, 1);
-    EXPECT_EQ(g->global.iphonexa, 9);
+    EXPECT_EQ(globals(*g).iphonex, 1);
+    EXPECT_EQ(globals(*g).iphonexa, 9);
     g->setWindowSize(1125, 2437);
     test::Driver(*g).frame();
-    EXPECT_EQ(g->global.iphonex, 0);
-    EXPECT_EQ(g->global.iphonexa, 0);
+    EXPECT_EQ(globals(*g).iphonex, 0);
+    EXPECT_EQ(globals(*g).iphonexa, 0);
 }
 
 TEST(View, placed_at_the_camera_with_its_top_at_100_less_half_the_height) {

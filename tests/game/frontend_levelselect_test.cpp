@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/controller.h"
+#include "core/globals.h"
 #include "frontend/buttons.h"
 #include "frontend/firstscreen.h"
 #include "frontend/levelselect.h"
@@ -63,7 +64,7 @@ TEST(FrontLevelSelect, the_newest_unlocked_hole_and_the_way_to_it_bob) {
     };
     for (const Case& k : cases) {
         Menu m(k.locked == 2 ? 3 : k.locked);
-        m.g->global.lockedhole = k.locked;
+        globals(*m.g).lockedhole = k.locked;
         m.ls->zone = k.zone;
         m.ls->aaa = 1.1;
         m.ls->raise[std::size_t(k.slot)] = 4;

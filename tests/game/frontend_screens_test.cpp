@@ -133,7 +133,7 @@ TEST(FrontHand, squashes_a_frame_after_each_release_and_settles) {
 // at the pointer, the hand 16 by 20 units about it).
 bool inkUnderPointer(Game& g) {
     const Image& img = g.guiImage();
-    double s = std::min(g.global.gui_width, g.global.gui_height) / 200;
+    double s = std::min(g.gui.width, g.gui.height) / 200;
     int x0 = int((g.mouseX() - g.view.x) * s), y0 = int((g.mouseY() - g.view.y) * s);
     for (int y = y0; y < y0 + int(20 * s); ++y)
         for (int x = x0 - int(6 * s); x < x0 + int(10 * s); ++x)

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "core/controller.h"
+#include "core/globals.h"
 #include "frontend/titlescreen.h"
 #include "frontend_fixture.h"
 #include "platform/ini.h"
@@ -24,7 +25,7 @@ struct Title {
         g = test::makeGame(setup);
         if (later) {
             // A later visit of the run: back from the level select.
-            g->global.skipn = 1;
+            globals(*g).skipn = 1;
             g->gotoRoom(kRoomTitlescreen);
             Driver(*g).frame();
         }
@@ -37,7 +38,7 @@ struct Title {
         t->xpcreated = 1;
         d.frames(200);
     }
-    double buttonY() const { return g->view.y + 15 - t->by1 + g->global.iphonexa; }
+    double buttonY() const { return g->view.y + 15 - t->by1 + globals(*g).iphonexa; }
 };
 
 TEST(FrontTitle, intro_taps_skip_the_logo_then_the_label_and_do_nothing_in_between) {
@@ -89,10 +90,10 @@ TEST(FrontTitle, taps_in_the_top_strip_never_start) {
     Driver d(*m.g);
     test::tap(d, 100, 64.9);
     EXPECT_EQ(m.t->moveon, 0);
-    EXPECT_EQ(m.g->global.skipn, 0);
+    EXPECT_EQ(globals(*m.g).skipn, 0);
     d.press(100, 65).frame();
     EXPECT_EQ(m.t->moveon, 1);
-    EXPECT_EQ(m.g->global.skipn, 1);
+    EXPECT_EQ(globals(*m.g).skipn, 1);
     EXPECT_TRUE(test::started(*m.g, "Nextlevel"));
     d.release(100, 65).frame();
     int frames = 0;

@@ -4,6 +4,7 @@
 
 #include "ball/ball_cup.h"
 #include "ball/ball_walls.h"
+#include "core/globals.h"
 #include "effects/confetti.h"
 #include "elements/hole.h"
 #include "golf_fixture.h"
@@ -155,11 +156,11 @@ TEST(GolfCapture, saves_the_strokes_and_unlocks_the_newest_hole_once) {
         SCOPED_TRACE(std::string(k.room) + " locked " + std::to_string(k.lockedBefore));
         Instance* a = nullptr;
         GolfRoom h = withCup(k.room, kCupX, kCupY, [&](Game& g) { a = g.create(ach, 0, 0); });
-        h.g->global.lockedhole = k.lockedBefore;
+        globals(*h.g).lockedhole = k.lockedBefore;
         h.strokes() = 3;
         h.frame();
         ASSERT_EQ(h.ball()->in, 1);
-        EXPECT_EQ(h.g->global.lockedhole, k.lockedAfter);
+        EXPECT_EQ(globals(*h.g).lockedhole, k.lockedAfter);
         IniFile ini = test::readSave(*h.g);
         EXPECT_EQ(ini.read("Locked", "locked", -1), k.lockedAfter);
         EXPECT_EQ(ini.read("Strokes", save::strokeKey(holeIndex(h.g->room())), -1), 3);
@@ -245,7 +246,7 @@ TEST(GolfLeaving, a_new_trophy_takes_two_taps_with_its_hold_and_its_tune_between
     Ball* b = h.ball();
     ASSERT_EQ(b->in, 1);
     ASSERT_EQ(b->trophychange, 1);
-    EXPECT_EQ(h.g->global.trophy1, 3);
+    EXPECT_EQ(globals(*h.g).trophy1, 3);
     EXPECT_EQ(test::readSave(*h.g).read("Trophies", "trophy1", -1), 3);
     EXPECT_EQ(a->timers[11], 10);
     EXPECT_EQ(a->timers[0], 1);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/globals.h"
 #include "elements/hole.h"
 #include "golf_fixture.h"
 #include "platform/levels/room_builder.h"
@@ -50,7 +51,7 @@ TEST(GolfWholeHole, putt_bounce_twice_sink_save_and_move_on) {
     EXPECT_EQ(ini.read("Strokes", "stroke0", -1), 1);
     EXPECT_EQ(ini.read("Locked", "locked", -1), 3);
     EXPECT_EQ(ini.read("Stroketotal", "stroketotal", -1), 1);
-    EXPECT_EQ(g->global.lockedhole, 3);
+    EXPECT_EQ(globals(*g).lockedhole, 3);
 
     // The ball settles in the cup as it runs out of speed, and waits for a tap.
     d.frames(150);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/globals.h"
 #include "hud/hud.h"
 #include "hud_fixture.h"
 
@@ -191,7 +192,7 @@ TEST(HudHoleLine, sits_lower_by_the_notch_on_a_tall_notch_screen) {
     h.pause()->aa = 0;
     h.frame();
     GuiMeasures m = guiMeasures(*h.g);
-    ASSERT_EQ(h.g->global.iphonexa, 9);
+    ASSERT_EQ(globals(*h.g).iphonexa, 9);
     int notched = int(std::lround(25 * m.s));  // 16 units down, and 9 more for the notch
     EXPECT_EQ(test::countColour(h.g->guiImage(), h.c->lite, int(10 * m.s), 0, int(60 * m.s), notched - 3), 0);
     EXPECT_GT(test::countColour(h.g->guiImage(), h.c->lite, 0, notched - 2, int(60 * m.s), notched + int(10 * m.s)),

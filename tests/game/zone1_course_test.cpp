@@ -14,6 +14,7 @@
 #include "core/ball.h"
 #include "core/controller.h"
 #include "core/course.h"
+#include "core/globals.h"
 #include "core/rooms.h"
 #include "game_fixture.h"
 #include "platform/game.h"
@@ -98,7 +99,7 @@ TEST(Zone1Course, solver_inputs_play_the_zone_through_and_the_save_carries_over)
         Controller* c = controllerOf(*game);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->r[std::size_t(i)], s.strokes);
-        EXPECT_EQ(game->global.lockedhole, room + 1);
+        EXPECT_EQ(globals(*game).lockedhole, room + 1);
         total += s.strokes;
 
         // Tap until the hole is left: a trophy asks for a second tap once it has been shown.
@@ -122,8 +123,8 @@ TEST(Zone1Course, solver_inputs_play_the_zone_through_and_the_save_carries_over)
         const std::string& name = roomName(holeRoom(i));
         EXPECT_EQ(c->r[std::size_t(i)], solutions.at(name).strokes) << name;
     }
-    EXPECT_EQ(again->global.lockedhole, 20);
-    EXPECT_EQ(again->global.trophy1, total < 26 ? 3 : total < 55 ? 2 : 1) << "zone total " << total;
+    EXPECT_EQ(globals(*again).lockedhole, 20);
+    EXPECT_EQ(globals(*again).trophy1, total < 26 ? 3 : total < 55 ? 2 : 1) << "zone total " << total;
     EXPECT_EQ(lastRoomAfter, "Titlescreen");
 }
 

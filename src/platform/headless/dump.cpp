@@ -54,9 +54,12 @@ nlohmann::json dumpFrame(Game& game) {
     j["room"] = game.roomName();
     j["room_number"] = game.room();
     j["view"] = {{"x", number(game.view.x)}, {"y", number(game.view.y)}, {"w", game.view.w}, {"h", game.view.h}};
-    j["gui"] = {{"width", number(game.global.gui_width)}, {"height", number(game.global.gui_height)}};
+    j["gui"] = {{"width", number(game.gui.width)}, {"height", number(game.gui.height)}};
     JsonFields globals;
-    game.global.fields(globals);
+    if (GameGlobals* own = game.globals()) own->fields(globals);
+    // The GUI size is listed with the globals too, as dumps always have.
+    globals.field("gui_width", game.gui.width);
+    globals.field("gui_height", game.gui.height);
     j["globals"] = globals.out;
     j["controller"] = nullptr;
     auto instances = nlohmann::json::array();
