@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "app/build_game.h"
 #include "platform/draw/image.h"
 #include "platform/headless/runner.h"
 
@@ -23,7 +24,7 @@ Options benchOptions(const char* room) {
 void BM_StartupToFirstFrame(benchmark::State& st) {
     Image shot;
     for (auto _ : st) {
-        auto game = startGame(benchOptions("Titlescreen"));
+        auto game = startGame(benchOptions("Titlescreen"), buildGame);
         game->runFrame({});
         game->composeWindow(shot);
         benchmark::DoNotOptimize(shot.px.data());
@@ -33,7 +34,7 @@ BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);
 
 // Hole10: the big cart laps the island while the ball, its trail, the HUD and the overlay draw.
 void BM_BusyHoleFrame(benchmark::State& st) {
-    auto game = startGame(benchOptions("Hole10"));
+    auto game = startGame(benchOptions("Hole10"), buildGame);
     Image shot;
     for (int f = 0; f < 120; ++f) game->runFrame({});
     FrameInput in;

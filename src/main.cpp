@@ -3,6 +3,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "app/build_game.h"
 #include "platform/headless/options.h"
 #include "platform/headless/runner.h"
 #include "platform/read_file.h"
@@ -28,8 +29,8 @@ int main(int argc, char** argv) {
         }
         if (!o.solveRoom.empty()) return wp::solveRoom(o);
         if (!o.sweepRoom.empty()) return wp::sweepRooms(o);
-        if (o.headless) return wp::runHeadless(o);
-        return wp::runWindowed(o);
+        if (o.headless) return wp::runHeadless(o, wp::buildGame);
+        return wp::runWindowed(o, wp::buildGame);
     } catch (const std::invalid_argument& e) {
         std::cerr << "wickputt: " << wp::printable(e.what()) << "\n" << wp::kUsage;
         return 2;

@@ -18,12 +18,12 @@ void Globals::fields(FieldVisitor& v) {
 
 Globals& globals(Game& g) {
     if (auto* own = dynamic_cast<Globals*>(g.globals())) return *own;
-    throw std::logic_error("the game's globals are not set: the game was not built by buildGame");
+    throw std::logic_error("the game's globals are not set (buildGame sets them)");
 }
 
 const Globals& globals(const Game& g) {
     if (auto* own = dynamic_cast<const Globals*>(g.globals())) return *own;
-    throw std::logic_error("the game's globals are not set: the game was not built by buildGame");
+    throw std::logic_error("the game's globals are not set (buildGame sets them)");
 }
 
 }  // namespace wp

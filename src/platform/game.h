@@ -80,7 +80,7 @@ public:
     void restartRoom() { gotoRoom(room_); }
     void endGame() { endRequested_ = true; }
     bool ended() const { return ended_; }
-    // Called once, before the first room is built (makes the controller).
+    // Called once, before the first room is built (the game makes its run-long instances here).
     std::function<void(Game&)> onStart;
     // Builds a room's pieces: create, set-up values, links. Room start follows for everyone.
     std::function<void(Game&, int room)> buildRoom;
@@ -265,5 +265,9 @@ private:
     std::unique_ptr<Canvas> worldCanvas_, guiCanvas_;
     Canvas* current_ = nullptr;
 };
+
+// Makes a bare game into the game proper (its rooms, globals, room builder and start-up). The
+// engine's runners are handed one and know the game only through it.
+using GameBuilder = std::function<void(Game&)>;
 
 }  // namespace wp

@@ -16,11 +16,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/build_game.h"
 #include "core/ball.h"
 #include "core/controller.h"
 #include "core/piece.h"
 #include "core/rooms.h"
-#include "control/install.h"
 #include "elements/hole.h"
 #include "elements/walls.h"
 #include "platform/draw/sprite_bank.h"
@@ -82,7 +82,7 @@ Session::Session(const Setup& setup, const std::string& dataDir) : setup_(setup)
     go.windowH = setup.windowH;
     go.pixels = false;
     game_ = std::make_unique<Game>(go);
-    installGame(*game_);
+    buildGame(*game_);
     int room = roomByName(setup.room);
     if (room < 0) throw std::runtime_error("unknown room: " + setup.room);
     game_->start(room);

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/build_game.h"
 #include "core/ball.h"
 #include "core/controller.h"
 #include "core/course.h"
@@ -94,7 +95,7 @@ int replayStrokes(const SolveRequest& req, const std::vector<std::string>& input
         for (const std::string& l : input) text += l + "\n";
         InputScript script;
         script.parse(text, "replay");
-        std::unique_ptr<Game> game = startGame(o);
+        std::unique_ptr<Game> game = startGame(o, buildGame);
         for (long f = 1; f <= maxFrames && !game->ended(); ++f) {
             game->runFrame(script.at(f));
             Ball* b = game->first<Ball>();

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "control/install.h"
+#include "app/build_game.h"
 #include "core/rooms.h"
 #include "platform/draw/compose.h"
 #include "platform/game.h"
@@ -56,7 +56,7 @@ inline std::unique_ptr<Game> makeGame(GameSetup s = {}) {
     o.pixels = s.pixels;
     if (s.beforeStart) s.beforeStart(o.dataDir);
     auto g = std::make_unique<Game>(o);
-    installGame(*g);
+    buildGame(*g);
     if (!s.maps) g->buildRoom = s.build;
     g->start(s.room);
     return g;

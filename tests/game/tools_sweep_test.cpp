@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/build_game.h"
 #include "core/ball.h"
 #include "game_fixture.h"
 #include "platform/game.h"
@@ -77,7 +78,7 @@ TEST(Sweep, a_belt_into_a_wall_holds_balls_and_the_listed_input_replays_one) {
     o.room = "Hole1_2";
     o.levelsDir = greenWithBelt(180);
     o.dataDir = test::freshDataDir();
-    std::unique_ptr<Game> game = startGame(o);
+    std::unique_ptr<Game> game = startGame(o, buildGame);
     std::string text;
     for (const std::string& l : u.input) text += l + "\n";
     InputScript script;

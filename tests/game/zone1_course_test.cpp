@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/build_game.h"
 #include "core/ball.h"
 #include "core/controller.h"
 #include "core/course.h"
@@ -85,7 +86,7 @@ TEST(Zone1Course, solver_inputs_play_the_zone_through_and_the_save_carries_over)
         o.room = name;
         o.seed = s.seed;
         o.dataDir = dataDir;
-        std::unique_ptr<Game> game = startGame(o);
+        std::unique_ptr<Game> game = startGame(o, buildGame);
         InputScript script;
         script.parse(s.input, name);
         long f = 1;

@@ -4,7 +4,6 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "control/install.h"
 #include "platform/draw/png_io.h"
 #include "platform/headless/dump.h"
 #include "platform/headless/input_script.h"
@@ -19,7 +18,7 @@ int writeRecording(const Options& o, const InputRecorder& recorder) {
     return 1;
 }
 
-std::unique_ptr<Game> startGame(const Options& o) {
+std::unique_ptr<Game> startGame(const Options& o, const GameBuilder& build) {
     GameOptions go;
     go.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
     makeDirs(go.dataDir);
@@ -29,7 +28,7 @@ std::unique_ptr<Game> startGame(const Options& o) {
     go.windowW = o.windowW;
     go.windowH = o.windowH;
     auto game = std::make_unique<Game>(go);
-    installGame(*game);
+    if (build) build(*game);
     int room = 0;  // the first room of the sequence
     if (!o.room.empty()) {
         room = game->roomByName(o.room);
@@ -39,10 +38,10 @@ std::unique_ptr<Game> startGame(const Options& o) {
     return game;
 }
 
-int runHeadless(const Options& o) {
+int runHeadless(const Options& o, const GameBuilder& build) {
     InputScript script;
     if (!o.inputFile.empty()) script.load(o.inputFile);
-    std::unique_ptr<Game> game = startGame(o);
+    std::unique_ptr<Game> game = startGame(o, build);
     Image shot;
     InputRecorder recorder;
     for (long f = 1; (o.frames < 0 || f <= o.frames) && !game->ended(); ++f) {

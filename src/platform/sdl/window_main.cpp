@@ -54,8 +54,8 @@ private:
 
 }  // namespace
 
-int runWindowed(const Options& o) {
-    auto game = startGame(o);
+int runWindowed(const Options& o, const GameBuilder& build) {
+    auto game = startGame(o, build);
     InputRecorder recorder;
     GameHost host(*game, o.recordFile.empty() ? nullptr : &recorder);
     int status = runWindow(host);

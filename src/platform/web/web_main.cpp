@@ -93,6 +93,7 @@ bool readWhole(const std::string& path, std::string& out) {
 
 struct WebRun {
     Options opts;     // the page's
+    GameBuilder build;  // makes each new game the game
     Options current;  // the running game's: the page's, or a replay's
     std::unique_ptr<Game> game;
     bool manual = false;
@@ -120,7 +121,7 @@ WebRun* run = nullptr;
 void startNewGame(const Options& o) {
     run->game.reset();
     run->current = o;
-    run->game = startGame(o);
+    run->game = startGame(o, run->build);
     Game& g = *run->game;
     g.wantAudio = true;
     g.setServices(nullptr, std::make_unique<WebPlatform>(g));
@@ -293,8 +294,9 @@ EM_BOOL onAnimationFrame(double nowMs, void*) {
 
 }  // namespace
 
-int runWindowed(const Options& o) {
+int runWindowed(const Options& o, const GameBuilder& build) {
     run = new WebRun();  // lives as long as the page
+    run->build = build;
     run->opts = o;
     run->opts.headless = false;
     run->opts.dataDir = kDataDir;  // the page keeps it in the browser's storage

@@ -1,4 +1,6 @@
-#include "control/install.h"
+#include "app/build_game.h"
+
+#include <memory>
 
 #include "core/controller.h"
 #include "core/globals.h"
@@ -9,7 +11,7 @@
 
 namespace wp {
 
-void installGame(Game& game) {
+void buildGame(Game& game) {
     game.setRooms(courseRooms());
     game.setGlobals(std::make_unique<Globals>());
     game.buildRoom = levels::buildRoomFromMap;
