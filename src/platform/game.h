@@ -7,17 +7,18 @@
 #include <vector>
 
 #include "platform/draw/compose.h"
+#include "platform/draw/sprite_name.h"
 #include "platform/ini.h"
 #include "platform/input.h"
 #include "platform/instance.h"
 #include "platform/rng.h"
 #include "platform/rooms.h"
 #include "platform/services.h"
+#include "platform/sound/cue_name.h"
 
 namespace wp {
 
 class Canvas;
-class Mixer;
 class SpriteBank;
 struct Fonts;
 
@@ -184,9 +185,13 @@ public:
     // The save file: opened once at start-up and kept in memory, every change written through.
     IniFile saveFile;
     View view;
+    // Every sprite and cue by any name: for the map loader, the dump, tools and tests.
     SpriteBank& sprites();
-    const Sprite& sprite(const std::string& name);
     Mixer& sound();
+    // The game code's way to its art and sound: by declared name ("spr_ball"_sprite, "putt"_cue),
+    // each required at start-up, so always there.
+    const Sprite& sprite(const SpriteName& name);
+    Cues& cues() { return *cues_; }
     Canvas& canvas();      // the current drawing target: world during draw, GUI during drawGui
     const Image& worldImage() const { return world_; }
     const Image& guiImage() const { return gui_; }
@@ -247,6 +252,7 @@ private:
     std::vector<AsyncEvent> async_;
     std::unique_ptr<SpriteBank> sprites_;
     std::unique_ptr<Mixer> mixer_;
+    std::unique_ptr<Cues> cues_;
     std::unique_ptr<Canvas> worldCanvas_, guiCanvas_;
     Canvas* current_ = nullptr;
 };

@@ -26,6 +26,7 @@ Game::Game(GameOptions opts)
         if (!sprites_->has(name)) sprites_->registerGenerator(name, gen);
     });
     mixer_ = std::make_unique<Mixer>(assets);
+    cues_ = std::make_unique<Cues>(*mixer_);
     games_ = makeRecordingGames(*this, opts_.platform != "desktop");
     platform_ = makeRecordingPlatform(*this);
     worldCanvas_ = std::make_unique<Canvas>(world_);
@@ -45,7 +46,7 @@ Game::~Game() {
 }
 
 SpriteBank& Game::sprites() { return *sprites_; }
-const Sprite& Game::sprite(const std::string& name) { return sprites_->get(name); }
+const Sprite& Game::sprite(const SpriteName& name) { return sprites_->get(name); }
 Mixer& Game::sound() { return *mixer_; }
 Canvas& Game::canvas() { return *current_; }
 
