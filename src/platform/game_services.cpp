@@ -27,6 +27,14 @@ Game::Game(GameOptions opts)
     });
     mixer_ = std::make_unique<Mixer>(assets);
     cues_ = std::make_unique<Cues>(*mixer_);
+    // Everything the code names must be there before anything runs: found missing later, a sprite
+    // would leave a piece invisible and a cue would stop the game far from the cause.
+    try {
+        sprites_->require(declaredSprites());
+        mixer_->require(declaredCues());
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(std::string(e.what()) + " (assets: " + assets + ")");
+    }
     games_ = makeRecordingGames(*this, opts_.platform != "desktop");
     platform_ = makeRecordingPlatform(*this);
     worldCanvas_ = std::make_unique<Canvas>(world_);
