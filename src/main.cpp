@@ -3,6 +3,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "platform/game_data.h"
 #include "platform/headless/options.h"
 #include "platform/headless/runner.h"
 #include "platform/read_file.h"
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (!o.exportSoundsDir.empty()) {
-            wp::Mixer mixer(WP_SOURCE_DIR "/assets");
+            wp::Mixer mixer(wp::gameDataDir() + "/assets");
             wp::exportSounds(mixer, o.exportSoundsDir);
             return 0;
         }

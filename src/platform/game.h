@@ -42,7 +42,7 @@ struct View {
 struct GameOptions {
     std::string dataDir = ".";       // save files live here
     std::string levelsDir;           // maps found here take precedence over the game's own
-    std::string assetsDir;           // the game's assets (sprites, fonts, sounds)
+    std::string assetsDir;           // the game's assets (sprites, fonts, sounds); empty: its data folder's
     std::string platform = "desktop";  // desktop, android or ios
     std::uint64_t seed = 1;
     int windowW = 400, windowH = 756;

@@ -7,6 +7,7 @@
 #include "platform/draw/compose.h"
 #include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
+#include "platform/game_data.h"
 #include "platform/sprite_generators.h"
 #include "platform/sound/mixer.h"
 
@@ -19,7 +20,7 @@ Game::Game(GameOptions opts)
       windowH_(opts_.windowH),
       reqW_(opts_.windowW),
       reqH_(opts_.windowH) {
-    std::string assets = opts_.assetsDir.empty() ? std::string(WP_SOURCE_DIR "/assets") : opts_.assetsDir;
+    std::string assets = opts_.assetsDir.empty() ? gameDataDir() + "/assets" : opts_.assetsDir;
     sprites_ = std::make_unique<SpriteBank>();
     sprites_->loadAssets(assets);
     forEachSpriteGenerator([&](const std::string& name, const std::function<Sprite()>& gen) {
