@@ -11,6 +11,7 @@
 #include "platform/sound/export.h"
 #include "platform/sound/mixer.h"
 #include "tools/check_levels.h"
+#include "tools/icon.h"
 #include "tools/solver.h"
 #include "tools/sweep.h"
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
         }
         if (!o.solveRoom.empty()) return wp::solveRoom(o);
         if (!o.sweepRoom.empty()) return wp::sweepRooms(o);
+        if (!o.icons.empty()) return wp::writeIcons(o);
         if (o.headless) return wp::runHeadless(o);
         return wp::runWindowed(o);
     } catch (const std::invalid_argument& e) {
