@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/build_game.h"
+#include "platform/game_data.h"
 #include "platform/headless/options.h"
 #include "platform/headless/runner.h"
 #include "platform/read_file.h"
@@ -11,6 +12,7 @@
 #include "platform/sound/export.h"
 #include "platform/sound/mixer.h"
 #include "tools/check_levels.h"
+#include "tools/icon.h"
 #include "tools/solver.h"
 #include "tools/sweep.h"
 
@@ -23,12 +25,13 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (!o.exportSoundsDir.empty()) {
-            wp::Mixer mixer(WP_SOURCE_DIR "/assets");
+            wp::Mixer mixer(wp::gameDataDir() + "/assets");
             wp::exportSounds(mixer, o.exportSoundsDir);
             return 0;
         }
         if (!o.solveRoom.empty()) return wp::solveRoom(o);
         if (!o.sweepRoom.empty()) return wp::sweepRooms(o);
+        if (!o.icons.empty()) return wp::writeIcons(o);
         if (o.headless) return wp::runHeadless(o, wp::buildGame);
         return wp::runWindowed(o, wp::buildGame);
     } catch (const std::invalid_argument& e) {

@@ -13,9 +13,7 @@
 #include "effects/dust.h"
 #include "elements/hole_rules.h"
 #include "platform/draw/canvas.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
-#include "platform/sound/mixer.h"
 
 namespace wp {
 
@@ -43,7 +41,7 @@ Controller* Ball::controller() const { return controllerOf(*g); }
 void Ball::create() {
     Game& game = *g;
     game.create<Actualcircles>(x, y);
-    sprite = game.sprites().find("spr_ball");
+    sprite = &game.sprite("spr_ball"_sprite);
     frame_speed = 0;
     endx = endxx = startx = lsx = lsxx = x;
     endy = endyy = starty = lsy = lsyy = y;
@@ -103,7 +101,7 @@ void Ball::putt() {
     double theta = pointDirection(x, y, endx, endy);
     hspd = vspd = d / 13;
     h_dir = v_dir = dir = theta;
-    game.sound().play("putt", false, 10);
+    game.cues().play("putt"_cue, false, 10);
     for (int i = 0; i < 4; ++i) {
         // The puff takes its own scatter first, then its size and speed.
         Dust* puff = game.create<Dust>(x, y);
@@ -125,7 +123,7 @@ void Ball::putt() {
 void Ball::draw() {
     Game& game = *g;
     if (gamePaused(game)) go = 0;
-    if (game.mousePressed() && in == 0) game.sound().play("Firsttouch", false, 10);
+    if (game.mousePressed() && in == 0) game.cues().play("Firsttouch"_cue, false, 10);
     updateAim();
     drawImage();
     presentTrophy(*this);

@@ -15,9 +15,7 @@
 #include "elements/hole_rules.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/font.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
-#include "platform/sound/mixer.h"
 
 namespace wp {
 
@@ -113,15 +111,15 @@ void capture(Ball& b) {
     save::writeLocked(game);
     b.strokesprite = cstroke(game);
 
-    Mixer& mixer = game.sound();
+    Cues& mixer = game.cues();
     if (isClosingHole(room)) {
-        mixer.play("bosscourse1victory", false, 10);
-        mixer.play("hole", false, 10);
-        mixer.stop("bosscourse1");
-        mixer.stop("bosscourse1intro");
+        mixer.play("bosscourse1victory"_cue, false, 10);
+        mixer.play("hole"_cue, false, 10);
+        mixer.stop("bosscourse1"_cue);
+        mixer.stop("bosscourse1intro"_cue);
     } else {
-        mixer.play(resultOfCode(int(b.strokesprite)) == HoleResult::HoleInOne ? "holeinone" : "hole", false,
-                   10);
+        mixer.play(resultOfCode(int(b.strokesprite)) == HoleResult::HoleInOne ? "holeinone"_cue : "hole"_cue,
+                   false, 10);
     }
     if (c) c->sh = 5;
     if (rules.confetti)
@@ -161,21 +159,21 @@ void tapAfterCapture(Ball& b) {
     if (!tapsAllowed(game)) return;
     const Controller* c = controllerOf(game);
     double vx = c ? c->vx : 0;
-    Mixer& mixer = game.sound();
+    Cues& mixer = game.cues();
     if (b.in == 1 && b.moveon == 0 && b.trophychange == 0) {
         b.moveon = 1;
-        mixer.play("Nextlevel", false, 10);
+        mixer.play("Nextlevel"_cue, false, 10);
         if (isClosingHole(game.room())) game.gotoRoom(kRoomTitlescreen);
     }
     if (b.in == 1 && b.moveon == 0 && b.trophychange == 1 && vx < 198 && b.trophyhold == 0) {
-        mixer.play("victory", false, 10);
+        mixer.play("victory"_cue, false, 10);
         b.trophyhold = 1;
         b.timers[kTimerTrophyHold] = kTrophyHoldFrames;
     }
     if (b.in == 1 && b.moveon == 0 && b.trophychange == 1 && vx > 198 && b.trophyhold == 0 &&
-        !mixer.isPlaying("victory")) {
+        !mixer.isPlaying("victory"_cue)) {
         b.moveon = 1;
-        mixer.play("Nextlevel", false, 10);
+        mixer.play("Nextlevel"_cue, false, 10);
     }
 }
 
@@ -205,27 +203,27 @@ void leaveHole(Ball& b) {
 
 // ---------------------------------------------------------------- the trophy panel
 
-const char* trophySprite(int grade) {
+const SpriteName* trophySprite(int grade) {
     switch (grade) {
         case 1:
-            return "bronze1";
+            return &"bronze1"_sprite;
         case 2:
-            return "silver1";
+            return &"silver1"_sprite;
         case 3:
-            return "goldtrophy1";
+            return &"goldtrophy1"_sprite;
         default:
             return nullptr;
     }
 }
 
-const char* trophyAnimSprite(int grade) {
+const SpriteName* trophyAnimSprite(int grade) {
     switch (grade) {
         case 1:
-            return "bronzeanim";
+            return &"bronzeanim"_sprite;
         case 2:
-            return "silveranim";
+            return &"silveranim"_sprite;
         case 3:
-            return "goldanim";
+            return &"goldanim"_sprite;
         default:
             return nullptr;
     }
@@ -248,10 +246,11 @@ void presentTrophy(Ball& b) {
     b.scoresub += 0.2;
 
     int grade = clampedIndex(trophyOf(globals(game), zone), 4);
-    const char* trophyName = trophySprite(grade);
-    const Sprite* trophy = trophyName ? game.sprites().find(trophyName) : nullptr;
-    const Sprite* anim = trophyName ? game.sprites().find(trophyAnimSprite(grade)) : nullptr;
-    if (trophy && anim) {
+    const SpriteName* trophyName = trophySprite(grade);
+    const SpriteName* animName = trophyAnimSprite(grade);
+    if (trophyName && animName) {
+        const Sprite* trophy = &game.sprite(*trophyName);
+        const Sprite* anim = &game.sprite(*animName);
         double bob = 9 * std::sin(b.a);
         canvas.drawSilhouette(*trophy, 0, 300, T + 0.6 * H + bob + 3, 1, 1, 0, kPanelShadow);
         canvas.drawSilhouette(*anim, 0, 300, T + 0.25 * H + 3, 1, 1, 0, kPanelShadow);
@@ -266,9 +265,9 @@ void presentTrophy(Ball& b) {
             piece->spd = 0;
             piece->trophetti = 1;
         }
-        Mixer& mixer = game.sound();
-        if (!mixer.isPlaying("victory") && !mixer.isPlaying("victorychimes"))
-            mixer.play("victorychimes", false, 10);
+        Cues& mixer = game.cues();
+        if (!mixer.isPlaying("victory"_cue) && !mixer.isPlaying("victorychimes"_cue))
+            mixer.play("victorychimes"_cue, false, 10);
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/draw/sprite_name.h"
 
 namespace wp {
 
@@ -42,8 +43,9 @@ void presentTrophy(Ball& b);
 constexpr int kTimerTrophyHold = 2;
 constexpr int kTrophyHoldFrames = 180;
 
-// Trophy sprites by grade (1 bronze, 2 silver, 3 gold): the trophy and its animated emblem.
-const char* trophySprite(int grade);
-const char* trophyAnimSprite(int grade);
+// Trophy sprites by grade (1 bronze, 2 silver, 3 gold; null otherwise): the trophy and its
+// animated emblem.
+const SpriteName* trophySprite(int grade);
+const SpriteName* trophyAnimSprite(int grade);
 
 }  // namespace wp

@@ -7,7 +7,6 @@
 #include "elements/hole_rules.h"
 #include "elements/key.h"
 #include "platform/game.h"
-#include "platform/sound/mixer.h"
 
 namespace wp {
 
@@ -45,7 +44,7 @@ Ball* replaceBall(Ball& b) {
 
 Ball* die(Ball& b) {
     Game& g = *b.g;
-    g.sound().play("spiked", false, 10);
+    g.cues().play("spiked"_cue, false, 10);
     explode(b);
     Ball* fresh = replaceBall(b);
     if (Controller* c = controllerOf(g)) c->sh = 2;
@@ -82,7 +81,7 @@ void spiked(Ball& b) {
 
 void lasered(Ball& b) {
     Game& g = *b.g;
-    g.sound().play("lasered", false, 10);
+    g.cues().play("lasered"_cue, false, 10);
     explode(b);
     if (Controller* c = controllerOf(g)) c->sh = 2;
     bool restarts = holeRules(g).hazardRestartsHole;

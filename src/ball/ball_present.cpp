@@ -9,7 +9,6 @@
 #include "elements/hole_rules.h"
 #include "elements/piece_art.h"
 #include "platform/draw/canvas.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -34,7 +33,7 @@ Rgba paletteWhite(const Game& g) {
 }
 
 void startRings(Instance& r) {
-    r.sprite = r.g->sprites().find("spr_actualcircles");
+    r.sprite = &r.g->sprite("spr_actualcircles"_sprite);
     r.frame_speed = 0.3;
     r.depth = kRingsDepth;
 }

@@ -20,30 +20,29 @@
 #include "elements/plate.h"
 #include "elements/spikes.h"
 #include "platform/game.h"
-#include "platform/sound/mixer.h"
 
 namespace wp {
 
 namespace {
 
-constexpr const char* kSandCues[6] = {"sand1", "sand2", "sand3", "sand4", "sand5", "sand6"};
+const CueName kSandCues[6] = {"sand1"_cue, "sand2"_cue, "sand3"_cue, "sand4"_cue, "sand5"_cue, "sand6"_cue};
 
 void sandEffects(Ball& b) {
     Game& g = *b.g;
     if (!(b.hspd > motion::kStop && b.vspd > motion::kStop)) return;
     makeDust(g, b.x, b.y, g.rng.real(3, 8), 0, 0);
-    Mixer& mixer = g.sound();
+    Cues& mixer = g.cues();
     if (std::none_of(std::begin(kSandCues), std::end(kSandCues),
-                     [&](const char* c) { return mixer.isPlaying(c); }))
+                     [&](const CueName& c) { return mixer.isPlaying(c); }))
         mixer.play(kSandCues[g.rng.whole(0, 5)], false, 10);
 }
 
 void beltSound(Game& g, bool onBelt) {
-    Mixer& mixer = g.sound();
+    Cues& mixer = g.cues();
     if (!onBelt)
-        mixer.stop("beltloop");
-    else if (!mixer.isPlaying("beltloop"))
-        mixer.play("beltloop", true, 10);
+        mixer.stop("beltloop"_cue);
+    else if (!mixer.isPlaying("beltloop"_cue))
+        mixer.play("beltloop"_cue, true, 10);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "elements/walls.h"
 #include "platform/game.h"
 #include "platform/instance.h"
-#include "platform/sound/mixer.h"
 
 namespace wp {
 
@@ -71,9 +70,10 @@ bool bounceOffWalls(MotionRef m, PathProbes& p, double& pitchmp, const BounceRul
 }
 
 void wallbounce(Game& g, double& pitchmp) {
-    Mixer& mixer = g.sound();
-    if (mixer.isPlaying("wallbounce")) return;
-    static const char* const cues[4] = {"wallbounce", "wallbounce1", "wallbounce2", "wallbounce3"};
+    Cues& mixer = g.cues();
+    if (mixer.isPlaying("wallbounce"_cue)) return;
+    static const CueName cues[4] = {"wallbounce"_cue, "wallbounce1"_cue, "wallbounce2"_cue,
+                                    "wallbounce3"_cue};
     int step = pitchmp < 1 ? 1 : pitchmp > 4 ? 4 : int(pitchmp);
     mixer.play(cues[step - 1], false, 10);
     pitchmp = pitchmp + 1 > 4 ? 4 : pitchmp + 1;

@@ -15,9 +15,7 @@
 #include "elements/hole_rules.h"
 #include "frontend/firstscreen.h"
 #include "frontend/levelselect.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
-#include "platform/sound/mixer.h"
 
 namespace wp {
 
@@ -140,8 +138,9 @@ void Controller::step() {
     applyMusicGains();
     applyPyramidPalette();
 
-    Mixer& mixer = game.sound();
-    if (!game.exists<Ball>() && mixer.isPlaying("victorychimes")) mixer.setGain("victorychimes", 0, 3);
+    Cues& mixer = game.cues();
+    if (!game.exists<Ball>() && mixer.isPlaying("victorychimes"_cue))
+        mixer.setGain("victorychimes"_cue, 0, 3);
 
     detectOutOfStrokes();
     handleKeys();
@@ -218,7 +217,7 @@ void Controller::detectOutOfStrokes() {
     if (strokes() > par() && ball->hspd < 0.01 && ball->vspd < 0.01 && ball->in == 0 && retry == 0 &&
         overlimit == 1) {
         retry = 1;
-        game.sound().play("lose", false, 11);
+        game.cues().play("lose"_cue, false, 11);
     }
 }
 
@@ -295,12 +294,13 @@ void Controller::roomStart() {
         game.view.x = vx;
         game.view.y = 100 - game.view.h / 2;
     }
-    Mixer& mixer = game.sound();
-    if (isClosingHole(room) && !mixer.isPlaying("bosscourse1")) {
+    Cues& mixer = game.cues();
+    if (isClosingHole(room) && !mixer.isPlaying("bosscourse1"_cue)) {
         sh = 5;
-        for (const char* s : {"song", "song2", "song3", "song4", "song4d", "bosscourse1", "bosscourse1intro"})
+        for (const CueName& s : {"song"_cue, "song2"_cue, "song3"_cue, "song4"_cue, "song4d"_cue,
+                                 "bosscourse1"_cue, "bosscourse1intro"_cue})
             mixer.stop(s);
-        mixer.play("bosscourse1intro", false, 10);
+        mixer.play("bosscourse1intro"_cue, false, 10);
     }
     if (double* e = strokeEntry()) *e = 0;
 }

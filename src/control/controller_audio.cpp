@@ -1,7 +1,7 @@
 // The controller's music selection, music gains and sound-effect gains, every frame.
 #include <array>
 #include <initializer_list>
-#include <string_view>
+#include <string>
 
 #include "core/ball.h"
 #include "core/controller.h"
@@ -9,180 +9,190 @@
 #include "elements/bigcart.h"
 #include "elements/golfcart.h"
 #include "platform/game.h"
-#include "platform/sound/mixer.h"
 
 namespace wp {
 
 namespace {
 
-constexpr std::array<const char*, 85> kEffectCues = {
-    "molewhack",
-    "molemove",
-    "moledown",
-    "thunder1",
-    "thunder2",
-    "thunder3",
-    "bowling",
-    "birdloop",
-    "putt",
-    "portal",
-    "portalreverse",
-    "laserloopbegin",
-    "laserloopmiddle",
-    "laserlooptail",
-    "beltloop",
-    "keyhit",
-    "keyhit1",
-    "keyhit2",
-    "keyhit3",
-    "unlockgate",
-    "lockgate",
-    "hole",
-    "holeinone",
-    "spiked",
-    "lasered",
-    "wallbounce",
-    "wallbounce1",
-    "wallbounce2",
-    "wallbounce3",
-    "Menupress",
-    "Menurelease",
-    "Nextlevel",
-    "Firsttouch",
-    "rainloop",
-    "pyramidlight",
-    "platetick",
-    "platepush",
-    "platerelease",
-    "cloneplatepush",
-    "lockedstage",
-    "clonecreate",
-    "clonefailed",
-    "switchv1",
-    "switchv2",
-    "switchbounce",
-    "pyramidliftoff",
-    "pyramidland",
-    "beltswitch",
-    "victory",
-    "victorychimes",
-    "lose",
-    "ballinwater1",
-    "ballinwater2",
-    "ballinwater3",
-    "gamestart",
-    "rainintro",
-    "rainend",
-    "note1",
-    "note2",
-    "note3",
-    "note4",
-    "bs1",
-    "bs2",
-    "bs3",
-    "bs4",
-    "bs5",
-    "bs6",
-    "bs7",
-    "bs8",
-    "bs9",
-    "bs10",
-    "bs11",
-    "bs12",
-    "springs1",
-    "springs2",
-    "springs3",
-    "springs4",
-    "springs5",
-    "sand1",
-    "sand2",
-    "sand3",
-    "sand4",
-    "sand5",
-    "sand6",
-    "golfcartloop",
+const std::array<CueName, 85> kEffectCues = {
+    "molewhack"_cue,
+    "molemove"_cue,
+    "moledown"_cue,
+    "thunder1"_cue,
+    "thunder2"_cue,
+    "thunder3"_cue,
+    "bowling"_cue,
+    "birdloop"_cue,
+    "putt"_cue,
+    "portal"_cue,
+    "portalreverse"_cue,
+    "laserloopbegin"_cue,
+    "laserloopmiddle"_cue,
+    "laserlooptail"_cue,
+    "beltloop"_cue,
+    "keyhit"_cue,
+    "keyhit1"_cue,
+    "keyhit2"_cue,
+    "keyhit3"_cue,
+    "unlockgate"_cue,
+    "lockgate"_cue,
+    "hole"_cue,
+    "holeinone"_cue,
+    "spiked"_cue,
+    "lasered"_cue,
+    "wallbounce"_cue,
+    "wallbounce1"_cue,
+    "wallbounce2"_cue,
+    "wallbounce3"_cue,
+    "Menupress"_cue,
+    "Menurelease"_cue,
+    "Nextlevel"_cue,
+    "Firsttouch"_cue,
+    "rainloop"_cue,
+    "pyramidlight"_cue,
+    "platetick"_cue,
+    "platepush"_cue,
+    "platerelease"_cue,
+    "cloneplatepush"_cue,
+    "lockedstage"_cue,
+    "clonecreate"_cue,
+    "clonefailed"_cue,
+    "switchv1"_cue,
+    "switchv2"_cue,
+    "switchbounce"_cue,
+    "pyramidliftoff"_cue,
+    "pyramidland"_cue,
+    "beltswitch"_cue,
+    "victory"_cue,
+    "victorychimes"_cue,
+    "lose"_cue,
+    "ballinwater1"_cue,
+    "ballinwater2"_cue,
+    "ballinwater3"_cue,
+    "gamestart"_cue,
+    "rainintro"_cue,
+    "rainend"_cue,
+    "note1"_cue,
+    "note2"_cue,
+    "note3"_cue,
+    "note4"_cue,
+    "bs1"_cue,
+    "bs2"_cue,
+    "bs3"_cue,
+    "bs4"_cue,
+    "bs5"_cue,
+    "bs6"_cue,
+    "bs7"_cue,
+    "bs8"_cue,
+    "bs9"_cue,
+    "bs10"_cue,
+    "bs11"_cue,
+    "bs12"_cue,
+    "springs1"_cue,
+    "springs2"_cue,
+    "springs3"_cue,
+    "springs4"_cue,
+    "springs5"_cue,
+    "sand1"_cue,
+    "sand2"_cue,
+    "sand3"_cue,
+    "sand4"_cue,
+    "sand5"_cue,
+    "sand6"_cue,
+    "golfcartloop"_cue,
 };
 
-constexpr std::array<const char*, 9> kSongs = {
-    "menusong",           "song", "song2", "song3", "song4", "song4d", "bosscourse1", "bosscourse1intro",
-    "bosscourse1victory",
+const std::array<CueName, 9> kSongs = {
+    "menusong"_cue,
+    "song"_cue,
+    "song2"_cue,
+    "song3"_cue,
+    "song4"_cue,
+    "song4d"_cue,
+    "bosscourse1"_cue,
+    "bosscourse1intro"_cue,
+    "bosscourse1victory"_cue,
 };
 
 // The songs the selection starts and stops; the victory tune is the ball's to start and runs out.
-constexpr std::array<const char*, 8> kSelectedSongs = {
-    "menusong", "song", "song2", "song3", "song4", "song4d", "bosscourse1", "bosscourse1intro",
+const std::array<CueName, 8> kSelectedSongs = {
+    "menusong"_cue, "song"_cue,   "song2"_cue,       "song3"_cue,
+    "song4"_cue,    "song4d"_cue, "bosscourse1"_cue, "bosscourse1intro"_cue,
 };
 
-bool among(const char* s, std::initializer_list<const char*> list) {
-    for (const char* l : list)
-        if (std::string_view(l) == s) return true;
+bool among(const CueName& s, std::initializer_list<CueName> list) {
+    for (const CueName& l : list)
+        if (l.str() == s.str()) return true;
     return false;
 }
 
-void stopAllBut(Mixer& m, std::initializer_list<const char*> keep) {
-    for (const char* s : kSelectedSongs)
+void stopAllBut(Cues& m, std::initializer_list<CueName> keep) {
+    for (const CueName& s : kSelectedSongs)
         if (!among(s, keep)) m.stop(s);
 }
 
 }  // namespace
 
-std::span<const char* const> effectCues() { return kEffectCues; }
-std::span<const char* const> songs() { return kSongs; }
+std::span<const CueName> effectCues() { return kEffectCues; }
+std::span<const CueName> songs() { return kSongs; }
 
 void Controller::selectMusic() {
     Game& game = *g;
-    Mixer& m = game.sound();
+    Cues& m = game.cues();
     int room = game.room();
     if (room == kRoomTitlescreen || room == kRoomMenu) {
-        if (!m.isPlaying("menusong")) {
-            m.play("menusong", true, 10);
-            stopAllBut(m, {"menusong"});
+        if (!m.isPlaying("menusong"_cue)) {
+            m.play("menusong"_cue, true, 10);
+            stopAllBut(m, {"menusong"_cue});
         }
         return;
     }
     if (!isHoleRoom(room)) return;
     int zone = zoneOf(room);
     if (!isClosingHole(room)) {
-        const char* zoneSong = zone == 1 ? "song" : zone == 2 ? "song2" : zone == 3 ? "song3" : "song4";
+        const CueName& zoneSong = zone == 1   ? "song"_cue
+                                  : zone == 2 ? "song2"_cue
+                                  : zone == 3 ? "song3"_cue
+                                              : "song4"_cue;
         if (!m.isPlaying(zoneSong)) {
             m.play(zoneSong, true, 10);
-            if (zone == 4) m.play("song4d", true, 10);
+            if (zone == 4) m.play("song4d"_cue, true, 10);
             if (zone == 4)
-                stopAllBut(m, {"song4", "song4d"});
+                stopAllBut(m, {"song4"_cue, "song4d"_cue});
             else
                 stopAllBut(m, {zoneSong});
         }
         return;
     }
     Ball* ball = game.first<Ball>();
-    if (!m.isPlaying("bosscourse1intro") && !m.isPlaying("bosscourse1") && (!ball || ball->in == 0)) {
-        m.play("bosscourse1", true, 10);
-        stopAllBut(m, {"bosscourse1", "bosscourse1intro"});
+    if (!m.isPlaying("bosscourse1intro"_cue) && !m.isPlaying("bosscourse1"_cue) && (!ball || ball->in == 0)) {
+        m.play("bosscourse1"_cue, true, 10);
+        stopAllBut(m, {"bosscourse1"_cue, "bosscourse1intro"_cue});
     }
-    m.stop("menusong");
+    m.stop("menusong"_cue);
 }
 
 void Controller::applyMusicGains() {
-    Mixer& m = g->sound();
+    Cues& m = g->cues();
     bool lifted = pyramidLifted();
     if (music == 0) {
-        for (const char* s : kSongs) m.setGain(s, 0, 0);
+        for (const CueName& s : kSongs) m.setGain(s, 0, 0);
         return;
     }
     // Out of strokes the music ducks quickly; otherwise it fades in slowly.
     bool duck = retry == 1;
     int fade = duck ? 100 : 1000;
-    m.setGain("menusong", duck ? 0.05 : 0.5, 0);
-    m.setGain("bosscourse1", duck ? 0.05 : 0.4, fade);
-    m.setGain("bosscourse1intro", duck ? 0.05 : 0.4, fade);
-    m.setGain("bosscourse1victory", duck ? 0.05 : 0.4, 0);
+    m.setGain("menusong"_cue, duck ? 0.05 : 0.5, 0);
+    m.setGain("bosscourse1"_cue, duck ? 0.05 : 0.4, fade);
+    m.setGain("bosscourse1intro"_cue, duck ? 0.05 : 0.4, fade);
+    m.setGain("bosscourse1victory"_cue, duck ? 0.05 : 0.4, 0);
     double songLevel = duck ? 0.05 : 0.3;
-    m.setGain("song", songLevel, fade);
-    m.setGain("song2", songLevel, fade);
-    m.setGain("song3", songLevel, fade);
+    m.setGain("song"_cue, songLevel, fade);
+    m.setGain("song2"_cue, songLevel, fade);
+    m.setGain("song3"_cue, songLevel, fade);
     // The pyramid's night swaps the zone-4 song for its dark layer.
-    m.setGain("song4", lifted ? 0 : songLevel, fade);
-    m.setGain("song4d", lifted ? songLevel : 0, fade);
+    m.setGain("song4"_cue, lifted ? 0 : songLevel, fade);
+    m.setGain("song4d"_cue, lifted ? songLevel : 0, fade);
 }
 
 bool Controller::cartRunning() const {
@@ -203,17 +213,17 @@ bool Controller::holeInPlay() const {
 
 void Controller::applySoundGains() {
     Game& game = *g;
-    Mixer& m = game.sound();
+    Cues& m = game.cues();
     bool carts = cartRunning() && holeInPlay();
-    if (carts && !m.isPlaying("golfcartloop")) m.play("golfcartloop", false, 10);
+    if (carts && !m.isPlaying("golfcartloop"_cue)) m.play("golfcartloop"_cue, false, 10);
     if (sound == 0) {
-        for (const char* c : kEffectCues) m.setGain(c, 0, 0);
+        for (const CueName& c : kEffectCues) m.setGain(c, 0, 0);
         return;
     }
     bool lifted = pyramidLifted();
     bool ball = game.exists<Ball>();
-    for (const char* c : kEffectCues) {
-        std::string_view n = c;
+    for (const CueName& c : kEffectCues) {
+        const std::string& n = c.str();
         if (n == "laserloopbegin" || n == "laserloopmiddle" || n == "laserlooptail")
             m.setGain(c, 3, 0);
         else if (n == "lose")

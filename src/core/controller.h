@@ -6,6 +6,7 @@
 #include "platform/draw/font.h"
 #include "platform/draw/image.h"
 #include "platform/instance.h"
+#include "platform/sound/cue_name.h"
 
 namespace wp {
 
@@ -96,9 +97,9 @@ class Controller : public Instance {
 };
 
 // The 85 sound-effect cues that the sound setting governs.
-std::span<const char* const> effectCues();
+std::span<const CueName> effectCues();
 // The songs the controller selects and mixes (the victory tune among them, played by the ball).
-std::span<const char* const> songs();
+std::span<const CueName> songs();
 
 // The window-size keys: raise and lower `scale`.
 namespace key {

@@ -6,7 +6,6 @@
 #include "core/ball.h"
 #include "core/controller.h"
 #include "platform/draw/canvas.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -26,18 +25,17 @@ void Circles4::drawGui() {
 
     torque += 0.8;
     if (radius > 3) {
-        const Sprite* dot = game.sprites().find("spr_dot");
+        const Sprite& dot = game.sprite("spr_dot"_sprite);
         const Controller* c = controllerOf(game);
         double s = game.gui.width / 200;
         double r = radius * xscale;
         double px = game.mouseX(), py = game.mouseY();
-        if (dot)
-            for (int k = 0; k < 36; ++k) {
-                double t = (10 * k - torque) * std::numbers::pi / 180;
-                double dx = px + r * std::cos(t), dy = py - r * std::sin(t);
-                game.canvas().drawSprite(*dot, 0, (dx - game.view.x) * s, (dy - game.view.y) * s, s, s, 1,
-                                         c ? c->white : kWhite);
-            }
+        for (int k = 0; k < 36; ++k) {
+            double t = (10 * k - torque) * std::numbers::pi / 180;
+            double dx = px + r * std::cos(t), dy = py - r * std::sin(t);
+            game.canvas().drawSprite(dot, 0, (dx - game.view.x) * s, (dy - game.view.y) * s, s, s, 1,
+                                     c ? c->white : kWhite);
+        }
     }
     wobble();
 }

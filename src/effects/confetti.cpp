@@ -5,7 +5,6 @@
 
 #include "core/rooms.h"
 #include "platform/draw/canvas.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -31,7 +30,7 @@ double confettiSetFor(int room) {
 
 void Confetti::create() {
     Rng& rng = g->rng;
-    sprite = g->sprites().find("spr_confetti");
+    sprite = &g->sprite("spr_confetti"_sprite);
     frame_speed = 0;
     depth = -10000000;  // in front of everything
     frame = rng.whole(0, 2);

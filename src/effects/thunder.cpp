@@ -10,11 +10,9 @@
 
 #include "core/ball.h"
 #include "platform/draw/canvas.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/fields.h"
 #include "platform/game.h"
 #include "platform/rng.h"
-#include "platform/sound/mixer.h"
 #include "platform/sprite_generators.h"
 
 namespace wp {
@@ -36,7 +34,16 @@ bool trophyShown(const Game& g) {
     return b && b->trophychange == 1;
 }
 
-std::string pictureName(int k) { return "spr_lightning" + std::to_string(k + 1); }
+const SpriteName& pictureName(int k) {
+    switch (k) {
+        case 1:
+            return "spr_lightning2"_sprite;
+        case 2:
+            return "spr_lightning3"_sprite;
+        default:
+            return "spr_lightning1"_sprite;
+    }
+}
 
 // ---------------------------------------------------------------- the lightning pictures
 
@@ -165,8 +172,8 @@ void Thunder::timer(int n) {
         timers[1] = game.rng.whole(1, 20) + 1;
         lng = game.rng.whole(0, kLightningPictures - 1);
     } else if (n == 1) {
-        static const char* const cues[3] = {"thunder1", "thunder2", "thunder3"};
-        game.sound().play(cues[game.rng.whole(0, 2)], false, 10);
+        static const CueName cues[3] = {"thunder1"_cue, "thunder2"_cue, "thunder3"_cue};
+        game.cues().play(cues[game.rng.whole(0, 2)], false, 10);
     }
 }
 
@@ -182,8 +189,8 @@ void Thunder::drawGui() {
             f = 0;
         }
     }
-    const Sprite* s = game.sprites().find(pictureName(int(lng)));
-    if (!s || s->width() == 0) return;
+    const Sprite* s = &game.sprite(pictureName(int(lng)));
+    if (s->width() == 0) return;
     // Between flashes the picture's blank first frame would cost a screenful of blending.
     if (go == 0 && f == 0 && frameIsBlank(*s, 0)) return;
     double gw = game.gui.width, gh = game.gui.height;

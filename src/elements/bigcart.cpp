@@ -10,7 +10,6 @@
 #include "elements/piece_art.h"
 #include "elements/play_state.h"
 #include "platform/draw/canvas.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
 #include "platform/sprite_generators.h"
 
@@ -59,7 +58,7 @@ int bigcartAt(int x, int y, int z) {
 
 constexpr int kW = 35, kH = 17, kOx = 17, kOy = 8;
 
-Sprite bigcartSprite(const char* name, const art::Material* materials, Rgba outline) {
+Sprite bigcartSprite(const SpriteName& name, const art::Material* materials, Rgba outline) {
     return art::sprite(name, kOx, kOy,
                        art::slices(kW, kH, kOx, kOy, kBigcartSlices, bigcartAt, materials, outline));
 }
@@ -97,8 +96,10 @@ const art::Material kNight[] = {
 };
 
 const bool generators = [] {
-    registerSpriteGenerator("spr_bigcart", [] { return bigcartSprite("spr_bigcart", kDay, kK1); });
-    registerSpriteGenerator("spr_bigcart2d", [] { return bigcartSprite("spr_bigcart2d", kNight, kNk); });
+    registerSpriteGenerator("spr_bigcart"_sprite,
+                            [] { return bigcartSprite("spr_bigcart"_sprite, kDay, kK1); });
+    registerSpriteGenerator("spr_bigcart2d"_sprite,
+                            [] { return bigcartSprite("spr_bigcart2d"_sprite, kNight, kNk); });
     return true;
 }();
 
@@ -132,7 +133,7 @@ bool meetsCart(const Instance& mover, const PathProbes& p) {
 
 void RouteCart::create() {
     Game& game = *g;
-    sprite = game.sprites().find(spriteName());
+    sprite = &game.sprite(spriteName());
     frame_speed = 0;
     turn = startTurn();
     if (sprite) shape = art::footprint(sprite->frames, sprite->xorig, sprite->yorig);

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/piece.h"
+#include "platform/draw/sprite_name.h"
 
 namespace wp {
 
@@ -34,7 +35,7 @@ struct RouteCart : Piece {
     bool movesByItself() const override { return true; }
 
   protected:
-    virtual const char* spriteName() const = 0;
+    virtual const SpriteName& spriteName() const = 0;
     virtual double startTurn() const = 0;
     // The speed along the route with the ball's box `gap` units off.
     virtual double speedFor(double gap) const = 0;
@@ -46,7 +47,7 @@ struct Bigcart : RouteCart {
     RestartOrder restartOrder() const override { return RestartOrder::Bigcarts; }
 
   protected:
-    const char* spriteName() const override { return "spr_bigcart"; }
+    const SpriteName& spriteName() const override { return "spr_bigcart"_sprite; }
     double startTurn() const override { return 90; }
     double speedFor(double gap) const override;
 };
@@ -57,7 +58,7 @@ struct Bigcart2 : RouteCart {
     RestartOrder restartOrder() const override { return RestartOrder::Bigcarts2; }
 
   protected:
-    const char* spriteName() const override { return "spr_bigcart2d"; }
+    const SpriteName& spriteName() const override { return "spr_bigcart2d"_sprite; }
     double startTurn() const override { return 0; }
     double speedFor(double gap) const override;
 };

@@ -5,7 +5,6 @@
 
 #include "elements/floor_depth.h"
 #include "elements/piece_art.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
 #include "platform/sprite_generators.h"
 
@@ -86,7 +85,7 @@ const bool generators = [] {
 }  // namespace
 
 void Blade::create() {
-    sprite = g->sprites().find("spr_blade");
+    sprite = &g->sprite("spr_blade"_sprite);
     frame_speed = 0;
     depth = kHigh;
 }
@@ -97,7 +96,7 @@ void Blade::step() {
 }
 
 void Blade2::create() {
-    sprite = g->sprites().find("spr_blade2");
+    sprite = &g->sprite("spr_blade2"_sprite);
     frame_speed = 0;
     depth = kFloorFan;
 }

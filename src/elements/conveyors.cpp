@@ -5,7 +5,6 @@
 #include "core/course.h"
 #include "elements/floor_depth.h"
 #include "platform/draw/canvas.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -28,16 +27,16 @@ constexpr double kBeltSpeed = 0.5;
 // every width.
 constexpr AreaLook kBeltLook{.capTop = 3, .capBottom = 3, .wholeSign = true};
 
-const char* beltSprite(int zone, bool dark) {
+const SpriteName& beltSprite(int zone, bool dark) {
     switch (zone) {
         case 2:
-            return "spr_slide";
+            return "spr_slide"_sprite;
         case 3:
-            return "spr_slide3";
+            return "spr_slide3"_sprite;
         case 4:
-            return dark ? "spr_slide4d" : "spr_slide4";
+            return dark ? "spr_slide4d"_sprite : "spr_slide4"_sprite;
         default:
-            return "spr_slide2";
+            return "spr_slide2"_sprite;
     }
 }
 
@@ -58,7 +57,7 @@ double switchedAngle(double startangle, bool firstPhase) {
 }
 
 void Slide::create() {
-    sprite = g->sprites().find(beltSprite(zoneHere(*g), false));
+    sprite = &g->sprite(beltSprite(zoneHere(*g), false));
     frame_speed = kBeltSpeed;
     depth = kFloorDepth;
 }
@@ -68,7 +67,7 @@ void Slide::draw() {
 }
 
 void Switchslide::create() {
-    sprite = g->sprites().find(beltSprite(zoneHere(*g), false));
+    sprite = &g->sprite(beltSprite(zoneHere(*g), false));
     frame_speed = kBeltSpeed;
     depth = kFloorDepth;
     startangle = rotation;
@@ -86,7 +85,7 @@ void Switchslide::fields(FieldVisitor& v) {
 }
 
 void Slided::create() {
-    sprite = g->sprites().find(beltSprite(zoneHere(*g), true));
+    sprite = &g->sprite(beltSprite(zoneHere(*g), true));
     frame_speed = kBeltSpeed;
     depth = kFloorDepth;
     startangle = rotation;
@@ -104,7 +103,7 @@ void Slided::fields(FieldVisitor& v) {
 }
 
 void SideSlide::create() {
-    sprite = g->sprites().find("spr_rightslide");
+    sprite = &g->sprite("spr_rightslide"_sprite);
     frame_speed = 2;
     depth = kFloorDepth;
 }

@@ -6,9 +6,7 @@
 #include "elements/key.h"
 #include "elements/piece_art.h"
 #include "platform/draw/canvas.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
-#include "platform/sound/mixer.h"
 
 namespace wp {
 
@@ -31,7 +29,7 @@ bool keysLocked(const Game& g) {
 void Gate1::create() {
     Game& game = *g;
     bool ownImage = holeRules(game).ownKeyGateImage;
-    sprite = game.sprites().find(ownImage ? "spr_keygate2" : "spr_keygate");
+    sprite = &game.sprite(ownImage ? "spr_keygate2"_sprite : "spr_keygate"_sprite);
     frame_speed = 0;
     frame = ownImage ? 0 : pieceZone(game) - 1;
     depth = -ystart;
@@ -45,7 +43,7 @@ void Gate1::step() {
     game.each<Gate1>([&](Gate1* gate) { gate->car = locked ? 1 : 0; });
     if (car == 0 && !removed) {
         x = kOffCourseX;
-        game.sound().play("unlockgate", false, 10);
+        game.cues().play("unlockgate"_cue, false, 10);
     }
     if (car == 1) {
         x = xstart;

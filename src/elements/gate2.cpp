@@ -7,11 +7,9 @@
 #include "elements/piece_art.h"
 #include "elements/plate.h"
 #include "platform/draw/canvas.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/fields.h"
 #include "platform/game.h"
 #include "platform/levels/link_rules.h"
-#include "platform/sound/mixer.h"
 
 namespace wp {
 
@@ -26,7 +24,7 @@ const bool links = levels::declareLink(Gate2::kind(), "plate", "plate");
 }  // namespace
 
 void Gate2::create() {
-    sprite = g->sprites().find("spr_plategate");
+    sprite = &g->sprite("spr_plategate"_sprite);
     frame_speed = 0;
     frame = pieceZone(*g) - 1;
     depth = -ystart;
@@ -42,13 +40,13 @@ void Gate2::step() {
     const Plate* p = heldBy();
     bool held = p && p->holdsGates();
     if (held && x != kOffCourseX) {
-        game.sound().play("unlockgate", false, 10);
+        game.cues().play("unlockgate"_cue, false, 10);
         open = 1;
         x = kOffCourseX;
     } else if (!held && open == 1) {
         open = 0;
         x = xstart;
-        game.sound().play(holeRules(game).ownPlateGates ? "unlockgate" : "lockgate", false, 10);
+        game.cues().play(holeRules(game).ownPlateGates ? "unlockgate"_cue : "lockgate"_cue, false, 10);
     }
 }
 

@@ -6,7 +6,6 @@
 #include "elements/piece_art.h"
 #include "elements/play_state.h"
 #include "platform/draw/canvas.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
 #include "platform/sprite_generators.h"
 
@@ -71,7 +70,7 @@ const bool generator =
 
 void Golfcart::create() {
     Game& game = *g;
-    sprite = game.sprites().find("spr_golfcart");
+    sprite = &game.sprite("spr_golfcart"_sprite);
     frame_speed = 1 / game.rng.real(4, 8);
     a = game.rng.real(0, 360);
     if (x == kRightEdge) backwards = 1;

@@ -9,7 +9,6 @@
 #include "elements/shadow.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/sprite.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -49,16 +48,16 @@ FlagLook flagLookFor(int r) {
     return FlagLook::Day;
 }
 
-const char* flagSpriteFor(int r) {
+const SpriteName& flagSpriteFor(int r) {
     switch (zoneOf(r)) {
         case 2:
-            return "spr_wavingflag2";
+            return "spr_wavingflag2"_sprite;
         case 3:
-            return "spr_wavingflag";
+            return "spr_wavingflag"_sprite;
         case 4:
-            return "spr_wavingflag0";
+            return "spr_wavingflag0"_sprite;
         default:
-            return "spr_wavingflag1";
+            return "spr_wavingflag1"_sprite;
     }
 }
 
@@ -71,8 +70,8 @@ void Hole::create() {
     }
     x += rules.cupNudgeX;
     y += rules.cupNudgeY;
-    sprite = game.sprites().find(flagSpriteFor(game.room()));
-    mask = game.sprites().find("spr_cup");
+    sprite = &game.sprite(flagSpriteFor(game.room()));
+    mask = &game.sprite("spr_cup"_sprite);
     frame_speed = 0;
     frame = 0;
     // Drawn among the things standing on the course by their height on screen; a ball in the cup
@@ -87,16 +86,15 @@ void Hole::draw() {
     FlagLook look = flagLookFor(game.room());
     if (look != FlagLook::None) {
         int zone = zoneOf(game.room());
-        if (const Sprite* cup = game.sprites().find("spr_cup"))
-            c.drawSprite(*cup, zone > 0 ? zone - 1 : 0, x, y);
+        c.drawSprite(game.sprite("spr_cup"_sprite), zone > 0 ? zone - 1 : 0, x, y);
         double a = 0;  // the flicker of the hole's darkness
-        const Sprite* dim = game.sprites().find("spr_wavingflag00");
+        const Sprite& dim = game.sprite("spr_wavingflag00"_sprite);
         if (look == FlagLook::Day) {
             if (sprite) drawFlag(c, *sprite, fii, x, y);
         } else if (look == FlagLook::DarkNear) {
-            if (dim && ballNear(game, *this, 27 + 3 * std::sin(a))) drawFlag(c, *dim, fii, x, y);
+            if (ballNear(game, *this, 27 + 3 * std::sin(a))) drawFlag(c, dim, fii, x, y);
         } else {
-            if (dim) drawFlag(c, *dim, fii, x, y);
+            drawFlag(c, dim, fii, x, y);
             if (sprite && ballNear(game, *this, 17 + 3 * std::sin(a))) drawFlag(c, *sprite, fii, x, y);
         }
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/draw/sprite_name.h"
 #include "platform/instance.h"
 
 namespace wp {
@@ -24,6 +25,6 @@ enum class FlagLook {
 };
 FlagLook flagLookFor(int room);
 // The zone's flag sprite by daylight.
-const char* flagSpriteFor(int room);
+const SpriteName& flagSpriteFor(int room);
 
 }  // namespace wp

@@ -8,9 +8,7 @@
 #include "elements/floor_depth.h"
 #include "elements/piece_art.h"
 #include "platform/draw/canvas.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
-#include "platform/sound/mixer.h"
 
 namespace wp {
 
@@ -21,7 +19,7 @@ namespace {
 constexpr int kFlashFrames = 5;
 constexpr double kOffCourse = 400;
 constexpr double kOnTheGround = kFloorDepth - 2;  // under the ball and all that stands, over the shadows
-constexpr const char* kKeyCues[4] = {"keyhit", "keyhit1", "keyhit2", "keyhit3"};
+const CueName kKeyCues[4] = {"keyhit"_cue, "keyhit1"_cue, "keyhit2"_cue, "keyhit3"_cue};
 
 }  // namespace
 
@@ -39,7 +37,7 @@ int keyFrame(int orientation, int zone) {
 }
 
 void Key::create() {
-    sprite = g->sprites().find("spr_keysdraw");
+    sprite = &g->sprite("spr_keysdraw"_sprite);
     frame_speed = 0;
     int quarter = int(std::lround(rotation / 90));
     frame = keyFrame(quarter, pieceZone(*g));
@@ -56,7 +54,7 @@ void strikeKey(Key& key, double& keysound) {
     key.struckIn = g.frameNumber();
     const Ball* b = g.first<Ball>();
     int n = b ? int(std::clamp(b->keysound, 0.0, 3.0)) : 0;
-    g.sound().play(kKeyCues[n], false, 10);
+    g.cues().play(kKeyCues[n], false, 10);
 }
 
 void Key::timer(int n) {

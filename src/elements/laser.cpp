@@ -6,10 +6,8 @@
 #include "elements/hole_rules.h"
 #include "elements/play_state.h"
 #include "platform/draw/canvas.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/fields.h"
 #include "platform/game.h"
-#include "platform/sound/mixer.h"
 
 namespace wp {
 
@@ -27,7 +25,9 @@ constexpr double kBoxedLength = 150;  // long beams stand between two emitter bo
 constexpr double kOverTheCourse = -500;
 constexpr Rgba kBeam = 0xFF00DB67u, kCore = 0xFFB4F600u;
 
-bool humming(const Mixer& m) { return m.isPlaying("laserloopmiddle") || m.isPlaying("laserloopbegin"); }
+bool humming(const Cues& m) {
+    return m.isPlaying("laserloopmiddle"_cue) || m.isPlaying("laserloopbegin"_cue);
+}
 
 bool upright(const Laser& l) { return l.rotation == 90; }
 
@@ -35,7 +35,7 @@ bool upright(const Laser& l) { return l.rotation == 90; }
 
 void Laser::create() {
     Game& game = *g;
-    sprite = game.sprites().find("spr_laser");
+    sprite = &game.sprite("spr_laser"_sprite);
     frame_speed = 0;
     depth = kOverTheCourse;
     timers[0] = game.rng.whole(1, 5);
@@ -51,7 +51,7 @@ void Laser::rearm() {
 
 void Laser::step() {
     Game& game = *g;
-    Mixer& mixer = game.sound();
+    Cues& mixer = game.cues();
     bool sweeping = holeRules(game).sweepingLaser;
     bool panel = outOfStrokesPanelUp(game);
     if (!sweeping) {
@@ -62,22 +62,22 @@ void Laser::step() {
     if (y < kSweepTop || y > kSweepBottom) spd = -spd;
     if (length() != kSilentLength) {
         // The hum's opening as the beam goes dark, its tail as it lights.
-        if (ms > swtch && on == 1) mixer.play("laserloopbegin", false, 10);
-        if (ms < swtch && on == 0) mixer.play("laserlooptail", false, 10);
+        if (ms > swtch && on == 1) mixer.play("laserloopbegin"_cue, false, 10);
+        if (ms < swtch && on == 0) mixer.play("laserlooptail"_cue, false, 10);
     }
     on = ms > swtch ? 0 : 1;
     if (ms > upto) ms = 0;
     lmp += (on - lmp) * kEase;
     const Ball* b = game.first<Ball>();
     if (b && (b->hspd != 0 || b->vspd != 0)) {
-        if (sweeping && !humming(mixer) && go == 0) mixer.play("laserloopbegin", false, 10);
+        if (sweeping && !humming(mixer) && go == 0) mixer.play("laserloopbegin"_cue, false, 10);
         go = 1;
     }
     if (sweeping) {
-        if (go == 1 && !humming(mixer)) mixer.play("laserloopmiddle", false, 10);
+        if (go == 1 && !humming(mixer)) mixer.play("laserloopmiddle"_cue, false, 10);
         if (go == 0) {
-            mixer.stop("laserloopbegin");
-            mixer.stop("laserloopmiddle");
+            mixer.stop("laserloopbegin"_cue);
+            mixer.stop("laserloopmiddle"_cue);
         }
     }
 }
@@ -121,14 +121,14 @@ void Laser::draw() {
     };
     bar(width, kBeam);
     bar(width1, kCore);
-    if (len == kBoxedLength)
-        if (const Sprite* box = g->sprites().find("spr_laserbox")) {
-            c.drawSprite(*box, 0, x, y + 1);
-            if (upright(*this))
-                c.drawSprite(*box, 0, x, y - len + 1);
-            else
-                c.drawSprite(*box, 0, x + len, y + 1);
-        }
+    if (len == kBoxedLength) {
+        const Sprite& box = g->sprite("spr_laserbox"_sprite);
+        c.drawSprite(box, 0, x, y + 1);
+        if (upright(*this))
+            c.drawSprite(box, 0, x, y - len + 1);
+        else
+            c.drawSprite(box, 0, x + len, y + 1);
+    }
 }
 
 void Laser::fields(FieldVisitor& v) {

@@ -6,9 +6,7 @@
 #include "elements/gate1.h"
 #include "elements/piece_art.h"
 #include "platform/draw/canvas.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
-#include "platform/sound/mixer.h"
 #include "platform/sprite_generators.h"
 
 namespace wp {
@@ -160,11 +158,11 @@ void whackMole(Mole& mole) {
     mole.whiten = 1;
     mole.timers[0] = kFlashFrames;
     mole.hit = 1;
-    mole.g->sound().play("molewhack", false, 10);
+    mole.g->cues().play("molewhack"_cue, false, 10);
 }
 
 void Mole::create() {
-    sprite = g->sprites().find("spr_mole");
+    sprite = &g->sprite("spr_mole"_sprite);
     frame_speed = 0;
     depth = kInFront;
 }
@@ -180,19 +178,17 @@ void Mole::draw() {
     Canvas& c = game.canvas();
     if (x == xstart && up == 1 && sprite) {
         double height = yf * xscale;
-        const Sprite* face = game.sprites().find("spr_moleface");
+        const Sprite& face = game.sprite("spr_moleface"_sprite);
         for (int k = 0; k < height; ++k) {
             if (whiten == 1)
                 drawFlash(c, *sprite, 0, x, y - k);
             else
                 c.drawSprite(*sprite, 0, x, y - k);
         }
-        if (face) {
-            if (whiten == 1)
-                drawFlash(c, *face, 0, x, y - height);
-            else
-                c.drawSprite(*face, 0, x, y - height);
-        }
+        if (whiten == 1)
+            drawFlash(c, face, 0, x, y - height);
+        else
+            c.drawSprite(face, 0, x, y - height);
     }
     if (hit == 0 && whiten == 0) x = up == 1 ? xstart : kOffCourseX;
     wobble();
@@ -212,7 +208,7 @@ void Mole::fields(FieldVisitor& v) {
 }
 
 void Deadmole::create() {
-    sprite = g->sprites().find("spr_bigmole");
+    sprite = &g->sprite("spr_bigmole"_sprite);
     frame_speed = 0;
     depth = kInFront;
 }

@@ -4,10 +4,8 @@
 #include "elements/mole.h"
 #include "elements/play_state.h"
 #include "platform/draw/canvas.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
 #include "platform/levels/link_rules.h"
-#include "platform/sound/mixer.h"
 
 namespace wp {
 
@@ -79,17 +77,16 @@ void Molehandler::deal() {
         if (m.up != before[i] && ballNear(ball, m)) m.up = 0;
         if (m.hit == 0 && m.up != before[i]) (m.up == 1 ? rose : fell) = true;
     }
-    if (rose) game.sound().play("molemove", false, 10);
-    if (fell) game.sound().play("moledown", false, 10);
+    if (rose) game.cues().play("molemove"_cue, false, 10);
+    if (fell) game.cues().play("moledown"_cue, false, 10);
 }
 
 void Molehandler::draw() {
     Game& game = *g;
-    const Sprite* big = game.sprites().find("spr_bigmole");
-    if (!big) return;
+    const Sprite& big = game.sprite("spr_bigmole"_sprite);
     game.each<Mole>([&](Mole* m) {
         if (m->up == 1)
-            game.canvas().drawSilhouette(*big, 0, m->x, m->y + kShadowBelow, 1, -0.5 * m->xscale, 0, kShadow);
+            game.canvas().drawSilhouette(big, 0, m->x, m->y + kShadowBelow, 1, -0.5 * m->xscale, 0, kShadow);
     });
 }
 

@@ -3,7 +3,6 @@
 #include "core/course.h"
 #include "elements/zone1_art.h"
 #include "platform/draw/canvas.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
 #include "platform/levels/room_builder.h"
 #include "platform/sprite_generators.h"
@@ -63,8 +62,8 @@ void Overlay::draw() {
     if (hasOverlay(room)) {
         if (own_)
             c.drawImage(*own_, 0, 0);
-        else if (const Sprite* s = game.sprites().find("spr_overlay"))
-            c.drawSprite(*s, holeIndex(room), 0, 0);
+        else
+            c.drawSprite(game.sprite("spr_overlay"_sprite), holeIndex(room), 0, 0);
     }
     // (the flood overlay of the raining hole, which follows its water surface)
 }

@@ -4,9 +4,7 @@
 #include "elements/gate1.h"
 #include "elements/piece_art.h"
 #include "platform/draw/canvas.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
-#include "platform/sound/mixer.h"
 
 namespace wp {
 
@@ -38,7 +36,7 @@ void hitPins(const PathProbes& p) {
 void Pin::holeRestart() { replaceAtStart(*this); }
 
 void Pin::create() {
-    sprite = g->sprites().find("spr_bowlingpin");
+    sprite = &g->sprite("spr_bowlingpin"_sprite);
     frame_speed = 0;
     shape = footprint();
     depth = -y;
@@ -47,7 +45,7 @@ void Pin::create() {
 void strikePin(Pin& pin) {
     pin.whiten = 1;
     pin.timers[0] = kFlashFrames;
-    pin.g->sound().play("bowling", false, 10);
+    pin.g->cues().play("bowling"_cue, false, 10);
 }
 
 void Pin::timer(int n) {

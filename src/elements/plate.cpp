@@ -6,10 +6,8 @@
 #include "elements/floor_depth.h"
 #include "elements/piece_art.h"
 #include "platform/draw/canvas.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/fields.h"
 #include "platform/game.h"
-#include "platform/sound/mixer.h"
 
 namespace wp {
 
@@ -28,7 +26,7 @@ constexpr int kLampAt[kLamps][2] = {{7, -7}, {0, -7}, {-7, -7}, {-7, 0}, {-7, 7}
 }  // namespace
 
 void Plate::create() {
-    sprite = g->sprites().find("spr_plate");
+    sprite = &g->sprite("spr_plate"_sprite);
     frame_speed = 0;
     frame = 2 * (pieceZone(*g) - 1);
     depth = kOnTheFloor;
@@ -44,11 +42,11 @@ void Plate::draw() {
     if (sprite) game.canvas().drawSprite(*sprite, frame, x, y);
     if (pressed == 1 || cloned == 1) timer = kHeld;
     timer -= kFallPerFrame;
-    if (timer > 0 && std::fmod(timer, kPerLamp) == 0 && cloned == 0) game.sound().play("platetick", false, 10);
-    if (fill == 1)
-        if (const Sprite* ball = game.sprites().find("spr_ball")) game.canvas().drawSprite(*ball, zoneFrame / 2, x, y);
+    if (timer > 0 && std::fmod(timer, kPerLamp) == 0 && cloned == 0)
+        game.cues().play("platetick"_cue, false, 10);
+    if (fill == 1) game.canvas().drawSprite(game.sprite("spr_ball"_sprite), zoneFrame / 2, x, y);
     int lit = lampsLit();
-    const Sprite* lamp = lit > 0 ? game.sprites().find("spr_platering") : nullptr;
+    const Sprite* lamp = lit > 0 ? &game.sprite("spr_platering"_sprite) : nullptr;
     double up = pressed == 1 || cloned == 1 ? 0 : 1;
     for (int k = 0; lamp && k < lit; ++k) game.canvas().drawSprite(*lamp, 0, x + kLampAt[k][0], y + kLampAt[k][1] - up);
 }
@@ -77,13 +75,13 @@ void pressPlates(Instance& ball, InstanceId& ppp) {
         ppp = on->id;
         if (on->pressed == 0) {
             on->pressed = 1;
-            g.sound().play("platepush", false, 10);
+            g.cues().play("platepush"_cue, false, 10);
         }
         return;
     }
     if (!ppp) return;
     if (Plate* was = g.get<Plate>(ppp)) was->pressed = 0;
-    g.sound().play("platerelease", false, 10);
+    g.cues().play("platerelease"_cue, false, 10);
     ppp = InstanceId{};
 }
 

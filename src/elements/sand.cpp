@@ -2,7 +2,6 @@
 
 #include "core/course.h"
 #include "elements/floor_depth.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -10,7 +9,7 @@ namespace wp {
 WP_REGISTER_KIND(Sand);
 
 void Sand::create() {
-    sprite = g->sprites().find("spr_sand");
+    sprite = &g->sprite("spr_sand"_sprite);
     frame_speed = 0;
     int zone = zoneOf(g->room());
     frame = zone > 0 ? zone - 1 : 0;

@@ -16,7 +16,6 @@
 #include "elements/walls.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/sprite.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
 #include "platform/sprite_generators.h"
 
@@ -61,17 +60,31 @@ Image flagShadow(int place, int phase, Rgba colour) {
     return img;
 }
 
+// The flags' shadows of each zone, one sprite per zone.
+const SpriteName& flagShadowSprite(int zone) {
+    switch (zone) {
+        case 2:
+            return "spr_c2s1"_sprite;
+        case 3:
+            return "spr_c3s1"_sprite;
+        case 4:
+            return "spr_c4s1"_sprite;
+        default:
+            return "spr_c1s1"_sprite;
+    }
+}
+
 Sprite flagShadows(int zone) {
     std::vector<Image> frames;
     for (int place = 0; place < kHolesPerZone; ++place)
         for (int phase = 0; phase < kFlagShadowPhases; ++phase)
             frames.push_back(flagShadow(place, phase, groundShadow(zone)));
-    return art::sprite("spr_c" + std::to_string(zone) + "s1", kOx, kOy, std::move(frames));
+    return art::sprite(flagShadowSprite(zone), kOx, kOy, std::move(frames));
 }
 
 const bool generators = [] {
     for (int zone = 1; zone <= 4; ++zone)
-        registerSpriteGenerator("spr_c" + std::to_string(zone) + "s1", [zone] { return flagShadows(zone); });
+        registerSpriteGenerator(flagShadowSprite(zone), [zone] { return flagShadows(zone); });
     return true;
 }();
 
@@ -133,9 +146,9 @@ void Shadow::draw() {
     int zone = zoneOf(room);
     if (const Hole* flag = game.first<Hole>(); flag && zone >= 1 && zone <= 4) {
         int place = isHoleRoom(room) ? holeIndex(room) % kHolesPerZone : 0;
-        const Sprite* s = game.sprites().find("spr_c" + std::to_string(zone) + "s1");
         double phase = std::floor(flag->fii);
-        if (s && c.target().w > 0) {
+        const Sprite& s = game.sprite(flagShadowSprite(zone));
+        if (c.target().w > 0) {
             int index = int(std::min(phase, double(kFlagShadowPhases - 1))) + place * kFlagShadowPhases;
             if (flag->x != laidX || flag->y != laidY) {
                 laid.clear();
@@ -143,7 +156,7 @@ void Shadow::draw() {
                 laidY = flag->y;
             }
             auto it = laid.find(index);
-            if (it == laid.end()) it = laid.emplace(index, layFlagShadow(game, *s, index, flag->x, flag->y)).first;
+            if (it == laid.end()) it = laid.emplace(index, layFlagShadow(game, s, index, flag->x, flag->y)).first;
             c.drawImage(it->second.img, it->second.left, it->second.top);
         }
     }

@@ -5,7 +5,6 @@
 #include "elements/floor_depth.h"
 #include "elements/walls.h"
 #include "platform/draw/canvas.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -22,7 +21,7 @@ constexpr double kFourthZoneDepth = 1;
 }  // namespace
 
 void Spikes::create() {
-    sprite = g->sprites().find("spr_spikes");
+    sprite = &g->sprite("spr_spikes"_sprite);
     frame_speed = 0;
     int zone = zoneOf(g->room());
     if (zone >= 2) frame = zone - 2;

@@ -8,7 +8,6 @@
 #include "frontend/titlescreen.h"
 #include "platform/draw/canvas.h"
 #include "platform/game.h"
-#include "platform/sound/mixer.h"
 
 namespace wp {
 
@@ -46,17 +45,17 @@ void drawSpriteButton(Game& g, const Sprite& s, double cx, double cy, double h) 
 
 // Press and release of a sprite button; returns true on the release that fires it.
 bool spriteButton(Game& g, double cx, double cy, double& push, double& raise, bool& pressedNow) {
-    Mixer& m = g.sound();
+    Cues& m = g.cues();
     pressedNow = false;
     if (g.mousePressed() && std::abs(g.mouseX() - cx) < 20 && std::abs(g.mouseY() - cy) < 50) {
         push = 1;
         pressedNow = true;
-        m.play("Menupress", false, 10);
+        m.play("Menupress"_cue, false, 10);
     }
     bool fire = false;
     if (g.mouseReleased() && push == 1) {
         push = 0;
-        m.play("Menurelease", false, 10);
+        m.play("Menurelease"_cue, false, 10);
         fire = true;
     }
     raise = buttonHeight(raise, push == 1, kSpriteRest);
@@ -78,17 +77,17 @@ void draw_rr(Canvas& c, double left, double top, double right, double bottom, Rg
 
 void draw_press(LevelSelect& o, double left, double top, double right, double bottom, int slot) {
     Game& g = *o.g;
-    Mixer& m = g.sound();
+    Cues& m = g.cues();
     std::size_t k = std::size_t(slot);
     if (o.settled() && pressedInside(g, left, top, right, bottom)) {
         o.push[k] = 1;
-        m.play("Menupress", false, 10);
+        m.play("Menupress"_cue, false, 10);
         if (slot == 18) o.zone = std::max(-1.0, o.zone - 1);
         if (slot == 19) o.zone = std::min(3.0, o.zone + 1);
     }
     if (g.mouseReleased() && o.push[k] == 1) {
         o.push[k] = 0;
-        m.play("Menurelease", false, 10);
+        m.play("Menurelease"_cue, false, 10);
         if (slot < 18) {
             o.goto_ = slot + 2 + 18 * o.zone;
             o.moveon = 1;
@@ -105,21 +104,22 @@ void draw_press(LevelSelect& o, double left, double top, double right, double bo
 void draw_locked(LevelSelect& o, double left, double top, double right, double bottom, int slot) {
     Game& g = *o.g;
     std::size_t k = std::size_t(slot);
-    if (o.settled() && pressedInside(g, left, top, right, bottom)) g.sound().play("lockedstage", false, 10);
+    if (o.settled() && pressedInside(g, left, top, right, bottom))
+        g.cues().play("lockedstage"_cue, false, 10);
     o.raise[k] = buttonHeight(o.raise[k], o.push[k] == 1, kLockedRest);
     draw_rr(g.canvas(), left, top + 3, right, bottom + 3, o.lite);
 }
 
 void draw_press2(LevelSelect& o, double left, double top, double right, double bottom) {
     Game& g = *o.g;
-    Mixer& m = g.sound();
+    Cues& m = g.cues();
     if (o.settled() && pressedInside(g, left, top, right, bottom)) {
         o.scorepush = 1;
-        m.play("Menupress", false, 10);
+        m.play("Menupress"_cue, false, 10);
     }
     if (g.mouseReleased() && o.scorepush == 1) {
         o.scorepush = 0;
-        m.play("Menurelease", false, 10);
+        m.play("Menurelease"_cue, false, 10);
         o.zone = std::clamp(o.zone + 1, -1.0, 1.0);
     }
     o.scoreraise = buttonHeight(o.scoreraise, o.scorepush == 1, kHoleRest);
@@ -135,7 +135,7 @@ void draw_press_sprite(Titlescreen& o, double cx, double cy, const Sprite& s) {
         if (!g.games().signedIn()) g.games().signIn();
         else o.msg = g.platform().askQuestion("Do you want to sign out of Google Play services?");
     }
-    const Sprite& face = g.games().signedIn() ? g.sprite("spr_signedin") : s;
+    const Sprite& face = g.games().signedIn() ? g.sprite("spr_signedin"_sprite) : s;
     drawSpriteButton(g, face, cx, cy, o.playraise);
 }
 

@@ -5,7 +5,6 @@
 #include "platform/draw/canvas.h"
 #include "platform/draw/font.h"
 #include "platform/game.h"
-#include "platform/sound/mixer.h"
 
 namespace wp {
 
@@ -32,7 +31,7 @@ void Firstscreen::create() { ensureHand(*g); }
 
 void Firstscreen::press() {
     moveon = 1;
-    g->sound().play("Nextlevel", false, 10);
+    g->cues().play("Nextlevel"_cue, false, 10);
 }
 
 void Firstscreen::step() {

@@ -69,7 +69,7 @@ void Hand::drawGui() {
         pose += 1;
         hx += s * s;
     }
-    G.canvas().drawSprite(G.sprite("spr_hand"), pose, hx, hy, xscale * s, yscale * s);
+    G.canvas().drawSprite(G.sprite("spr_hand"_sprite), pose, hx, hy, xscale * s, yscale * s);
     G.pointerDrawn = true;
 }
 

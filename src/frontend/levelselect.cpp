@@ -14,7 +14,6 @@
 #include "platform/draw/font.h"
 #include "platform/draw/sprite_file.h"
 #include "platform/game.h"
-#include "platform/sound/mixer.h"
 
 namespace wp {
 
@@ -176,14 +175,14 @@ void LevelSelect::drawPage(int d, const Layout& L) {
             if (f) c.drawText(f->BFONT, cx, cy + 4, "a", HAlign::Center, VAlign::Middle, grey);
         }
     }
-    const Sprite& arrow = G.sprite("spr_arrow");
+    const Sprite& arrow = G.sprite("spr_arrow"_sprite);
     for (int slot = 18; slot <= 19; ++slot) {
         Box b = slotBox(d, slot);
         draw_press(*this, b.l, b.t, b.r, b.b, slot);
         c.drawSprite(arrow, 0, b.cx(), b.cy() + 3 - raise[std::size_t(slot)], slot == 18 ? -1 : 1, 1, 0, black);
     }
     Rgba marker = ctl ? ctl->white : white;
-    c.drawSprite(G.sprite("spr_bigcircles2"), 0, G.mouseX(), G.mouseY(), 1, 1, 0, marker);
+    c.drawSprite(G.sprite("spr_bigcircles2"_sprite), 0, G.mouseX(), G.mouseY(), 1, 1, 0, marker);
 }
 
 void LevelSelect::drawTrophiesPage(const Layout& Lay) {
@@ -198,7 +197,7 @@ void LevelSelect::drawTrophiesPage(const Layout& Lay) {
     Box wide = wideBox();
     const double L = wide.l, R = wide.r;
     draw_press2(*this, wide.l, wide.t, wide.r, wide.b);
-    c.drawSprite(G.sprite("spr_arrow"), 0, wide.cx(), wide.cy() + 3 - scoreraise, 1, 1, 0, black);
+    c.drawSprite(G.sprite("spr_arrow"_sprite), 0, wide.cx(), wide.cy() + 3 - scoreraise, 1, 1, 0, black);
 
     // Cards: on a tall-notch screen their spacing comes from a slightly taller box than the grid's.
     double hp, gap, gh;
@@ -212,7 +211,7 @@ void LevelSelect::drawTrophiesPage(const Layout& Lay) {
         gh = hh / 14 + hp;
         gap = hh / 7 - hp;
     }
-    const Sprite& trophy = G.sprite("spr_trophysmall");
+    const Sprite& trophy = G.sprite("spr_trophysmall"_sprite);
     const double grades[4] = {globals(G).trophy1, globals(G).trophy2, globals(G).trophy3, globals(G).trophy4};
     for (int k = 0; k < 4; ++k) {
         double T = Lay.y0 + hh / 14 - hp / 2 + k * 3 * hh / 14 + (notch ? gap / 2 : 0);
@@ -249,7 +248,7 @@ void LevelSelect::drawTitleAndDots(const Layout& L) {
         c.drawText(f->BFONT, W / 2, ty + 3, title, HAlign::Center, VAlign::Middle, black);
         c.drawText(f->BFONT, W / 2, ty, title, HAlign::Center, VAlign::Middle, white);
     }
-    const Sprite& dots = G.sprite("spr_scroll");
+    const Sprite& dots = G.sprite("spr_scroll"_sprite);
     const double dy = L.bottom - 35 - ia / 3 + aa;
     for (int d = -1; d <= 3; ++d) {
         bool current = d == zone;
@@ -274,21 +273,21 @@ void LevelSelect::drawGui() {
     const double by = 20 * s - aa + ia * s;
     const double mx = G.mouseX(), myTop = G.mouseY() - G.view.y;
     const bool inStrip = myTop >= 0 && myTop <= 40 + ia;
-    const Sprite& exit = G.sprite("spr_exitsmall");
+    const Sprite& exit = G.sprite("spr_exitsmall"_sprite);
     c.drawSilhouette(exit, 0, gw - 15 * s, by + 3 * s, s, s, 0, pagePalette(exitPal_).black);
     c.drawSprite(exit, 0, gw - 15 * s, by, s, s, 0, pagePalette(exitPal_).lite);
     if (G.mousePressed() && inStrip && mx > 170 && mx < 200) {
-        G.sound().play("Nextlevel", false, 10);
+        G.cues().play("Nextlevel"_cue, false, 10);
         G.gotoRoom(kRoomTitlescreen);
     }
     if (G.options().platform == "android") {
-        const Sprite& play = G.sprite("spr_playsmall");
+        const Sprite& play = G.sprite("spr_playsmall"_sprite);
         c.drawSilhouette(play, 0, 15 * s, by + 3 * s, s, s, 0, pagePalette(signPal_).black);
         c.drawSprite(play, 0, 15 * s, by, s, s, 0, pagePalette(signPal_).lite);
         if (G.mousePressed() && inStrip && mx > 0 && mx < 30) {
             if (G.games().signedIn()) G.games().signOut();
             else G.games().signIn();
-            G.sound().play("Menupress", false, 10);
+            G.cues().play("Menupress"_cue, false, 10);
         }
     }
 }

@@ -11,7 +11,6 @@
 #include "platform/draw/canvas.h"
 #include "platform/draw/font.h"
 #include "platform/game.h"
-#include "platform/sound/mixer.h"
 #include "promo/cross_promo.h"
 
 namespace wp {
@@ -27,8 +26,8 @@ struct Interval {
     double lo, hi;
 };
 constexpr Interval kCueAt[] = {{-215, -214}, {-195, -194}, {-175, -174}, {-110, -109}, {1, 2}, {140, 141}};
-constexpr const char* kCueName[] = {"Ball_Initial_Hit", "Ball_Bounce", "Ball_Into_Hole", "kelvaro_sound",
-                                    "Nextlevel", "Nextlevel"};
+const CueName kCueName[] = {"Ball_Initial_Hit"_cue, "Ball_Bounce"_cue, "Ball_Into_Hole"_cue,
+                            "kelvaro_sound"_cue,    "Nextlevel"_cue,   "Nextlevel"_cue};
 
 double toward(double v, double target, double f) { return v + (target - v) * f; }
 
@@ -78,20 +77,20 @@ void Titlescreen::press() {
     if (atime > 30 && G.mouseY() >= 65 && settingo == 0) {
         moveon = 1;
         globals(G).skipn = 1;
-        G.sound().play("Nextlevel", false, 10);
+        G.cues().play("Nextlevel"_cue, false, 10);
         double locked = globals(G).lockedhole;
         if (locked > 19 && locked < 74) G.gotoRoom(kRoomMenu);
     }
     if (introt < -21) introt = introd = 0;
     if (introt > 20 && introt < 280) {
         introt = 280;
-        G.sound().play("Nextlevel", false, 10);
+        G.cues().play("Nextlevel"_cue, false, 10);
     }
 }
 
 void Titlescreen::runIntro() {
     Game& G = *g;
-    Mixer& m = G.sound();
+    Cues& m = G.cues();
     auto inside = [this](Interval iv) { return introt > iv.lo && introt < iv.hi; };
     for (std::size_t e = 0; e < kFirstKick; ++e) {
         if (fired_[e] || !inside(kCueAt[e])) continue;
@@ -107,7 +106,7 @@ void Titlescreen::runIntro() {
         if (fired_[e] || !inside({25.0 + 5 * k, 26.0 + 5 * k})) continue;
         fired_[e] = true;
         if (yscalespd[std::size_t(k)] == 0) yscalespd[std::size_t(k)] = -0.3;
-        m.play("Firsttouch", false, 10);
+        m.play("Firsttouch"_cue, false, 10);
     }
 }
 
@@ -145,9 +144,9 @@ void Titlescreen::draw() {
     const double v = G.view.x;
     const double y = G.view.y + 15 - by1 + globals(G).iphonexa;
     const bool ios = G.options().platform == "ios";
-    if (!ios) draw_press_sprite(*this, 2 * v + 29, y, G.sprite("spr_signin"));
-    draw_press_sprite4(*this, 2 * v + (ios ? 29 : 75), y, G.sprite("spr_achieve"));
-    draw_press_sprite2(*this, 2 * v + 174, y, G.sprite("spr_settings"));
+    if (!ios) draw_press_sprite(*this, 2 * v + 29, y, G.sprite("spr_signin"_sprite));
+    draw_press_sprite4(*this, 2 * v + (ios ? 29 : 75), y, G.sprite("spr_achieve"_sprite));
+    draw_press_sprite2(*this, 2 * v + 174, y, G.sprite("spr_settings"_sprite));
 }
 
 void Titlescreen::drawGui() {
@@ -170,11 +169,11 @@ void Titlescreen::drawGui() {
     by4 = btime > 15 ? toward(by4, 0, 0.15) : hide;
 
     const double cx = gw / 2 + v * s;
-    c.drawSprite(G.sprite("spr_wickputt"), 0, cx, wpy * gh, s, s);
+    c.drawSprite(G.sprite("spr_wickputt"_sprite), 0, cx, wpy * gh, s, s);
     if (!skip) {
         double introFrame = std::min(introd, -21.0) + 290;
-        c.drawSprite(G.sprite("spr_kelvarointro"), introFrame, gw / 2 + (v - 800) * s, wpy * gh, s, s);
-        const Sprite& label = G.sprite("spr_marrowfen");
+        c.drawSprite(G.sprite("spr_kelvarointro"_sprite), introFrame, gw / 2 + (v - 800) * s, wpy * gh, s, s);
+        const Sprite& label = G.sprite("spr_marrowfen"_sprite);
         for (int k = 0; k < 10; ++k)
             c.drawSprite(label, k, gw / 2 + (v - 400) * s, wpy * gh, s, yscale[std::size_t(k)] * s);
     }
@@ -197,8 +196,10 @@ void Titlescreen::drawGui() {
     }
 
     if (atime > 20 && settingo == 0) {
-        if (ts1 < 12) c.drawSprite(G.sprite("taptostartstart"), ts1, cx, 0.9 * gh, s, s);
-        else c.drawSprite(G.sprite("taptostart"), ts, cx, 0.9 * gh, s, s);
+        if (ts1 < 12)
+            c.drawSprite(G.sprite("taptostartstart"_sprite), ts1, cx, 0.9 * gh, s, s);
+        else
+            c.drawSprite(G.sprite("taptostart"_sprite), ts, cx, 0.9 * gh, s, s);
         ts1 += ts1 < 11 ? 0.25 : 0.02;
         ts += ts < 11 ? 0.25 : 0.02;
         if (ts >= 12) ts = 0;
@@ -218,22 +219,22 @@ void Titlescreen::drawSettings(double s, double gw, double gh) {
     yadd = settingo == 1 ? toward(yadd, 0.565 * gh / s, 0.15) : toward(yadd, 1.2 * gh / s, 0.1);
     struct Toggle {
         double x;
-        const char* sprite;
+        const SpriteName& sprite;
         double& setting;
         double& sub;
         const char* off;
         const char* on;
     };
-    Toggle toggles[] = {{60, "spr_ripple", ctl->ripple, subripple, "INVERSE:##OFF", "INVERSE:##ON"},
-                        {100, "spr_music", ctl->music, submusic, "MUSIC:##OFF", "MUSIC:##ON"},
-                        {140, "spr_sound", ctl->sound, subsound, "SOUND:##OFF", "SOUND:##ON"}};
+    Toggle toggles[] = {{60, "spr_ripple"_sprite, ctl->ripple, subripple, "INVERSE:##OFF", "INVERSE:##ON"},
+                        {100, "spr_music"_sprite, ctl->music, submusic, "MUSIC:##OFF", "MUSIC:##ON"},
+                        {140, "spr_sound"_sprite, ctl->sound, subsound, "SOUND:##OFF", "SOUND:##ON"}};
     const double mx = G.mouseX(), my = G.mouseY() - G.view.y;
     for (Toggle& t : toggles) {
         if (G.mousePressed() && mx > t.x - 11 && mx < t.x + 11 && my > yadd - 11 && my < yadd + 11) {
             t.setting = t.setting == 1 ? 0 : 1;
             if (&t.setting == &ctl->music) save::writeMusic(G, *ctl);
             if (&t.setting == &ctl->sound) save::writeSound(G, *ctl);
-            if (&t.setting != &ctl->sound || ctl->sound == 1) G.sound().play("Menupress", false, 10);
+            if (&t.setting != &ctl->sound || ctl->sound == 1) G.cues().play("Menupress"_cue, false, 10);
         }
         bool on = t.setting == 1;
         t.sub = approach(t.sub, on ? 4 : 0, 0.8);

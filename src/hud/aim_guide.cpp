@@ -8,7 +8,6 @@
 #include "core/course.h"
 #include "hud/hud.h"
 #include "platform/draw/canvas.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -22,8 +21,18 @@ constexpr int kFramesPerPalette = 5;
 constexpr int kLastGrowthEntry = 20;
 
 // The zone's cursor (spr_cursor1 to spr_cursor4), or the night's (spr_cursor5).
-std::string cursorSprite(int zoneFrame, bool night) {
-    return "spr_cursor" + std::to_string(night ? 5 : zoneFrame + 1);
+const SpriteName& cursorSprite(int zoneFrame, bool night) {
+    if (night) return "spr_cursor5"_sprite;
+    switch (zoneFrame) {
+        case 1:
+            return "spr_cursor2"_sprite;
+        case 2:
+            return "spr_cursor3"_sprite;
+        case 3:
+            return "spr_cursor4"_sprite;
+        default:
+            return "spr_cursor1"_sprite;
+    }
 }
 
 void cancelAim(Ball& b) {
@@ -41,8 +50,8 @@ void cancelAim(Ball& b) {
 void drawAimGuide(Game& g) {
     Ball* b = g.first<Ball>();
     if (!b) return;
-    const Sprite* normal = g.sprites().find("spr_ball");
-    if (!(g.mouseHeld() && b->pressedit == 1 && b->go == 1 && normal && b->sprite == normal)) {
+    const Sprite* normal = &g.sprite("spr_ball"_sprite);
+    if (!(g.mouseHeld() && b->pressedit == 1 && b->go == 1 && b->sprite == normal)) {
         cancelAim(*b);
         return;
     }
@@ -55,23 +64,20 @@ void drawAimGuide(Game& g) {
     int n = int(std::floor(d / kDotStep)) + 1;
 
     Canvas& canvas = g.canvas();
-    const Sprite* dot = g.sprites().find("spr_square");
+    const Sprite& dot = g.sprite("spr_square"_sprite);
     double base = kFramesPerPalette * zoneFrame + (night ? kFramesPerPalette : 0);
     for (int i = 0; i < n && i < int(b->array.size()); ++i) {
         double& growth = b->array[std::size_t(i)];
         double ox = i * kDotStep * ux, oy = i * kDotStep * uy;
-        if (dot) {
-            canvas.drawSprite(*dot, growth + base, b->x + ox, b->y + oy);
-            // (each clone's guide, a palette further on, at the clone)
-        }
+        canvas.drawSprite(dot, growth + base, b->x + ox, b->y + oy);
+        // (each clone's guide, a palette further on, at the clone)
         growth = std::min(growth + kDotGrowth, kDotFull);
     }
     for (int i = kLastGrowthEntry; i >= n && i >= 0; --i)
         if (std::size_t(i) < b->array.size()) b->array[std::size_t(i)] = 0;
 
     b->csub += (5.2 - b->csub) * 0.1;
-    if (const Sprite* cursor = g.sprites().find(cursorSprite(zoneFrame, night)))
-        canvas.drawSprite(*cursor, b->csub, b->endx, b->endy);
+    canvas.drawSprite(g.sprite(cursorSprite(zoneFrame, night)), b->csub, b->endx, b->endy);
     // (each clone's cursor, spr_cursor6, at its aim point)
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/draw/image.h"
+#include "platform/draw/sprite_name.h"
 
 namespace wp {
 
@@ -41,8 +42,8 @@ struct WordPlace {
     double bandTop = 0, bandBottom = 0;
 };
 WordPlace resultWordPlace(bool pyramid, double wordHeight, const GuiMeasures& m);
-// The word sprite a result code names (empty for 0: no word).
-std::string resultWordSprite(int code);
+// The word sprite a result code names (null for 0: no word).
+const SpriteName* resultWordSprite(int code);
 
 // The aim guide: dots from the ball (and from every clone) toward the aim point, and the cursor.
 void drawAimGuide(Game& g);

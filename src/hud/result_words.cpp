@@ -49,7 +49,18 @@ constexpr int kDepth = 2;        // the letters' extruded edge below them
 constexpr int kMargin = 3;       // room around the word for the sparkles
 constexpr int kLineHeight = kGlyphRows * kCell;
 
-const char* const kBaseNames[] = {"", "holeinone", "eagle", "birdie", "par", "bogey", "doublebogey", "triplebogey"};
+// The word sprites by result (hole in one first) and zone.
+const SpriteName* const kWordSprites[kResultsPerZone][kZoneCount] = {
+    {&"spr_holeinone1"_sprite, &"spr_holeinone2"_sprite, &"spr_holeinone3"_sprite, &"spr_holeinone4"_sprite},
+    {&"spr_eagle1"_sprite, &"spr_eagle2"_sprite, &"spr_eagle3"_sprite, &"spr_eagle4"_sprite},
+    {&"spr_birdie1"_sprite, &"spr_birdie2"_sprite, &"spr_birdie3"_sprite, &"spr_birdie4"_sprite},
+    {&"spr_par1"_sprite, &"spr_par2"_sprite, &"spr_par3"_sprite, &"spr_par4"_sprite},
+    {&"spr_bogey1"_sprite, &"spr_bogey2"_sprite, &"spr_bogey3"_sprite, &"spr_bogey4"_sprite},
+    {&"spr_doublebogey1"_sprite, &"spr_doublebogey2"_sprite, &"spr_doublebogey3"_sprite,
+     &"spr_doublebogey4"_sprite},
+    {&"spr_triplebogey1"_sprite, &"spr_triplebogey2"_sprite, &"spr_triplebogey3"_sprite,
+     &"spr_triplebogey4"_sprite},
+};
 const char* const kTexts[] = {"", "HOLE IN#ONE!", "EAGLE!", "BIRDIE!", "PAR", "BOGEY", "DOUBLE#BOGEY", "TRIPLE#BOGEY"};
 
 int lineUnits(std::string_view line) {
@@ -105,12 +116,14 @@ void sparkle(Image& img, int cx, int cy, int size, const Palette& pal) {
 
 const char* resultWordText(HoleResult r) { return kTexts[int(r)]; }
 
-std::string resultWordSprite(HoleResult r, int zone) {
-    if (r == HoleResult::None || zone < 1 || zone > kZoneCount) return "";
-    return std::string("spr_") + kBaseNames[int(r)] + std::to_string(zone);
+const SpriteName* resultWordSprite(HoleResult r, int zone) {
+    if (r == HoleResult::None || zone < 1 || zone > kZoneCount) return nullptr;
+    return kWordSprites[int(r) - 1][zone - 1];
 }
 
-std::string resultWordSprite(int code) { return resultWordSprite(resultOfCode(code), zoneOfCode(code)); }
+const SpriteName* resultWordSprite(int code) {
+    return resultWordSprite(resultOfCode(code), zoneOfCode(code));
+}
 
 Sprite makeResultWord(HoleResult r, int zone) {
     const Palette& pal = zonePalette(zone);
@@ -184,7 +197,7 @@ Sprite makeResultWord(HoleResult r, int zone) {
     }
 
     Sprite s;
-    s.name = resultWordSprite(r, zone);
+    s.name = *resultWordSprite(r, zone);
     // The origin is the play field's left edge: the word stands centred across the field.
     s.xorig = -(100 - grid.w / 2);
     s.yorig = grid.h / 2;
@@ -222,7 +235,7 @@ const bool registered = [] {
     for (int zone = 1; zone <= kZoneCount; ++zone)
         for (int r = int(HoleResult::HoleInOne); r <= int(HoleResult::ThreeOver); ++r) {
             HoleResult result = HoleResult(r);
-            registerSpriteGenerator(resultWordSprite(result, zone),
+            registerSpriteGenerator(*resultWordSprite(result, zone),
                                     [result, zone] { return makeResultWord(result, zone); });
         }
     return true;

@@ -9,9 +9,7 @@
 #include "hud/restartpress.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/font.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
-#include "platform/sound/mixer.h"
 
 namespace wp {
 
@@ -41,15 +39,15 @@ void drawTrophyBackdrop(Controller& c) {
 
 void draw_pressure(Controller& c, double x1, double y1, double x2, double y2, double /*unused*/) {
     Game& g = *c.g;
-    Mixer& mixer = g.sound();
+    Cues& mixer = g.cues();
     double mx = g.mouseX(), my = g.mouseY();
     if (g.mousePressed() && mx > x1 && mx < x2 && my > y1 && my < y2) {
-        mixer.play("Menupress", false, 10);
+        mixer.play("Menupress"_cue, false, 10);
         c.adspush = 1;
     }
     if (g.mouseReleased() && c.adspush == 1) {
         c.adspush = 0;
-        mixer.play("Menurelease", false, 10);
+        mixer.play("Menurelease"_cue, false, 10);
         restartpress(g);
     }
     if (c.adspush == 1)
@@ -91,8 +89,7 @@ void drawRetryPanel(Controller& c) {
                         light);
     }
     draw_pressure(c, kButtonLeft, kButtonTop, kButtonRight, kButtonBottom, 0);
-    if (const Sprite* icon = g.sprites().find("retryb"))
-        canvas.drawSprite(*icon, 0, kPanelX, kIconY - c.adsraise, 1, 1, 0, c.black);
+    canvas.drawSprite(g.sprite("retryb"_sprite), 0, kPanelX, kIconY - c.adsraise, 1, 1, 0, c.black);
     holdMoles(g);
 }
 

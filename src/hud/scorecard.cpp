@@ -11,7 +11,6 @@
 #include "hud/result_words.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/font.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -72,9 +71,9 @@ void drawResultWord(Controller& c) {
     if (!b || b->in != 1) return;
     const PyramidState* pyramid = pyramidOf(g);
     if (pyramid && pyramid->lifted()) return;
-    std::string name = resultWordSprite(cstroke(g));
-    const Sprite* word = name.empty() ? nullptr : g.sprites().find(name);
-    if (!word) return;
+    const SpriteName* name = resultWordSprite(cstroke(g));
+    if (!name) return;
+    const Sprite* word = &g.sprite(*name);
     GuiMeasures m = guiMeasures(g);
     Canvas& canvas = g.canvas();
     WordPlace place = resultWordPlace(pyramid != nullptr, word->height(), m);

@@ -13,9 +13,7 @@
 #include "hud/restartpress.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/font.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
-#include "platform/sound/mixer.h"
 
 namespace wp {
 
@@ -43,7 +41,7 @@ bool inside(const Game& g, const PauseArea& a) {
     return mx > a.x1 && mx < a.x2 && my > a.y1 && my < a.y2;
 }
 
-void click(Game& g) { g.sound().play("Menupress", false, 10); }
+void click(Game& g) { g.cues().play("Menupress"_cue, false, 10); }
 
 }  // namespace
 
@@ -92,17 +90,17 @@ void Pause::drawIcons(double s, int zoneOffset, const Controller& c) {
     subretry = approach(subretry, (held && inside(game, restartIconArea())) || restart == 1 ? kFrameOn : 0,
                         kFrameStep);
     subpause = approach(subpause, held && inside(game, pauseIconArea()) ? kFrameOn : 0, kFrameStep);
-    auto icon = [&](const char* name, double cx, double sub) {
-        const Sprite* spr = game.sprites().find(name);
-        if (!spr || paused != 0) return;
+    auto icon = [&](const SpriteName& name, double cx, double sub) {
+        if (paused != 0) return;
+        const Sprite& spr = game.sprite(name);
         double cy = kIconY * s - aaa + globals(game).iphonexa * s;
-        canvas.drawSilhouette(*spr, zoneOffset + sub, cx * s, cy + kIconShadow * s, s, s, 0, c.black);
-        canvas.drawSprite(*spr, zoneOffset + sub, cx * s, cy, s, s, 0, c.lite);
+        canvas.drawSilhouette(spr, zoneOffset + sub, cx * s, cy + kIconShadow * s, s, s, 0, c.black);
+        canvas.drawSprite(spr, zoneOffset + sub, cx * s, cy, s, s, 0, c.lite);
     };
-    icon("spr_retry", kRestartIconX, subretry);
+    icon("spr_retry"_sprite, kRestartIconX, subretry);
     aaa += ((c.retry == 1 ? 40 * s : 0) - aaa) * 0.2;
     aa += (0 - aa) * 0.2;
-    icon("spr_pause", kPauseIconX, subpause);
+    icon("spr_pause"_sprite, kPauseIconX, subpause);
 }
 
 void Pause::drawButtons(double s, int zoneOffset, Controller& c, bool shown) {
@@ -111,28 +109,27 @@ void Pause::drawButtons(double s, int zoneOffset, Controller& c, bool shown) {
     const Fonts* fonts = gameFonts(game);
     double addx = guiMeasures(game).addx;
     struct Look {
-        const char* sprite;
+        const SpriteName& sprite;
         bool on;
         double& sub;
         const char* label;
         double labelY;
     };
     Look looks[5] = {
-        {"spr_exit", exit1 == 1, subexit, "EXIT", 28},
-        {"spr_ripple", c.ripple == 1, subripple, c.ripple == 1 ? "INVERSE:##ON" : "INVERSE:##OFF", 26},
-        {"spr_music", c.music == 1, submusic, c.music == 1 ? "MUSIC:##ON" : "MUSIC:##OFF", 26},
-        {"spr_sound", c.sound == 1, subsound, c.sound == 1 ? "SOUND:##ON" : "SOUND:##OFF", 26},
-        {"spr_resume", resume == 1, subresume, "RESUME", 28},
+        {"spr_exit"_sprite, exit1 == 1, subexit, "EXIT", 28},
+        {"spr_ripple"_sprite, c.ripple == 1, subripple, c.ripple == 1 ? "INVERSE:##ON" : "INVERSE:##OFF", 26},
+        {"spr_music"_sprite, c.music == 1, submusic, c.music == 1 ? "MUSIC:##ON" : "MUSIC:##OFF", 26},
+        {"spr_sound"_sprite, c.sound == 1, subsound, c.sound == 1 ? "SOUND:##ON" : "SOUND:##OFF", 26},
+        {"spr_resume"_sprite, resume == 1, subresume, "RESUME", 28},
     };
     for (int i = 0; i < 5; ++i) {
         Look& l = looks[i];
         l.sub = std::clamp(approach(l.sub, l.on ? kFrameOn : 0, kFrameStep), 0.0, kFrameOn);
         if (!shown) continue;
         double cx = kButtonX[i] * s + addx, cy = yadd * s;
-        if (const Sprite* spr = game.sprites().find(l.sprite)) {
-            canvas.drawSilhouette(*spr, zoneOffset + l.sub, cx, cy + 3 * s, s, s, 0, c.black);
-            canvas.drawSprite(*spr, zoneOffset + l.sub, cx, cy, s, s);
-        }
+        const Sprite& spr = game.sprite(l.sprite);
+        canvas.drawSilhouette(spr, zoneOffset + l.sub, cx, cy + 3 * s, s, s, 0, c.black);
+        canvas.drawSprite(spr, zoneOffset + l.sub, cx, cy, s, s);
         if (fonts)
             canvas.drawText(fonts->GFONT, cx, (yadd + l.labelY) * s, l.label, HAlign::Center, VAlign::Middle,
                             l.on ? c.lite : c.white, 1, s, s);

@@ -7,16 +7,17 @@
 #include <vector>
 
 #include "platform/draw/compose.h"
+#include "platform/draw/sprite_name.h"
 #include "platform/ini.h"
 #include "platform/input.h"
 #include "platform/instance.h"
 #include "platform/rng.h"
 #include "platform/services.h"
+#include "platform/sound/cue_name.h"
 
 namespace wp {
 
 class Canvas;
-class Mixer;
 class SpriteBank;
 struct Fonts;
 
@@ -42,7 +43,7 @@ struct View {
 struct GameOptions {
     std::string dataDir = ".";       // save files live here
     std::string levelsDir;           // maps found here take precedence over the game's own
-    std::string assetsDir;           // the game's assets (sprites, fonts, sounds)
+    std::string assetsDir;           // the game's assets (sprites, fonts, sounds); empty: its data folder's
     std::string platform = "desktop";  // desktop, android or ios
     std::uint64_t seed = 1;
     int windowW = 400, windowH = 756;
@@ -197,9 +198,13 @@ public:
     void setGlobals(std::unique_ptr<GameGlobals> globals) { globals_ = std::move(globals); }
     GameGlobals* globals() { return globals_.get(); }
     const GameGlobals* globals() const { return globals_.get(); }
+    // Every sprite and cue by any name: for the map loader, the dump, tools and tests.
     SpriteBank& sprites();
-    const Sprite& sprite(const std::string& name);
     Mixer& sound();
+    // The game code's way to its art and sound: by declared name ("spr_ball"_sprite, "putt"_cue),
+    // each required at start-up, so always there.
+    const Sprite& sprite(const SpriteName& name);
+    Cues& cues() { return *cues_; }
     Canvas& canvas();      // the current drawing target: world during draw, GUI during drawGui
     const Image& worldImage() const { return world_; }
     const Image& guiImage() const { return gui_; }
@@ -262,6 +267,7 @@ private:
     std::vector<AsyncEvent> async_;
     std::unique_ptr<SpriteBank> sprites_;
     std::unique_ptr<Mixer> mixer_;
+    std::unique_ptr<Cues> cues_;
     std::unique_ptr<Canvas> worldCanvas_, guiCanvas_;
     Canvas* current_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "platform/draw/compose.h"
 #include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
+#include "platform/game_data.h"
 #include "platform/sprite_generators.h"
 #include "platform/sound/mixer.h"
 
@@ -19,13 +20,22 @@ Game::Game(GameOptions opts)
       windowH_(opts_.windowH),
       reqW_(opts_.windowW),
       reqH_(opts_.windowH) {
-    std::string assets = opts_.assetsDir.empty() ? std::string(WP_SOURCE_DIR "/assets") : opts_.assetsDir;
+    std::string assets = opts_.assetsDir.empty() ? gameDataDir() + "/assets" : opts_.assetsDir;
     sprites_ = std::make_unique<SpriteBank>();
     sprites_->loadAssets(assets);
     forEachSpriteGenerator([&](const std::string& name, const std::function<Sprite()>& gen) {
         if (!sprites_->has(name)) sprites_->registerGenerator(name, gen);
     });
     mixer_ = std::make_unique<Mixer>(assets);
+    cues_ = std::make_unique<Cues>(*mixer_);
+    // Everything the code names must be there before anything runs: found missing later, a sprite
+    // would leave a piece invisible and a cue would stop the game far from the cause.
+    try {
+        sprites_->require(declaredSprites());
+        mixer_->require(declaredCues());
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(std::string(e.what()) + " (assets: " + assets + ")");
+    }
     games_ = makeRecordingGames(*this, opts_.platform != "desktop");
     platform_ = makeRecordingPlatform(*this);
     worldCanvas_ = std::make_unique<Canvas>(world_);
@@ -45,7 +55,7 @@ Game::~Game() {
 }
 
 SpriteBank& Game::sprites() { return *sprites_; }
-const Sprite& Game::sprite(const std::string& name) { return sprites_->get(name); }
+const Sprite& Game::sprite(const SpriteName& name) { return sprites_->get(name); }
 Mixer& Game::sound() { return *mixer_; }
 Canvas& Game::canvas() { return *current_; }
 

@@ -14,7 +14,7 @@ namespace {
 
 std::set<std::string> playingSongs(Game& g) {
     std::set<std::string> out;
-    for (const char* s : songs())
+    for (const std::string& s : songs())
         if (g.sound().isPlaying(s)) out.insert(s);
     return out;
 }
@@ -32,12 +32,12 @@ test::GameSetup room(const char* name, bool ball = true) {
 TEST(Cues, the_85_effect_cues_and_the_songs_are_all_known_to_the_mixer) {
     auto g = test::makeGame(room("Titlescreen", false));
     std::set<std::string> seen;
-    for (const char* c : effectCues()) {
+    for (const std::string& c : effectCues()) {
         EXPECT_TRUE(g->sound().has(c)) << c;
         seen.insert(c);
     }
     EXPECT_EQ(seen.size(), 85u);
-    for (const char* s : songs()) {
+    for (const std::string& s : songs()) {
         EXPECT_TRUE(g->sound().has(s)) << s;
         EXPECT_EQ(seen.count(s), 0u) << s;
     }
@@ -111,7 +111,7 @@ TEST(Music, switched_off_every_song_keeps_playing_at_gain_0_and_comes_back_with_
     c->music = 0;
     d.frame();
     EXPECT_TRUE(m.isPlaying("song"));
-    for (const char* s : songs()) EXPECT_EQ(m.gain(s), 0) << s;
+    for (const std::string& s : songs()) EXPECT_EQ(m.gain(s), 0) << s;
     d.frames(100);
     EXPECT_TRUE(m.isPlaying("song"));
     c->music = 1;
@@ -151,12 +151,12 @@ TEST(Sound, off_silences_every_effect_cue_and_on_gives_the_listed_gains) {
     c->sound = 0;
     g->create(test::kindOrStandIn("golfcart"), 50, 50);
     d.frame();
-    for (const char* cue : effectCues()) EXPECT_EQ(m.gain(cue), 0) << cue;
+    for (const std::string& cue : effectCues()) EXPECT_EQ(m.gain(cue), 0) << cue;
     EXPECT_TRUE(m.isPlaying("golfcartloop"));  // started, but silent
 
     c->sound = 1;
     d.frame();
-    for (const char* cue : effectCues()) {
+    for (const std::string& cue : effectCues()) {
         std::string n = cue;
         double want = 1;
         if (n == "laserloopbegin" || n == "laserloopmiddle" || n == "laserlooptail") want = 3;

@@ -243,7 +243,7 @@ TEST(Z1Art, every_sprite_the_first_zones_mechanisms_draw_exists_with_its_frames)
         EXPECT_EQ(s->frameCount(), a.frames) << a.name;
     }
     // The flag's shadow turns with the sun from hole to hole.
-    const Sprite& flag = h.g->sprite("spr_c1s1");
+    const Sprite& flag = h.g->sprites().get("spr_c1s1");
     EXPECT_NE(flag.frame(0).px, flag.frame(kFlagShadowPhases * 17).px);
     EXPECT_NE(flag.frame(0).px, flag.frame(1).px) << "and waves";
 }

@@ -204,7 +204,7 @@ TEST(Z2Plates, plates_and_gates_have_their_art_in_every_zones_colours) {
     }
     // The plate keeps its outline as it sinks, so a ball at its edge does not press and release it
     // frame after frame.
-    const Sprite& plate = h.g->sprite("spr_plate");
+    const Sprite& plate = h.g->sprites().get("spr_plate");
     for (int zone = 0; zone < 4; ++zone) {
         const Image &up = plate.frame(2 * zone), &down = plate.frame(2 * zone + 1);
         for (std::size_t i = 0; i < up.px.size(); ++i) ASSERT_EQ(up.px[i] >> 24 != 0, down.px[i] >> 24 != 0) << i;

@@ -41,9 +41,10 @@ TEST(HudResultWord, every_result_and_zone_has_its_lettered_animated_word) {
     SpriteBank& bank = h.g->sprites();
     for (int zone = 1; zone <= kZoneCount; ++zone)
         for (int r = int(HoleResult::HoleInOne); r <= int(HoleResult::ThreeOver); ++r) {
-            std::string name = resultWordSprite(resultCode(zone, HoleResult(r)));
-            SCOPED_TRACE(name);
-            const Sprite* s = bank.find(name);
+            const SpriteName* name = resultWordSprite(resultCode(zone, HoleResult(r)));
+            ASSERT_NE(name, nullptr);
+            SCOPED_TRACE(name->str());
+            const Sprite* s = bank.find(*name);
             ASSERT_NE(s, nullptr);
             EXPECT_EQ(s->frameCount(), kResultWordFrames);
             EXPECT_LE(s->height(), 50);
@@ -60,7 +61,7 @@ TEST(HudResultWord, every_result_and_zone_has_its_lettered_animated_word) {
             for (int f = 1; f < kResultWordFrames; ++f) animated = animated || s->frames[std::size_t(f)].px != rest.px;
             EXPECT_TRUE(animated);
         }
-    EXPECT_EQ(resultWordSprite(0), "");
+    EXPECT_EQ(resultWordSprite(0), nullptr);
 }
 
 TEST(HudResultWord, the_last_allowed_stroke_shows_no_word_and_par_shows_one_with_its_shadow) {

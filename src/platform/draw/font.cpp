@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/draw/sprite_bank.h"
+#include "platform/draw/sprite_name.h"
 
 namespace wp {
 
@@ -65,16 +66,16 @@ Font makeFont(const Sprite& strip, const GlyphStrip& info, bool proportional, in
 }
 
 Fonts buildFonts(const SpriteBank& bank) {
-    auto strip = [&](const char* name, char first) -> std::pair<const Sprite*, const GlyphStrip*> {
+    auto strip = [&](const SpriteName& name, char first) -> std::pair<const Sprite*, const GlyphStrip*> {
         const Sprite& s = bank.get(name);
         const GlyphStrip* g = bank.glyphs(name);
-        if (!g) throw std::runtime_error(std::string(name) + " is not a glyph strip");
+        if (!g) throw std::runtime_error(name.str() + " is not a glyph strip");
         if (g->first != (unsigned char)first)
-            throw std::runtime_error(std::string(name) + " must start at '" + first + "'");
+            throw std::runtime_error(name.str() + " must start at '" + first + "'");
         return {&s, g};
     };
-    auto [small, smallInfo] = strip("spr_font", '0');
-    auto [large, largeInfo] = strip("spr_bfont", '-');
+    auto [small, smallInfo] = strip("spr_font"_sprite, '0');
+    auto [large, largeInfo] = strip("spr_bfont"_sprite, '-');
     Fonts out;
     out.FONT = makeFont(*small, *smallInfo, false, 0);
     out.BFONT = makeFont(*large, *largeInfo, false, 1);

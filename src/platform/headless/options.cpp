@@ -17,7 +17,8 @@ const char* kUsage =
     "       wickputt --check-levels [--levels DIR]\n"
     "       wickputt --headless --solve ROOM [--max-strokes N] [--seed N]\n"
     "       wickputt --headless --sweep ROOM|all [--seed N]\n"
-    "       wickputt --export-sounds DIR\n";
+    "       wickputt --export-sounds DIR\n"
+    "       wickputt --icon SIZE:FILE.png...\n";
 
 namespace {
 
@@ -135,6 +136,13 @@ Options parseOptions(int argc, char** argv) {
             o.maxStrokes = int(toLong(value(), a));
             if (o.maxStrokes < 1) throw std::invalid_argument("--max-strokes: must be at least 1");
         } else if (a == "--export-sounds") o.exportSoundsDir = value();
+        else if (a == "--icon") {
+            std::string v = value();
+            std::size_t c = v.find(':');
+            if (c == std::string::npos || c + 1 >= v.size())
+                throw std::invalid_argument("--icon: expected SIZE:FILE.png, got " + v);
+            o.icons.push_back({toLong(v.substr(0, c), a), v.substr(c + 1)});
+        }
         else if (a == "--help" || a == "-h") o.help = true;
         else throw std::invalid_argument("unknown argument: " + a);
     }

@@ -40,6 +40,7 @@ struct Options {
     std::string sweepRoom;  // a hole, or "all"
     int maxStrokes = -1;
     std::string exportSoundsDir;
+    std::vector<std::pair<long, std::string>> icons;  // --icon SIZE:FILE.png
     bool help = false;
 };
 

@@ -6,11 +6,12 @@
 
 #include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
+#include "platform/game_data.h"
 #include "platform/levels/fields_by_name.h"
 
 namespace wp::levels {
 
-std::string gameLevelsDir() { return WP_SOURCE_DIR "/levels"; }
+std::string gameLevelsDir() { return gameDataDir() + "/levels"; }
 
 std::string findMapFile(const std::string& levelsDir, const std::string& room, const std::string& ownDir) {
     std::error_code ec;

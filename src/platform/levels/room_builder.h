@@ -14,7 +14,7 @@ class Game;
 
 namespace wp::levels {
 
-// The game's own maps (levels/ of the source tree).
+// The game's own maps (levels/ of the game's data folder).
 std::string gameLevelsDir();
 // Where a room's map is read from: `levelsDir` when it holds "ROOM.tmj", else `ownDir`. Empty
 // when neither has one: the room is built empty.

@@ -353,6 +353,11 @@ Mixer& Mixer::operator=(Mixer&&) noexcept = default;
 
 bool Mixer::has(const std::string& cue) const { return impl_->byName.count(cue) > 0; }
 
+void Mixer::require(const std::vector<std::string>& cues) const {
+    for (const std::string& c : cues)
+        if (!has(c)) throw std::runtime_error("missing sound cue: " + c);
+}
+
 std::vector<std::string> Mixer::cueNames() const {
     std::vector<std::string> out;
     for (const auto& [name, i] : impl_->byName) out.push_back(name);

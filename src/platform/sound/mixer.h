@@ -27,6 +27,8 @@ public:
     Mixer& operator=(Mixer&&) noexcept;
 
     bool has(const std::string& cue) const;
+    // Throws std::runtime_error("missing sound cue: NAME") for the first cue not defined.
+    void require(const std::vector<std::string>& cues) const;
     std::vector<std::string> cueNames() const;  // every cue and song, sorted
 
     // Starts a voice of the cue. With kMaxVoices already playing, it takes the place of the
