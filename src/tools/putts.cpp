@@ -23,6 +23,7 @@
 #include "elements/hole.h"
 #include "elements/walls.h"
 #include "platform/draw/sprite_bank.h"
+#include "platform/fmath.h"
 #include "platform/game.h"
 #include "platform/rooms.h"
 
@@ -116,8 +117,8 @@ Outcome Session::shoot(const Shot& s) {
     double k = pixelsPerUnit();
     double cx = setup_.windowW / 2.0, cy = setup_.windowH / 2.0;
     // The aim point moves against the drag.
-    double ex = cx - k * s.length * std::cos(s.angle * kDeg);
-    double ey = cy + k * s.length * std::sin(s.angle * kDeg);
+    double ex = cx - k * s.length * fm::cos(s.angle * kDeg);
+    double ey = cy + k * s.length * fm::sin(s.angle * kDeg);
     out.press = press;
     out.ex = ex;
     out.ey = ey;
@@ -130,7 +131,7 @@ Outcome Session::shoot(const Shot& s) {
         Ball* b = ball();
         if (!b) continue;
         if (cup && b->in == 0) {
-            double d = std::hypot(b->x - cup->x, b->y - cup->y);
+            double d = fm::hypot(b->x - cup->x, b->y - cup->y);
             double fast = std::max(0.0, std::max(b->hspd, b->vspd) - kSlowEnough);
             out.approach = std::min(out.approach, d + 12 * fast);
         }
