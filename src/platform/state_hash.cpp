@@ -83,7 +83,7 @@ std::vector<std::pair<const char*, std::uint64_t>> fieldHashes(Instance& inst) {
 
 void StateHash::addInstance(Instance& inst, const std::function<bool(const char*)>& keep) {
     add(std::string_view(inst.kindInfo().name));
-    add(inst.id.number());
+    if (!keep || keep("id")) add(inst.id.number());
     for (const auto& [name, value] : fieldHashes(inst)) {
         if (keep && !keep(name)) continue;
         add(std::string_view(name));

@@ -18,7 +18,7 @@ public:
     void add(double v);
     void add(std::string_view s);
     // One instance: its kind and id, then each of its fields (see fieldHashes) by name and value.
-    // `keep` (when given) is asked for each field by name.
+    // `keep` (when given) is asked for "id" and for each field by name.
     void addInstance(Instance& inst, const std::function<bool(const char* field)>& keep = {});
     std::uint64_t value() const { return h_; }
 

@@ -74,6 +74,16 @@ TEST(StateHash, an_instance_hashed_without_some_fields_ignores_them) {
     EXPECT_EQ(hash(noTicks), some);
     c->level = 1;
     EXPECT_NE(hash(noTicks), some);
+
+    // Left out, the id no longer tells a piece from its twin made later.
+    Counter* twin = g->create<Counter>(0, 0);
+    twin->ticks = c->ticks, twin->level = c->level;
+    auto noId = [](const char* f) { return std::string_view(f) != "id"; };
+    StateHash a, b;
+    a.addInstance(*c, noId), b.addInstance(*twin, noId);
+    EXPECT_EQ(a.value(), b.value());
+    a.addInstance(*c), b.addInstance(*twin);
+    EXPECT_NE(a.value(), b.value());
 }
 
 }  // namespace
