@@ -6,7 +6,9 @@
 #include <limits>
 #include <utility>
 
-// The double-double steps below are exact only when every product is rounded on its own.
+// The double-double steps below are exact only when every product is rounded on its own: no fused
+// multiply-adds (the build says -ffp-contract=off; this keeps clang's default of fusing within an
+// expression off here even in a build that forgets it).
 #if defined(__clang__)
 #pragma clang fp contract(off)
 #endif
@@ -198,6 +200,10 @@ double scale(double y, int k) {
     return y * pow2(k);
 }
 
+// The whole number nearest v (ties to even), for |v| < 2^51: adding 1.5 * 2^52 leaves no bits
+// after the point. Exact, and no call into the C library.
+inline double nearest(double v) { return (v + 0x1.8p52) - 0x1.8p52; }
+
 template <std::size_t N>
 inline double poly(const double (&c)[N], double x) {
     double p = c[N - 1];
@@ -274,7 +280,7 @@ Reduced reduce(double ax) {
     if (ax <= kPio4Hi) return {0, ax, 0};
     if (ax < 0x1p20) {
         // Cody and Waite: n times each of the first three parts of pi/2 is exact for n < 2^20.
-        double fn = std::round(ax * kTwoOverPi);
+        double fn = nearest(ax * kTwoOverPi);
         double a = ax - fn * kPio2_1;
         DD s = twoSum(a, -(fn * kPio2_2));
         DD t = twoSum(s.hi, -(fn * kPio2_3));
@@ -332,7 +338,7 @@ DD atanPositive(double a) {
 
 // e^(hi + lo) = y 2^k with y in [0.7, 1.42], for |lo| tiny against hi and |hi| below 750.
 double expCore(double hi, double lo, int& k) {
-    double fk = std::round(hi * kInvLn2Hi);
+    double fk = nearest(hi * kInvLn2Hi);
     k = int(fk);
     // r = hi + lo - k log 2 as a - b; k times the 42-bit part of log 2 is exact, so is a.
     double a = hi - fk * kLn2Hi42;
@@ -507,7 +513,7 @@ double exp2(double x) {
     if (x >= 1024) return kInf;
     if (x < -1076) return 0;
     // 2^x = 2^n e^((x - n) log 2): whole powers of two come out exact.
-    double n = std::round(x);
+    double n = nearest(x);
     double f = x - n;
     if (f == 0) return scale(1, int(n));
     DD t = twoProd(f, kLn2Hi);
