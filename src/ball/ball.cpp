@@ -13,6 +13,7 @@
 #include "effects/dust.h"
 #include "elements/hole_rules.h"
 #include "platform/draw/canvas.h"
+#include "platform/fmath.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -24,7 +25,7 @@ constexpr double kDeg = std::numbers::pi / 180;
 }
 
 double pointDirection(double x1, double y1, double x2, double y2) {
-    double d = std::atan2(-(y2 - y1), x2 - x1) / kDeg;
+    double d = fm::atan2(-(y2 - y1), x2 - x1) / kDeg;
     if (d < 0) d += 360;
     return d;
 }
@@ -96,7 +97,7 @@ void Ball::release() { putt(); }
 
 void Ball::putt() {
     Game& game = *g;
-    double d = std::hypot(endx - x, endy - y);
+    double d = fm::hypot(endx - x, endy - y);
     if (go != 1 || pressedit != 1 || !(d > 3) || pauseRestart(game) != 0) return;
     double theta = pointDirection(x, y, endx, endy);
     hspd = vspd = d / 13;
@@ -106,7 +107,7 @@ void Ball::putt() {
         // The puff takes its own scatter first, then its size and speed.
         Dust* puff = game.create<Dust>(x, y);
         puff->size = game.rng.real(3, 6);
-        puff->spd = std::pow(hspd * hspd + vspd * vspd, 0.25) * game.rng.real(0.1, 1) * (6 - puff->size) / 3;
+        puff->spd = fm::pow(hspd * hspd + vspd * vspd, 0.25) * game.rng.real(0.1, 1) * (6 - puff->size) / 3;
         puff->dir = theta;
     }
     Controller* c = controller();
@@ -153,11 +154,11 @@ void Ball::updateAim() {
 }
 
 void Ball::clampToReach(double& px, double& py) const {
-    double d = std::hypot(px - x, py - y);
+    double d = fm::hypot(px - x, py - y);
     if (!(d > 100)) return;
-    double t = std::atan2(py - y, px - x);
-    px = std::round(x + 100 * std::cos(t));
-    py = std::round(y + 100 * std::sin(t));
+    double t = fm::atan2(py - y, px - x);
+    px = std::round(x + 100 * fm::cos(t));
+    py = std::round(y + 100 * fm::sin(t));
 }
 
 void Ball::fields(FieldVisitor& v) {

@@ -1,6 +1,5 @@
 #include "ball/ball_cup.h"
 
-#include <cmath>
 #include <string>
 
 #include "core/ball.h"
@@ -15,6 +14,7 @@
 #include "elements/hole_rules.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/font.h"
+#include "platform/fmath.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -251,7 +251,7 @@ void presentTrophy(Ball& b) {
     if (trophyName && animName) {
         const Sprite* trophy = &game.sprite(*trophyName);
         const Sprite* anim = &game.sprite(*animName);
-        double bob = 9 * std::sin(b.a);
+        double bob = 9 * fm::sin(b.a);
         canvas.drawSilhouette(*trophy, 0, 300, T + 0.6 * H + bob + 3, 1, 1, 0, kPanelShadow);
         canvas.drawSilhouette(*anim, 0, 300, T + 0.25 * H + 3, 1, 1, 0, kPanelShadow);
         canvas.drawSprite(*trophy, 0, 300, T + 0.6 * H + bob);

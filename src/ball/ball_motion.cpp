@@ -7,6 +7,7 @@
 #include "elements/conveyors.h"
 #include "elements/ramp.h"
 #include "elements/sand.h"
+#include "platform/fmath.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -54,8 +55,8 @@ void fold(double& spd, double& dir) {
 MotionRef motionOf(Ball& b) { return {b, b.hspd, b.vspd, b.h_dir, b.v_dir}; }
 
 void displacementOf(const MotionRef& m, double& dx, double& dy) {
-    dx = m.hspd * std::cos(m.h_dir * kDeg);
-    dy = -m.vspd * std::sin(m.v_dir * kDeg);
+    dx = m.hspd * fm::cos(m.h_dir * kDeg);
+    dy = -m.vspd * fm::sin(m.v_dir * kDeg);
 }
 
 void decayMotion(MotionRef m, double factor) {

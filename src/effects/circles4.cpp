@@ -1,11 +1,11 @@
 #include "effects/circles4.h"
 
-#include <cmath>
 #include <numbers>
 
 #include "core/ball.h"
 #include "core/controller.h"
 #include "platform/draw/canvas.h"
+#include "platform/fmath.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -32,7 +32,7 @@ void Circles4::drawGui() {
         double px = game.mouseX(), py = game.mouseY();
         for (int k = 0; k < 36; ++k) {
             double t = (10 * k - torque) * std::numbers::pi / 180;
-            double dx = px + r * std::cos(t), dy = py - r * std::sin(t);
+            double dx = px + r * fm::cos(t), dy = py - r * fm::sin(t);
             game.canvas().drawSprite(dot, 0, (dx - game.view.x) * s, (dy - game.view.y) * s, s, s, 1,
                                      c ? c->white : kWhite);
         }

@@ -5,6 +5,7 @@
 
 #include "core/rooms.h"
 #include "platform/draw/canvas.h"
+#include "platform/fmath.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -50,10 +51,10 @@ void Confetti::draw() {
     int room = game.room();
     double gw = game.gui.width, gh = game.gui.height;
     spd *= 0.9;
-    x += std::cos(radians(dir)) * spd * std::sqrt(gw / gh);
-    y -= std::sin(radians(dir)) * spd * std::sqrt(gh / gw);
+    x += fm::cos(radians(dir)) * spd * std::sqrt(gw / gh);
+    y -= fm::sin(radians(dir)) * spd * std::sqrt(gh / gw);
     time += 1;
-    x += rng.real(0.8, 1.1) * std::sin(radians(time + offset));
+    x += rng.real(0.8, 1.1) * fm::sin(radians(time + offset));
     double k = room != startroom ? 1.5 : 1;
     y += rng.real(0.4, 0.7) * xcale * xcale * k;
     // In the title room the view's top is not the hole's, so the pieces are shifted to stay on screen.

@@ -1,11 +1,11 @@
 #include "effects/dust.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numbers>
 
 #include "core/controller.h"
 #include "platform/draw/canvas.h"
+#include "platform/fmath.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -23,8 +23,8 @@ void Dust::draw() {
     g->canvas().fillCircle(x, y, size, c ? c->white : kWhite);
     spd = std::max(0.0, spd * 0.9);
     double r = dir * std::numbers::pi / 180;
-    x += std::cos(r) * spd;
-    y -= std::sin(r) * spd;
+    x += fm::cos(r) * spd;
+    y -= fm::sin(r) * spd;
     size -= decay;
     if (size < 0) g->destroy(this);
 }

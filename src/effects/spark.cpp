@@ -1,9 +1,9 @@
 #include "effects/spark.h"
 
-#include <cmath>
 #include <numbers>
 
 #include "platform/draw/canvas.h"
+#include "platform/fmath.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -31,8 +31,8 @@ void Spark::draw() {
     if (size == 1) c.fillRect(x, y, x + 1, y + 1, 0xFF00DB67u);
     else if (size == 2) c.fillRect(x - 1, y - 1, x + 1, y + 1, 0xFFB4F600u);
     double r = dir * std::numbers::pi / 180;
-    x += std::cos(r) * spd;
-    y -= std::sin(r) * spd;
+    x += fm::cos(r) * spd;
+    y -= fm::sin(r) * spd;
     spd *= 0.9;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/draw/canvas.h"
 #include "platform/draw/sprite.h"
+#include "platform/fmath.h"
 #include "platform/game.h"
 #include "platform/instance.h"
 
@@ -139,7 +140,7 @@ void AreaArt::draw(const Instance& piece, const Sprite& tile, int frame, const A
     double sx = std::abs(pm.xscale), sy = std::abs(pm.yscale);
     const Image& img = laid(*pm.mask, sx, sy, tile, frame, look);
     // The picture's top left corner is the mask's (0, 0), carried into the room like the mask.
-    double a = pm.angle * 3.14159265358979323846 / 180, s = std::sin(a), co = std::cos(a);
+    double a = pm.angle * 3.14159265358979323846 / 180, s = fm::sin(a), co = fm::cos(a);
     double lu = -pm.mask->xorig * pm.xscale, lv = -pm.mask->yorig * pm.yscale;
     double ox = pm.x + lu * co + lv * s, oy = pm.y - lu * s + lv * co;
     c.drawImage(img, ox, oy, pm.xscale < 0 ? -1 : 1, pm.yscale < 0 ? -1 : 1, pm.angle);

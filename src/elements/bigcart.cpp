@@ -10,6 +10,7 @@
 #include "elements/piece_art.h"
 #include "elements/play_state.h"
 #include "platform/draw/canvas.h"
+#include "platform/fmath.h"
 #include "platform/game.h"
 #include "platform/sprite_generators.h"
 
@@ -116,7 +117,7 @@ double gapToPoint(const Instance& i, double px, double py) {
     PlacedMask::Box b = i.bbox();
     double dx = std::max({0.0, b.left - px, px - b.right});
     double dy = std::max({0.0, b.top - py, py - b.bottom});
-    return std::hypot(dx, dy);
+    return fm::hypot(dx, dy);
 }
 
 }  // namespace
@@ -186,8 +187,8 @@ void RouteCart::draw() {
     }
     if (sprite) {
         Canvas& c = game.canvas();
-        double lift = 1 + std::sin(a / 3) * 0.15;
-        double angle = std::round(turn) + std::sin(a) * 4;
+        double lift = 1 + fm::sin(a / 3) * 0.15;
+        double angle = std::round(turn) + fm::sin(a) * 4;
         c.drawSilhouette(*sprite, kShadowSlice, x + 2, y + 3 + 2, scale_x, 1, angle,
                          groundShadow(pieceZone(game)));
         for (int i = 0; i < kBigcartSlices; ++i)

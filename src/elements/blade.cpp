@@ -5,6 +5,7 @@
 
 #include "elements/floor_depth.h"
 #include "elements/piece_art.h"
+#include "platform/fmath.h"
 #include "platform/game.h"
 #include "platform/sprite_generators.h"
 
@@ -27,14 +28,14 @@ Sprite windmillSails() {
     for (int j = 0; j < kSize; ++j)
         for (int i = 0; i < kSize; ++i) {
             double px = i + 0.5 - kO, py = j + 0.5 - kO;
-            double r = std::hypot(px, py);
+            double r = fm::hypot(px, py);
             Rgba c = 0;
             if (r <= 3.5) c = r <= 1.6 ? 0xFF038672u : 0xFF07B741u;
             for (int k = 0; k < 4 && !c; ++k) {
                 // Along the arm (t) and across it (s), the sail on its trailing side.
                 double a = k * std::numbers::pi / 2;
-                double t = px * std::cos(a) - py * std::sin(a);
-                double s = px * std::sin(a) + py * std::cos(a);
+                double t = px * fm::cos(a) - py * fm::sin(a);
+                double s = px * fm::sin(a) + py * fm::cos(a);
                 if (t < 0 || t > kReach) continue;
                 if (std::fabs(s) <= 0.9)
                     c = 0xFF07B741u;
@@ -58,8 +59,8 @@ Sprite floorFan() {
     for (int j = 0; j < kSize; ++j)
         for (int i = 0; i < kSize; ++i) {
             double px = i + 0.5 - kO, py = j + 0.5 - kO;
-            double r = std::hypot(px, py);
-            double th = std::atan2(-py, px) * 180 / std::numbers::pi;
+            double r = fm::hypot(px, py);
+            double th = fm::atan2(-py, px) * 180 / std::numbers::pi;
             Rgba c = 0;
             if (r > 12.6 && r <= 14.2)
                 c = grey;

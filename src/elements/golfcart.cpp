@@ -6,6 +6,7 @@
 #include "elements/piece_art.h"
 #include "elements/play_state.h"
 #include "platform/draw/canvas.h"
+#include "platform/fmath.h"
 #include "platform/game.h"
 #include "platform/sprite_generators.h"
 
@@ -100,12 +101,12 @@ void Golfcart::draw() {
     if (outOfStrokesPanelUp(game) && x >= kPanelEdge) return;
     a += 0.1;
     double dir = drivesLeft() ? -1 : 1;
-    double lift = 1 + std::sin(a / 3) * 0.2;
-    double rock = std::sin(a) * 8;
+    double lift = 1 + fm::sin(a / 3) * 0.2;
+    double rock = fm::sin(a) * 8;
     Canvas& c = game.canvas();
     c.drawSilhouette(*sprite, kShadowSlice, x + 2, y + 3 + 2, dir, 1, rock, groundShadow(1));
     for (int i = 0; i < kGolfcartSlices; ++i) c.drawSprite(*sprite, i, x, y + 3 - i * lift, dir, 1, rock);
-    y += -std::sin(a) / 7 * dir;
+    y += -fm::sin(a) / 7 * dir;
     depth = -y;
 }
 

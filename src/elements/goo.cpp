@@ -1,11 +1,11 @@
 #include "elements/goo.h"
 
-#include <cmath>
 #include <numbers>
 
 #include "core/ball.h"
 #include "elements/walls.h"
 #include "platform/draw/canvas.h"
+#include "platform/fmath.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -18,8 +18,8 @@ constexpr int kHole62 = 63;
 
 // The ball's displacement of a frame, from its speeds and angles.
 void ballMotion(const Ball& b, double& dx, double& dy) {
-    dx = b.hspd * std::cos(b.h_dir * std::numbers::pi / 180);
-    dy = -b.vspd * std::sin(b.v_dir * std::numbers::pi / 180);
+    dx = b.hspd * fm::cos(b.h_dir * std::numbers::pi / 180);
+    dy = -b.vspd * fm::sin(b.v_dir * std::numbers::pi / 180);
 }
 
 }  // namespace

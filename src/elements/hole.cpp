@@ -9,6 +9,7 @@
 #include "elements/shadow.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/sprite.h"
+#include "platform/fmath.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -92,10 +93,10 @@ void Hole::draw() {
         if (look == FlagLook::Day) {
             if (sprite) drawFlag(c, *sprite, fii, x, y);
         } else if (look == FlagLook::DarkNear) {
-            if (ballNear(game, *this, 27 + 3 * std::sin(a))) drawFlag(c, dim, fii, x, y);
+            if (ballNear(game, *this, 27 + 3 * fm::sin(a))) drawFlag(c, dim, fii, x, y);
         } else {
             drawFlag(c, dim, fii, x, y);
-            if (sprite && ballNear(game, *this, 17 + 3 * std::sin(a))) drawFlag(c, *sprite, fii, x, y);
+            if (sprite && ballNear(game, *this, 17 + 3 * fm::sin(a))) drawFlag(c, *sprite, fii, x, y);
         }
     }
     fii += 0.15;

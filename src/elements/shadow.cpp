@@ -16,6 +16,7 @@
 #include "elements/walls.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/sprite.h"
+#include "platform/fmath.h"
 #include "platform/game.h"
 #include "platform/sprite_generators.h"
 
@@ -42,8 +43,8 @@ Image flagShadow(int place, int phase, Rgba colour) {
     constexpr double kDeg = std::numbers::pi / 180;
     double t = place / double(kHolesPerZone - 1);
     double dir = (25 + 40 * t) * kDeg;
-    double len = 0.72 - 0.12 * std::sin(t * std::numbers::pi);
-    double sx = len * std::cos(dir), sy = len * std::sin(dir);
+    double len = 0.72 - 0.12 * fm::sin(t * std::numbers::pi);
+    double sx = len * fm::cos(dir), sy = len * fm::sin(dir);
     Image img = art::blank(kW, kH);
     auto cast = [&](double u, double h) {
         art::put(img, int(std::floor(u + h * sx)) + kOx, int(std::floor(h * sy)) + kOy, colour);
@@ -53,7 +54,7 @@ Image flagShadow(int place, int phase, Rgba colour) {
     double wave = phase * 2 * std::numbers::pi / kFlagShadowPhases;
     for (double u = 1; u <= kCloth; u += 0.25) {
         // The cloth ripples more toward its free end.
-        double lift = std::sin(u * 0.55 - wave) * (0.4 + u / kCloth * 1.4);
+        double lift = fm::sin(u * 0.55 - wave) * (0.4 + u / kCloth * 1.4);
         double top = kPole - lift, bottom = kPole - kClothHigh - lift + u * 0.15;
         for (double h = bottom; h <= top; h += 0.25) cast(u, h);
     }

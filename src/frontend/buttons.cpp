@@ -7,6 +7,7 @@
 #include "frontend/levelselect.h"
 #include "frontend/titlescreen.h"
 #include "platform/draw/canvas.h"
+#include "platform/fmath.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -96,7 +97,7 @@ void draw_press(LevelSelect& o, double left, double top, double right, double bo
     double locked = globals(g).lockedhole;
     bool bob = locked < 74 && ((slot < 18 && slot + 2 + 18 * o.zone == locked) ||
                                (slot == 19 && locked > 18 * (o.zone + 1) + 1));
-    if (o.push[k] == 0 && bob) o.raise[k] = 5 + 2 * std::sin(o.aaa);
+    if (o.push[k] == 0 && bob) o.raise[k] = 5 + 2 * fm::sin(o.aaa);
     else o.raise[k] = buttonHeight(o.raise[k], o.push[k] == 1, kHoleRest);
     drawHoleButton(o, left, top, right, bottom, o.raise[k]);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/fmath.h"
 #include "platform/sprite_generators.h"
 
 namespace wp {
@@ -161,11 +162,11 @@ Image frameImage(int f) {
             // The putter swings back, comes through the ball at 75 and follows through.
             double a;
             if (f < 30) a = 0;
-            else if (f < 65) a = -0.55 * std::sin(clamp01((f - 30) / 35.0) * kPi / 2);
+            else if (f < 65) a = -0.55 * fm::sin(clamp01((f - 30) / 35.0) * kPi / 2);
             else if (f < 75) a = -0.55 + 0.62 * easeIn(clamp01((f - 65) / 10.0));
-            else a = 0.07 + 0.6 * std::sin(clamp01((f - 75) / 12.0) * kPi / 2);
+            else a = 0.07 + 0.6 * fm::sin(clamp01((f - 75) / 12.0) * kPi / 2);
             double px = 16, py = 6, len = 36;
-            double hx = px + len * std::sin(a), hy = py + len * std::cos(a);
+            double hx = px + len * fm::sin(a), hy = py + len * fm::cos(a);
             club.line(px, py, hx, hy, White);
             club.line(px + 1, py, hx + 1, hy, White);
             club.rect(int(hx) - 3, int(hy) - 1, int(hx) + 1, int(hy) + 1, White);
@@ -192,8 +193,8 @@ Image frameImage(int f) {
             double r = 5 + (f - 75);
             for (int k = 0; k < 6; ++k) {
                 double an = k * kPi / 3 + 0.3;
-                fx.line(22 + r * std::cos(an), kGround - kBallR + r * std::sin(an) * 0.8,
-                        22 + (r + 2) * std::cos(an), kGround - kBallR + (r + 2) * std::sin(an) * 0.8, White);
+                fx.line(22 + r * fm::cos(an), kGround - kBallR + r * fm::sin(an) * 0.8,
+                        22 + (r + 2) * fm::cos(an), kGround - kBallR + (r + 2) * fm::sin(an) * 0.8, White);
             }
         }
         if (f >= 95 && f < 103) {  // dust of the bounce
@@ -205,11 +206,11 @@ Image frameImage(int f) {
             double r = 4 + (f - 117) * 1.2;
             for (int k = 0; k < 24; ++k) {
                 double an = k * kPi / 12;
-                fx.set(int(kCupX + r * std::cos(an)), int(kGround + drop + 1 + r * 0.35 * std::sin(an)), White);
+                fx.set(int(kCupX + r * fm::cos(an)), int(kGround + drop + 1 + r * 0.35 * fm::sin(an)), White);
             }
         }
         if (f >= 120) {  // the flag rises out of the cup and waves
-            double up = 24 * std::sin(clamp01((f - 120) / 20.0) * kPi / 2);
+            double up = 24 * fm::sin(clamp01((f - 120) / 20.0) * kPi / 2);
             int top = int(kGround + drop - up);
             fx.rect(int(kCupX), top, int(kCupX), int(kGround + drop), White);
             if (up > 8) {

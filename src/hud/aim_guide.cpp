@@ -8,6 +8,7 @@
 #include "core/course.h"
 #include "hud/hud.h"
 #include "platform/draw/canvas.h"
+#include "platform/fmath.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -58,9 +59,9 @@ void drawAimGuide(Game& g) {
     const Controller* c = controllerOf(g);
     bool night = c && c->pyramidLifted();
     int zoneFrame = clampedIndex(b->frame, kZoneCount);
-    double d = std::hypot(b->endx - b->x, b->endy - b->y);
+    double d = fm::hypot(b->endx - b->x, b->endy - b->y);
     double pd = pointDirection(b->x, b->y, b->endx, b->endy) * std::numbers::pi / 180;
-    double ux = std::cos(pd), uy = -std::sin(pd);
+    double ux = fm::cos(pd), uy = -fm::sin(pd);
     int n = int(std::floor(d / kDotStep)) + 1;
 
     Canvas& canvas = g.canvas();

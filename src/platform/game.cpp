@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/draw/sprite.h"
+#include "platform/fmath.h"
 
 namespace wp {
 
@@ -230,7 +231,7 @@ void Game::stepPaths() {
         double total = 0;
         for (std::size_t k = 0; k < n; ++k) {
             std::size_t m = (k + 1) % n;
-            total += std::hypot(p.xy[2 * m] - p.xy[2 * k], p.xy[2 * m + 1] - p.xy[2 * k + 1]);
+            total += fm::hypot(p.xy[2 * m] - p.xy[2 * k], p.xy[2 * m + 1] - p.xy[2 * k + 1]);
         }
         if (total <= 0) continue;
         p.distance = std::fmod(p.distance + p.speed, total);
@@ -238,7 +239,7 @@ void Game::stepPaths() {
         double d = p.distance;
         for (std::size_t k = 0; k < n; ++k) {
             std::size_t m = (k + 1) % n;
-            double len = std::hypot(p.xy[2 * m] - p.xy[2 * k], p.xy[2 * m + 1] - p.xy[2 * k + 1]);
+            double len = fm::hypot(p.xy[2 * m] - p.xy[2 * k], p.xy[2 * m + 1] - p.xy[2 * k + 1]);
             if (d <= len || k + 1 == n) {
                 double t = len > 0 ? d / len : 0;
                 i->x = p.xy[2 * k] + (p.xy[2 * m] - p.xy[2 * k]) * t;

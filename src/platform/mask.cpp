@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/draw/image.h"
+#include "platform/fmath.h"
 
 namespace wp {
 
@@ -40,7 +41,7 @@ void sinCos(double deg, double& s, double& c) {
     else if (a == 90) { s = 1; c = 0; }
     else if (a == 180) { s = 0; c = -1; }
     else if (a == 270) { s = -1; c = 0; }
-    else { s = std::sin(a * kPi / 180.0); c = std::cos(a * kPi / 180.0); }
+    else { s = fm::sin(a * kPi / 180.0); c = fm::cos(a * kPi / 180.0); }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 
@@ -21,6 +22,8 @@ public:
         return *(values.begin() + i);
     }
     std::uint64_t state() const { return s_[0] ^ s_[1] ^ s_[2] ^ s_[3]; }
+    // The whole state, for hashing it exactly.
+    std::array<std::uint64_t, 4> words() const { return {s_[0], s_[1], s_[2], s_[3]}; }
 
 private:
     std::uint64_t s_[4];

@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <numbers>
 #include <queue>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include <sys/mman.h>
@@ -24,7 +26,10 @@
 #include "elements/hole.h"
 #include "elements/walls.h"
 #include "platform/draw/sprite_bank.h"
+#include "platform/fmath.h"
 #include "platform/game.h"
+#include "platform/levels/room_builder.h"
+#include "platform/state_hash.h"
 
 namespace wp::putts {
 
@@ -57,12 +62,6 @@ std::vector<std::string> scriptOf(const Setup& s, const std::vector<Outcome>& st
         for (const std::string& l : shotLines(o.press, s.windowW / 2.0, s.windowH / 2.0, o.ex, o.ey))
             lines.push_back(l);
     return lines;
-}
-
-bool named(const Instance& i, std::initializer_list<const char*> names) {
-    for (const char* n : names)
-        if (i.kindInfo().name == n) return true;
-    return false;
 }
 
 bool hasTraffic(Game& g) {
@@ -116,8 +115,8 @@ Outcome Session::shoot(const Shot& s) {
     double k = pixelsPerUnit();
     double cx = setup_.windowW / 2.0, cy = setup_.windowH / 2.0;
     // The aim point moves against the drag.
-    double ex = cx - k * s.length * std::cos(s.angle * kDeg);
-    double ey = cy + k * s.length * std::sin(s.angle * kDeg);
+    double ex = cx - k * s.length * fm::cos(s.angle * kDeg);
+    double ey = cy + k * s.length * fm::sin(s.angle * kDeg);
     out.press = press;
     out.ex = ex;
     out.ey = ey;
@@ -130,7 +129,7 @@ Outcome Session::shoot(const Shot& s) {
         Ball* b = ball();
         if (!b) continue;
         if (cup && b->in == 0) {
-            double d = std::hypot(b->x - cup->x, b->y - cup->y);
+            double d = fm::hypot(b->x - cup->x, b->y - cup->y);
             double fast = std::max(0.0, std::max(b->hspd, b->vspd) - kSlowEnough);
             out.approach = std::min(out.approach, d + 12 * fast);
         }
@@ -165,6 +164,10 @@ void Session::run() {
     game_->runFrame(script_.at(frame_));
 }
 
+void Session::wait(long frames) {
+    for (long n = 0; n < frames; ++n) run();
+}
+
 double Session::pixelsPerUnit() const {
     const View& v = game_->view;
     return std::min(double(setup_.windowW) / v.w, double(setup_.windowH) / v.h);
@@ -179,16 +182,53 @@ Outcome Session::finish(Outcome& out) {
         out.hspd = b->hspd;
         out.vspd = b->vspd;
     }
-    std::uint64_t h = 1469598103934665603ull;
     int keys = 0;
-    for (Instance* i : game_->instancesInOrder()) {
-        if (!named(*i, {"key", "gate1", "pin", "mole"})) continue;
+    for (Instance* i : game_->instancesInOrder())
         if (i->kindInfo().name == "key" && i->x >= 0) ++keys;
-        for (long v : {long(std::lround(i->x)), long(std::lround(i->y))}) h = (h ^ std::uint64_t(v + 1000)) * 1099511628211ull;
-    }
-    out.mechanisms = h;
+    out.mechanisms = pieces_ ? pieces_->hash(*game_) : 0;
     out.keysLeft = keys;
     return out;
+}
+
+// ---------------------------------------------------------------- PieceState
+
+std::uint64_t PieceState::hash(Game& g) const {
+    StateHash h;
+    for (Instance* i : g.instancesInOrder()) {
+        const std::string& kind = i->kindInfo().name;
+        if (i->is<Ball>() || !pieceKinds.count(kind)) continue;
+        h.addInstance(*i, [&](const char* field) {
+            return std::string_view(field) != "id" && !restless.count({kind, field});
+        });
+    }
+    return h.value();
+}
+
+PieceState learnPieces(const Setup& setup, const std::string& dataDir) {
+    PieceState p;
+    if (auto map = levels::roomMap(setup.levelsDir, setup.room))
+        for (const levels::MapObject& o : map->objects)
+            if (o.isPiece()) p.pieceKinds.insert(o.kind);
+    std::filesystem::create_directories(dataDir);
+    Session idle(setup, dataDir);
+    auto watch = [&] {
+        std::map<std::uint64_t, std::vector<std::pair<const char*, std::uint64_t>>> before;
+        for (int n = 0; n <= kIdleFrames; ++n) {
+            if (n > 0) idle.wait(1);
+            for (Instance* i : idle.game().instancesInOrder()) {
+                auto now = fieldHashes(*i);
+                auto [it, first] = before.try_emplace(i->id.number(), now);
+                if (first) continue;
+                for (std::size_t k = 0; k < now.size() && k < it->second.size(); ++k)
+                    if (now[k].second != it->second[k].second) p.restless.insert({i->kindInfo().name, now[k].first});
+                it->second = std::move(now);
+            }
+        }
+    };
+    watch();
+    idle.shoot(Shot{0, 0, 12});
+    watch();
+    return p;
 }
 
 // ---------------------------------------------------------------- DistanceField
@@ -257,6 +297,8 @@ Pool::Pool(const Setup& setup, int workers)
     std::filesystem::create_directories(dir_);
     start_ = std::make_unique<Session>(setup, dir_);
     start_->game().sprites().generateAll();
+    pieces_ = learnPieces(setup, dir_ + "/idle");
+    start_->usePieceState(&pieces_);
 }
 
 Pool::~Pool() {

@@ -5,9 +5,10 @@
 // process, an exact snapshot of the whole game (its random stream and sound state included), and
 // as many run at once as there are workers.
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/headless/input_script.h"
@@ -23,6 +24,7 @@ namespace putts {
 constexpr long kFirstPress = 60;  // the camera has slid in by then
 constexpr int kHold = 10;         // frames the drag is held: the shown aim has come 96 % of the way
 constexpr long kShotFrames = 2400;  // a putt that has not ended by then never will
+constexpr int kIdleFrames = 600;    // how long a room runs untouched to show what changes by itself
 
 // What the game runs with: the room, its seed, the window the pointer input is made for, the maps.
 struct Setup {
@@ -53,7 +55,7 @@ struct Outcome {
     int strokes = 0;             // the hole's stroke count afterwards
     long frames = 0;             // frames from the room's start to the rest or the drop
     double approach = 1e9;       // how near the ball came to dropping
-    std::uint64_t mechanisms = 0;  // the course's state: keys taken, gates, pins, moles
+    std::uint64_t mechanisms = 0;  // the lasting state of the hole's pieces (see PieceState)
     int keysLeft = 0;
     long press = 0;              // the frame the putt's press came in
     double ex = 0, ey = 0;       // where the drag ended, in window pixels
@@ -68,10 +70,28 @@ std::vector<std::string> shotLines(long press, double cx, double cy, double ex, 
 // The input script of a chain of putts from the room's start, from what each led to.
 std::vector<std::string> scriptOf(const Setup& s, const std::vector<Outcome>& steps);
 
-bool named(const Instance& i, std::initializer_list<const char*> names);
-
 // Rooms whose pieces move on their own: there the moment of the putt matters too.
 bool hasTraffic(Game& g);
+
+// What tells two resting places of the ball apart, besides the spot itself and the strokes: the
+// state of the hole's pieces. Two putts that leave the ball on the same spot with every piece in the
+// same state have the same futures, so a search keeps one of them; every field that differs
+// between such twins without mattering must be left out, or nothing would ever merge:
+// - the ball itself (its spot is compared, rounded, on its own) and every instance of a kind the
+//   room's map does not place: effects such as dust and sparks, the ball's rings and trail, the
+//   hand, the controller (whose strokes are compared on their own);
+// - the fields of pieces that change while the ball lies still, found before the search by
+//   watching the room untouched (see learnPieces): animation counters, timers, pieces that come and
+//   go or move on their own (moles, blades, carts), whose phase is the moment of the putt, which
+//   the search varies apart;
+// - instance ids, which tell how many effects came and went before a piece was made again.
+// What a putt does to a piece for good (a key taken, a gate opened, a mole hit, a pin knocked down)
+// shows in fields that otherwise hold still, and those are compared, whatever the piece.
+struct PieceState {
+    std::set<std::string> pieceKinds;
+    std::set<std::pair<std::string, std::string>> restless;  // kind and field
+    std::uint64_t hash(Game& g) const;
+};
 
 // A running game of one room, driven by the script it writes as it goes.
 class Session {
@@ -93,6 +113,11 @@ public:
 
     const std::vector<std::string>& input() const { return lines_; }
 
+    // Runs frames with no input.
+    void wait(long frames);
+    // What finish() hashes for Outcome::mechanisms (nothing until given).
+    void usePieceState(const PieceState* p) { pieces_ = p; }
+
 private:
     void add(const std::string& line);
     void run();
@@ -104,7 +129,13 @@ private:
     InputScript script_;
     std::vector<std::string> lines_;
     long frame_ = 0;
+    const PieceState* pieces_ = nullptr;
 };
+
+// The kinds the room's map places, and which of their fields change while nobody touches the ball:
+// from the room's start, and again once a short putt has come to rest, since some pieces only set
+// off when the ball first moves. Watched in a game of its own with its own save folder `dataDir`.
+PieceState learnPieces(const Setup& setup, const std::string& dataDir);
 
 // Path length to the cup around the walls (gates, switches and other pieces that move count as
 // open), on a one-unit grid, for a ball of radius 3.
@@ -151,6 +182,7 @@ private:
     int workers_;
     std::string dir_;
     std::unique_ptr<Session> start_;
+    PieceState pieces_;
 };
 
 // Workers for a pool: `requested` when above 0, else WICKPUTT_SOLVER_THREADS when set, else one per core.

@@ -26,6 +26,7 @@
 #include "core/course.h"
 #include "core/rooms.h"
 #include "elements/hole.h"
+#include "platform/fmath.h"
 #include "platform/game.h"
 #include "platform/headless/options.h"
 #include "platform/levels/room_builder.h"
@@ -129,7 +130,7 @@ SweepReport sweep(const SweepRequest& req) {
             for (std::size_t k = 0; k < rests.size(); ++k) {
                 if (used[k]) continue;
                 double d = 1e18;
-                for (auto [x, y] : taken) d = std::min(d, std::hypot(rests[k].steps.back().x - x, rests[k].steps.back().y - y));
+                for (auto [x, y] : taken) d = std::min(d, fm::hypot(rests[k].steps.back().x - x, rests[k].steps.back().y - y));
                 if (d > best) {
                     best = d;
                     pick = k;

@@ -106,13 +106,9 @@ test('Hole1 played with the mouse sinks the ball, and the state at chosen frames
     const native = new Map(
       nativeDumps(s.script, frames, ['--room', s.room, '--seed', String(s.seed)]).map((d, k) => [frames[k], d]));
     assert.ok(ballIn(native.get(sunk)) && !ballIn(native.get(sunk - 1)), 'the native ball drops in the same frame');
-    // Every frame up to the drop is identical. The confetti that follows turns by sin and cos,
-    // whose last bits the C libraries of the desktop and the browser round differently: there
-    // numbers may differ in their last digits, and nothing else may differ.
-    for (const [f, d] of dumps) {
-      const relative = f <= sunk ? 0 : 1e-12;
-      assert.deepEqual(differences(d, native.get(f), relative), [], `frame ${f}`);
-    }
+    // Every frame is identical, the confetti after the drop included: the game's own maths
+    // functions give the same bits on the desktop's C library and the browser's.
+    for (const [f, d] of dumps) assert.deepEqual(differences(d, native.get(f)), [], `frame ${f}`);
     // The page recorded what it was handed: the same input, frame for frame.
     const rec = await recording(page);
     assert.match(rec, new RegExp(`^# wickputt replay --room ${s.room} --seed ${s.seed}\n`));
@@ -169,7 +165,7 @@ test('a replay given by its address plays the recorded game again', async () => 
     assert.equal((await dump(page)).room, s.room);
     assert.deepEqual(differences(await dump(page), nativeRolling), []);
     await step(page, end - rolling);
-    assert.deepEqual(differences(await dump(page), nativeEnd, 1e-12), []);  // after the confetti: see above
+    assert.deepEqual(differences(await dump(page), nativeEnd), []);
     // A watched replay never touches the player's own progress.
     assert.equal(await page.evaluate(() => localStorage.getItem('wickputt/wpsave.ini')), before);
     assert.deepEqual(errors, []);

@@ -150,17 +150,14 @@ export function readPng(path) {
   return { w, h, px };
 }
 
-// Differences between two dumps: paths whose values are not identical (or, for numbers, further
-// apart than `relative` of their size).
-export function differences(a, b, relative = 0, path = '', out = []) {
+// Differences between two dumps: paths whose values are not identical.
+export function differences(a, b, path = '', out = []) {
   if (out.length >= 20) return out;
   if (typeof a !== typeof b || Array.isArray(a) !== Array.isArray(b) || (a === null) !== (b === null)) {
     out.push(`${path}: ${JSON.stringify(a)} vs ${JSON.stringify(b)}`);
   } else if (a && typeof a === 'object') {
     const keys = new Set([...Object.keys(a), ...Object.keys(b)]);
-    for (const k of keys) differences(a[k], b[k], relative, `${path}/${k}`, out);
-  } else if (typeof a === 'number' && Math.abs(a - b) <= relative * Math.max(Math.abs(a), Math.abs(b))) {
-    // close enough
+    for (const k of keys) differences(a[k], b[k], `${path}/${k}`, out);
   } else if (a !== b) {
     out.push(`${path}: ${JSON.stringify(a)} vs ${JSON.stringify(b)}`);
   }

@@ -8,6 +8,7 @@
 
 #include "platform/draw/blend_ops.h"
 #include "platform/draw/font.h"
+#include "platform/fmath.h"
 
 namespace wp {
 
@@ -257,7 +258,7 @@ void Canvas::blitImage(const Image& img, int left, int top, int w, int h, double
     } else if (deg != 0) {
         if (!std::isfinite(deg)) return;
         double r = deg * (std::numbers::pi / 180.0);
-        A.c = std::cos(r), A.s = std::sin(r), A.rotated = true;
+        A.c = fm::cos(r), A.s = fm::sin(r), A.rotated = true;
     }
     int mode = flat ? kFlat : (colour & 0xFFFFFFu) == 0xFFFFFFu ? kPlain : kTinted;
     kBlit[int(blend_)][mode](A);
@@ -330,7 +331,7 @@ void Canvas::fillCircle(double x, double y, double r, Rgba colour, double alpha)
 
 void Canvas::drawLine(double x1, double y1, double x2, double y2, double width, Rgba colour, double alpha) {
     int a = alpha8(alpha);
-    double len = std::hypot(x2 - x1, y2 - y1);
+    double len = fm::hypot(x2 - x1, y2 - y1);
     if (!a || !(width > 0) || !(len > 0)) return;
     x1 -= ox_, x2 -= ox_, y1 -= oy_, y2 -= oy_;
     double ux = (x2 - x1) / len, uy = (y2 - y1) / len, hw = width / 2;

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/fmath.h"
 #include "platform/mask.h"
 #include "platform/read_file.h"
 
@@ -46,7 +47,7 @@ void sinCos(double deg, double& s, double& c) {
     else if (a == 90) { s = 1; c = 0; }
     else if (a == 180) { s = 0; c = -1; }
     else if (a == 270) { s = -1; c = 0; }
-    else { s = std::sin(a * kPi / 180.0); c = std::cos(a * kPi / 180.0); }
+    else { s = fm::sin(a * kPi / 180.0); c = fm::cos(a * kPi / 180.0); }
 }
 
 class Parser {

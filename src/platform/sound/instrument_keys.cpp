@@ -1,6 +1,6 @@
 #include "platform/sound/instrument_keys.h"
 
-#include <cmath>
+#include "platform/fmath.h"
 
 namespace wp::synth {
 
@@ -103,7 +103,7 @@ bool InstrumentDraft::apply(const TextFile& f, const TextLine& l) {
 Instrument InstrumentDraft::finish() const {
     Instrument in = inst;
     if (in.wave == Wave::Noise && !freqGiven) in.freq = kRate;
-    if (to > 0) in.slide = 12 * std::log2(to / in.freq);
+    if (to > 0) in.slide = 12 * fm::log2(to / in.freq);
     return in;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/fmath.h"
 #include "platform/sound/instrument_keys.h"
 
 namespace wp::synth {
@@ -28,7 +29,7 @@ long samplesOf(double seconds) { return std::max(0L, std::lround(seconds * kRate
 
 double echoTail(const SfxCue& c) {
     if (c.echoDelay <= 0 || c.echoMix <= 0) return 0;
-    double repeats = c.echoFeedback > 0.01 ? std::ceil(std::log(0.001) / std::log(c.echoFeedback)) : 1;
+    double repeats = c.echoFeedback > 0.01 ? std::ceil(fm::log(0.001) / fm::log(c.echoFeedback)) : 1;
     return c.echoDelay * std::min(repeats + 1, 40.0);
 }
 
@@ -47,7 +48,7 @@ double snapToLoop(double f, double loop) {
 std::vector<PlacedNote> placeNotes(const SfxCue& c) {
     std::vector<PlacedNote> out;
     const double speed = c.speed;
-    const double pitchMul = std::exp2(c.pitch / 12);
+    const double pitchMul = fm::exp2(c.pitch / 12);
     for (std::size_t li = 0; li < c.layers.size(); ++li) {
         const SfxLayer& L = c.layers[li];
         Instrument in = L.inst;
@@ -69,7 +70,7 @@ std::vector<PlacedNote> placeNotes(const SfxCue& c) {
         std::vector<double> notes = L.notes.empty() ? std::vector<double>{in.freq} : L.notes;
         for (int r = 0; r < L.repeat; ++r) {
             double base = L.at + r * L.every + L.jitter * rnd.uniform();
-            double shift = std::exp2(L.spread * rnd.uniform() / 12);
+            double shift = fm::exp2(L.spread * rnd.uniform() / 12);
             for (std::size_t k = 0; k < notes.size(); ++k) {
                 PlacedNote p;
                 p.inst = in;
@@ -301,7 +302,7 @@ SfxRender renderSfx(const SfxCue& c) {
     if (c.fixedGain > 0) {
         for (float& s : r.samples) s *= float(c.fixedGain);
     } else if (peak > 0) {
-        float scale = float(std::pow(10.0, c.peakDb / 20) / peak);
+        float scale = float(fm::pow(10.0, c.peakDb / 20) / peak);
         for (float& s : r.samples) s *= scale;
     }
     return r;

@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/fmath.h"
 #include "platform/sound/instrument_keys.h"
 #include "platform/sound/text_lines.h"
 
@@ -291,7 +292,7 @@ Song parseSong(const std::string& path, const std::string& name) {
                 e.start = startOf(i);
                 e.gate = stepSamples;
                 e.inst = melodic;
-                e.freq = hz * std::exp2((seq[i].second + t.transpose) / 12);
+                e.freq = hz * fm::exp2((seq[i].second + t.transpose) / 12);
                 e.vel = vel;
                 open.push_back(t.track.events.size());
                 t.track.events.push_back(e);
@@ -305,7 +306,7 @@ Song parseSong(const std::string& path, const std::string& name) {
             ev.seed = std::uint32_t(ti * 100003u + e * 7u + 1);
         }
         if (t.track.echoMix > 0 && t.track.echoFeedback > 0)
-            echoTail = std::max(echoTail, t.track.echoDelay * std::log(0.001) / std::log(t.track.echoFeedback));
+            echoTail = std::max(echoTail, t.track.echoDelay * fm::log(0.001) / fm::log(t.track.echoFeedback));
         else if (t.track.echoMix > 0)
             echoTail = std::max(echoTail, t.track.echoDelay);
         t.track.vol *= songGain;

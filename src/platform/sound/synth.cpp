@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/fmath.h"
+
 namespace wp::synth {
 
 namespace {
@@ -16,7 +18,7 @@ constexpr int kSineSize = 4096;
 struct SineTable {
     std::array<float, kSineSize + 1> v;
     SineTable() {
-        for (int i = 0; i <= kSineSize; ++i) v[i] = float(std::sin(kTwoPi * i / kSineSize));
+        for (int i = 0; i <= kSineSize; ++i) v[i] = float(fm::sin(kTwoPi * i / kSineSize));
     }
 };
 const SineTable& sineTable() {
@@ -91,7 +93,7 @@ bool noteFrequency(const std::string& name, double& hz) {
     if (i + 1 != name.size() || name[i] < '0' || name[i] > '9') return false;
     int octave = (name[i] - '0') * (neg ? -1 : 1);
     int midi = (octave + 1) * 12 + semi;
-    hz = 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+    hz = 440.0 * fm::pow(2.0, (midi - 69) / 12.0);
     return true;
 }
 
@@ -101,7 +103,7 @@ NoteVoice::NoteVoice(const Note& n) : n_(n), in_(n.inst) {
     decayS_ = toSamples(in_->decay);
     releaseS_ = toSamples(in_->release);
     total_ = gateSamples_ + releaseS_;
-    curveE_ = std::exp(-in_->curve);
+    curveE_ = fm::exp(-in_->curve);
     preReleaseLevel_ = gateSamples_ > 0 ? beforeRelease(gateSamples_) : 0;
     envNow_ = float(envelopeAt(0));
     k_ = 1.0 / std::max(0.05, in_->q);
@@ -117,7 +119,7 @@ NoteVoice::NoteVoice(const Note& n) : n_(n), in_(n.inst) {
 // Decay and release bend by `curve` yet end exactly on time.
 double NoteVoice::bend(double from, double to, double u) const {
     if (in_->curve < 0.01) return from + (to - from) * u;
-    return to + (from - to) * (std::exp(-in_->curve * u) - curveE_) / (1 - curveE_);
+    return to + (from - to) * (fm::exp(-in_->curve * u) - curveE_) / (1 - curveE_);
 }
 
 // Linear attack, then decay to the sustain level.
@@ -173,30 +175,30 @@ void NoteVoice::control() {
     if (in_->slide != 0) {
         double glide = in_->glide > 0 ? in_->glide : std::max(n_.gate, 1e-3);
         double g = std::min(1.0, t / glide);
-        if (in_->glideCurve > 0.01) g = (1 - std::exp(-in_->glideCurve * g)) / (1 - std::exp(-in_->glideCurve));
+        if (in_->glideCurve > 0.01) g = (1 - fm::exp(-in_->glideCurve * g)) / (1 - fm::exp(-in_->glideCurve));
         semis += in_->slide * g;
     }
     if (in_->vibratoDepth != 0 && t >= in_->vibratoDelay) {
         double ramp = in_->vibratoDelay > 0 ? std::min(1.0, (t - in_->vibratoDelay) / 0.15) : 1.0;
-        semis += in_->vibratoDepth * ramp * std::sin(kTwoPi * in_->vibratoRate * t);
+        semis += in_->vibratoDepth * ramp * fm::sin(kTwoPi * in_->vibratoRate * t);
     }
-    double f = n_.freq * (semis != 0 ? std::exp2(semis / 12) : 1.0);
+    double f = n_.freq * (semis != 0 ? fm::exp2(semis / 12) : 1.0);
     inc_ = std::min(f / kRate, 0.49);
-    if (in_->detune != 0) inc2_ = std::min(inc_ * std::exp2(in_->detune / 1200), 0.49);
+    if (in_->detune != 0) inc2_ = std::min(inc_ * fm::exp2(in_->detune / 1200), 0.49);
     if (in_->fmIndex != 0) {
         modInc_ = std::min(inc_ * in_->fmRatio, 0.49);
-        fmIdx_ = in_->fmIndex * (in_->fmDecay > 0 ? std::exp(-t / in_->fmDecay) : 1.0) / kTwoPi;
+        fmIdx_ = in_->fmIndex * (in_->fmDecay > 0 ? fm::exp(-t / in_->fmDecay) : 1.0) / kTwoPi;
     }
     trem_ = in_->tremoloDepth != 0
-                ? float(1 - in_->tremoloDepth * (0.5 - 0.5 * std::cos(kTwoPi * in_->tremoloRate * t)))
+                ? float(1 - in_->tremoloDepth * (0.5 - 0.5 * fm::cos(kTwoPi * in_->tremoloRate * t)))
                 : 1.0f;
     if (in_->wave == Wave::Noise) noiseStep_ = std::min(f / kRate, 1.0);
     if (in_->filter != FilterMode::None) {
         double fc = in_->cutoff;
         if (in_->cutoffEnd > 0 && total_ > 0)
-            fc = in_->cutoff * std::pow(in_->cutoffEnd / in_->cutoff, std::min(1.0, double(t_) / total_));
+            fc = in_->cutoff * fm::pow(in_->cutoffEnd / in_->cutoff, std::min(1.0, double(t_) / total_));
         fc = std::clamp(fc, 10.0, 0.45 * kRate);
-        double g = std::tan(std::numbers::pi * fc / kRate);
+        double g = fm::tan(std::numbers::pi * fc / kRate);
         a1_ = 1 / (1 + g * (g + k_));
         a2_ = g * a1_;
         a3_ = g * a2_;

@@ -1,0 +1,24 @@
+#pragma once
+
+// The game's own elementary functions. The C library's sin, cos, atan2, hypot, exp, log and pow
+// differ in their last bits from one library to the next, so a replay made on one machine would
+// drift on another. These are built only from additions, multiplications, divisions and square
+// roots, which IEEE arithmetic rounds the same everywhere, so the same seed and input give the same
+// game bit for bit on any machine (the build must not fuse multiply-adds: -ffp-contract=off).
+// Each is within about one unit in the last place of the true value over its whole range, huge
+// arguments included (tan within two). std::sqrt, floor, ceil, round, fmod and fabs are exact in
+// every library and stay std.
+namespace wp::fm {
+
+double sin(double x);
+double cos(double x);
+double tan(double x);
+double atan2(double y, double x);
+double hypot(double x, double y);
+double exp(double x);
+double exp2(double x);
+double log(double x);
+double log2(double x);
+double pow(double x, double y);
+
+}  // namespace wp::fm
