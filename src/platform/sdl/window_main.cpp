@@ -1,7 +1,5 @@
 #include "platform/window_main.h"
 
-#include "platform/draw/canvas.h"
-#include "platform/draw/sprite_bank.h"
 #include "platform/draw/window_host.h"
 #include "platform/headless/runner.h"
 #include "platform/sdl/window.h"
@@ -29,19 +27,7 @@ public:
     bool ended() const override { return g_.ended(); }
     bool drawsPointer() const override { return g_.pointerDrawn; }
     std::string windowSettingsPath() const override { return g_.dataPath("window.ini"); }
-    // The flag in its cup with a ball beside it, at twice the sprites' size.
-    Image icon() override {
-        const Sprite* flag = g_.sprites().find("spr_wavingflag1");
-        const Sprite* ball = g_.sprites().find("spr_ball");
-        const Sprite* cup = g_.sprites().find("spr_cup");
-        if (!flag || !ball) return {};
-        Image img(64, 64, 0);
-        Canvas c(img);
-        if (cup) c.drawSprite(*cup, 0, 22, 56, 2, 2);
-        c.drawSprite(*flag, 0, 22, 56, 2, 2);
-        c.drawSprite(*ball, 0, 48, 54, 2, 2);
-        return img;
-    }
+    Image icon() override { return g_.windowIcon ? g_.windowIcon(g_) : Image{}; }
     void audio(const float*& stereo, int& samples) override {
         stereo = g_.audioFrame().data();
         samples = int(g_.audioFrame().size() / 2);
