@@ -5,6 +5,7 @@
 #include "core/controller.h"
 #include "core/globals.h"
 #include "core/rooms.h"
+#include "frontend/game_icon.h"
 #include "frontend/hand.h"
 #include "platform/game.h"
 #include "platform/levels/room_builder.h"
@@ -15,6 +16,10 @@ void buildGame(Game& game) {
     game.setRooms(courseRooms());
     game.setGlobals(std::make_unique<Globals>());
     game.buildRoom = levels::buildRoomFromMap;
+    // The window shows the icon installed for the desktop's menus, at twice its size in units.
+    game.windowIcon = [](Game& g) {
+        return makeIcon([&g](const SpriteName& n) -> const Sprite& { return g.sprite(n); }, 2);
+    };
     // The controller comes first, before any room, and lives for the whole run.
     // The pointer hand too, so a run started in any room shows it.
     game.onStart = [](Game& g) {

@@ -183,6 +183,8 @@ public:
         return c;
     }
     Rgba background = 0xFF1BB333;
+    // Draws the desktop window's icon; the game sets it (none, or an empty image: the system's).
+    std::function<Image(Game&)> windowIcon;
     // Where the view's picture lies in the window, in window pixels. On desktops it is scaled by a
     // whole number where that fits well (sharp pixel art), elsewhere it fills the letterbox.
     Rect pictureRect() const;

@@ -12,15 +12,27 @@ namespace {
 
 // Each field's value hashed on its own.
 class HashFields : public FieldVisitor {
-public:
+  public:
     std::vector<std::pair<const char*, std::uint64_t>> out;
 
-    void field(const char* n, double& v) override { put(n, [&](StateHash& h) { h.add(v); }); }
-    void field(const char* n, int& v) override { put(n, [&](StateHash& h) { h.add(std::uint64_t(std::int64_t(v))); }); }
-    void field(const char* n, bool& v) override { put(n, [&](StateHash& h) { h.add(std::uint64_t(v)); }); }
-    void field(const char* n, std::string& v) override { put(n, [&](StateHash& h) { h.add(std::string_view(v)); }); }
-    void field(const char* n, InstanceId& v) override { put(n, [&](StateHash& h) { h.add(v.number()); }); }
-    void field(const char* n, const Sprite*& v) override { put(n, [&](StateHash& h) { sprite(h, v); }); }
+    void field(const char* n, double& v) override {
+        put(n, [&](StateHash& h) { h.add(v); });
+    }
+    void field(const char* n, int& v) override {
+        put(n, [&](StateHash& h) { h.add(std::uint64_t(std::int64_t(v))); });
+    }
+    void field(const char* n, bool& v) override {
+        put(n, [&](StateHash& h) { h.add(std::uint64_t(v)); });
+    }
+    void field(const char* n, std::string& v) override {
+        put(n, [&](StateHash& h) { h.add(std::string_view(v)); });
+    }
+    void field(const char* n, InstanceId& v) override {
+        put(n, [&](StateHash& h) { h.add(v.number()); });
+    }
+    void field(const char* n, const Sprite*& v) override {
+        put(n, [&](StateHash& h) { sprite(h, v); });
+    }
     void field(const char* n, std::span<double> v) override {
         put(n, [&](StateHash& h) {
             h.add(std::uint64_t(v.size()));
@@ -42,8 +54,10 @@ public:
         out.emplace_back(n, h.value());
     }
     static void sprite(StateHash& h, const Sprite* s) {
-        if (s) h.add(std::string_view(s->name));
-        else h.add(std::uint64_t(0));
+        if (s)
+            h.add(std::string_view(s->name));
+        else
+            h.add(std::uint64_t(0));
     }
 };
 

@@ -189,6 +189,17 @@ TEST(FrontEndScreen, thanks_the_player_in_the_closing_room) {
                                                "IS APPRECIATED"}));
 }
 
+TEST(FrontEndScreen, the_window_icon_is_the_games_icon_drawn_from_its_sprites) {
+    auto g = test::makeGame(test::frontEnd(kRoomTitlescreen));
+    ASSERT_TRUE(g->windowIcon);
+    Image icon = g->windowIcon(*g);
+    ASSERT_EQ(icon.w, 64);
+    ASSERT_EQ(icon.h, 64);
+    int opaque = 0;
+    for (Rgba p : icon.px) opaque += alphaOf(p) == 255 ? 1 : 0;
+    EXPECT_GT(opaque, 100);
+}
+
 // The game as a player starts it, driven by an input script through the command line: a new
 // player gets from the first frame to the first hole with the mouse alone.
 TEST(FrontScenario, a_new_player_reaches_the_first_hole_with_the_mouse_alone) {

@@ -1,7 +1,6 @@
 #include "platform/window_main.h"
 
 #include "platform/draw/window_host.h"
-#include "platform/game_icon.h"
 #include "platform/headless/runner.h"
 #include "platform/sdl/window.h"
 
@@ -11,7 +10,7 @@ namespace {
 
 // Lets the window drive the game one frame at a time.
 class GameHost : public WindowHost {
-public:
+  public:
     GameHost(Game& g, InputRecorder* recorder) : g_(g), recorder_(recorder) { g_.wantAudio = true; }
     int requestedWidth() const override { return g_.requestedWindowWidth(); }
     int requestedHeight() const override { return g_.requestedWindowHeight(); }
@@ -28,14 +27,13 @@ public:
     bool ended() const override { return g_.ended(); }
     bool drawsPointer() const override { return g_.pointerDrawn; }
     std::string windowSettingsPath() const override { return g_.dataPath("window.ini"); }
-    // The game's icon, as installed for the desktop's menus, at twice its size in units.
-    Image icon() override { return makeIcon(g_.sprites(), 2); }
+    Image icon() override { return g_.windowIcon ? g_.windowIcon(g_) : Image{}; }
     void audio(const float*& stereo, int& samples) override {
         stereo = g_.audioFrame().data();
         samples = int(g_.audioFrame().size() / 2);
     }
 
-private:
+  private:
     Game& g_;
     InputRecorder* recorder_;
 };

@@ -1,8 +1,7 @@
-#include "platform/game_icon.h"
+#include "frontend/game_icon.h"
 
 #include "platform/draw/canvas.h"
-#include "platform/draw/sprite_bank.h"
-#include "platform/draw/sprite_name.h"
+#include "platform/draw/sprite.h"
 
 namespace wp {
 
@@ -25,7 +24,7 @@ void cutSquare(Canvas& c, int left, int top, int right, int bottom, int cut, Rgb
 
 }  // namespace
 
-Image makeIcon(const SpriteBank& bank, int scale) {
+Image makeIcon(const SpriteByName& sprite, int scale) {
     Image unit(kIconUnits, kIconUnits, 0);
     Canvas c(unit);
     constexpr int last = kIconUnits - 1;
@@ -35,9 +34,9 @@ Image makeIcon(const SpriteBank& bank, int scale) {
     cutSquare(c, 4, 16, last - 4, last - 4, 2, kGreen);
     // The cup with its flag standing in it, the ball rolling up from the left.
     constexpr double cupX = 18, cupY = 25;
-    c.drawSprite(bank.get("spr_cup"_sprite), 0, cupX, cupY);
-    c.drawSprite(bank.get("spr_wavingflag1"_sprite), 2, cupX, cupY);
-    c.drawSprite(bank.get("spr_ball"_sprite), 0, 9, 23);
+    c.drawSprite(sprite("spr_cup"_sprite), 0, cupX, cupY);
+    c.drawSprite(sprite("spr_wavingflag1"_sprite), 2, cupX, cupY);
+    c.drawSprite(sprite("spr_ball"_sprite), 0, 9, 23);
 
     Image out(kIconUnits * scale, kIconUnits * scale, 0);
     for (int y = 0; y < out.h; ++y)
