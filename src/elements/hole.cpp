@@ -18,8 +18,6 @@ WP_REGISTER_KIND(Hole);
 
 namespace {
 
-int room(const char* name) { return roomByName(name); }
-
 // The ball is near the cup in the dark when its box, 3 units further off, is within reach.
 bool ballNear(const Game& g, const Hole& cup, double reach) {
     const Ball* b = g.first<Ball>();
@@ -41,13 +39,6 @@ void drawFlag(Canvas& c, const Sprite& s, double frame, double x, double y) {
 }
 
 }  // namespace
-
-FlagLook flagLookFor(int r) {
-    if (r == room("Hole72")) return FlagLook::None;
-    if (r == room("Hole63")) return FlagLook::DarkNear;
-    if (zoneOf(r) == 4 && r > room("Hole62")) return FlagLook::DarkLitNear;
-    return FlagLook::Day;
-}
 
 const SpriteName& flagSpriteFor(int r) {
     switch (zoneOf(r)) {
@@ -84,7 +75,7 @@ void Hole::create() {
 void Hole::draw() {
     Game& game = *g;
     Canvas& c = game.canvas();
-    FlagLook look = flagLookFor(game.room());
+    FlagLook look = holeRules(game).flag;
     if (look != FlagLook::None) {
         int zone = zoneOf(game.room());
         c.drawSprite(game.sprite("spr_cup"_sprite), zone > 0 ? zone - 1 : 0, x, y);

@@ -1,4 +1,5 @@
 #pragma once
+#include "elements/hole_rules.h"
 #include "platform/draw/sprite_name.h"
 #include "platform/instance.h"
 
@@ -16,14 +17,6 @@ struct Hole : Instance {
     void fields(FieldVisitor& v) override;
 };
 
-// The flag a cup shows in a room of the course.
-enum class FlagLook {
-    None,           // Hole72: the pyramid carries the cup
-    Day,            // the zone's flag
-    DarkNear,       // Hole63: the dim flag, only while the ball is near
-    DarkLitNear,    // the other dark holes: the dim flag, lit while the ball is near
-};
-FlagLook flagLookFor(int room);
 // The zone's flag sprite by daylight.
 const SpriteName& flagSpriteFor(int room);
 

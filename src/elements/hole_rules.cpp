@@ -35,8 +35,14 @@ std::map<std::string, HoleRules> table() {
     h62.hasDarkOpening = true;
     h62.darkOpening = {-1e9, -1e9, 1e9, 89};
 
+    // The dark holes after the first pyramid hole show the dim flag, lit near the ball; the first
+    // shows it only near the ball; the last has none, its cup is on the pyramid.
+    for (int r = roomByName("Hole62") + 1; zoneOf(r) == 4; ++r) t[roomName(r)].flag = FlagLook::DarkLitNear;
+    t["Hole63"].flag = FlagLook::DarkNear;
+
     HoleRules& h72 = t["Hole72"];
     h72.cupInOpening = true;
+    h72.flag = FlagLook::None;
     h72.confetti = false;
     h72.earthquakeOnCapture = true;
     h72.hasCaptureOpening = true;

@@ -4,6 +4,14 @@ namespace wp {
 
 class Game;
 
+// The flag a cup shows.
+enum class FlagLook {
+    None,         // the pyramid carries the cup
+    Day,          // the zone's flag
+    DarkNear,     // the dim flag, only while the ball is near
+    DarkLitNear,  // the dim flag, lit while the ball is near
+};
+
 // A box of the playfield; `inclusive` takes its edges in.
 struct HoleBox {
     double left, top, right, bottom;
@@ -22,6 +30,7 @@ struct HoleRules {
     double teeNudgeX = 0;  // the ball starts this far right of its placement
     double cupNudgeX = 0, cupNudgeY = 0;
     bool cupAtTop = false;  // the cup is put at (100, 50) whatever the map says
+    FlagLook flag = FlagLook::Day;
     // The cup sits in an opening of the hole's picture: a ball that reaches the capture opening is
     // taken in whatever its speed; `ballOnCup` puts it onto the cup at once; confetti stays away
     // from the pyramid top.
