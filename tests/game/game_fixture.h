@@ -23,10 +23,11 @@
 namespace wp::test {
 
 // A new, empty folder under the system's temporary folder.
-inline std::string freshDataDir() {
+// A new empty folder under the system's temporary folder, named after `what` and unique in this run.
+inline std::string freshDataDir(const std::string& what = "game") {
     static int counter = 0;
     auto dir = std::filesystem::temp_directory_path() /
-               ("wickputt-game-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+               ("wickputt-" + what + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();

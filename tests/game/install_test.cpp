@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game_fixture.h"
 #include "platform/draw/image.h"
 #include "platform/draw/png_io.h"
 
@@ -23,14 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path freshDir(const std::string& what) {
-    static int counter = 0;
-    fs::path dir = fs::temp_directory_path() /
-                   ("wickputt-" + what + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path freshDir(const std::string& what) { return test::freshDataDir(what); }
 
 std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/rooms.h"
+#include "game_fixture.h"
 #include "levels_kinds.h"
 #include "platform/levels/map_check.h"
 #include "platform/levels/room_builder.h"
@@ -29,12 +30,7 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
-std::filesystem::path freshDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("wickputt-levels-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+std::filesystem::path freshDir(const std::string& name) { return test::freshDataDir("levels-" + name); }
 
 std::unique_ptr<Game> bareGame() {
     GameOptions o;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "game_fixture.h"
 #include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
 
@@ -25,14 +26,7 @@ namespace fs = std::filesystem;
 
 const fs::path kSource = WP_SOURCE_DIR;
 
-fs::path freshDir(const std::string& what) {
-    static int counter = 0;
-    fs::path dir = fs::temp_directory_path() /
-                   ("wickputt-" + what + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path freshDir(const std::string& what) { return test::freshDataDir(what); }
 
 // A copy of the game's assets with one thing taken out.
 fs::path assetsWithout(const std::function<void(const fs::path&)>& takeOut) {
