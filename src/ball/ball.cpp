@@ -135,16 +135,7 @@ void Ball::updateAim() {
     double mx = game.mouseX(), my = game.mouseY();
     Controller* c = controller();
     if (game.mouseHeld() && pressedit == 1 && go == 1) {
-        // The aim point moves against the drag, as with a sling; inverse aiming moves it with it.
-        double sign = c && c->ripple == 1 ? 1 : -1;
-        endxx += sign * (mx - prevx);
-        endyy += sign * (my - prevy);
-        prevx = mx;
-        prevy = my;
-        endx += (endxx - endx) * 0.25;
-        endy += (endyy - endy) * 0.25;
-        clampToReach(endx, endy);
-        clampToReach(endxx, endyy);
+        followDrag(x, y, c && c->ripple == 1, mx, my, prevx, prevy, endxx, endyy, endx, endy);
     } else {
         prevx = mx;
         prevy = my;
@@ -153,12 +144,29 @@ void Ball::updateAim() {
     }
 }
 
-void Ball::clampToReach(double& px, double& py) const {
-    double d = fm::hypot(px - x, py - y);
+namespace {
+
+void clampToReach(double ox, double oy, double& px, double& py) {
+    double d = fm::hypot(px - ox, py - oy);
     if (!(d > 100)) return;
-    double t = fm::atan2(py - y, px - x);
-    px = std::round(x + 100 * fm::cos(t));
-    py = std::round(y + 100 * fm::sin(t));
+    double t = fm::atan2(py - oy, px - ox);
+    px = std::round(ox + 100 * fm::cos(t));
+    py = std::round(oy + 100 * fm::sin(t));
+}
+
+}  // namespace
+
+void followDrag(double ox, double oy, bool inverse, double mx, double my, double& prevx, double& prevy,
+                double& endxx, double& endyy, double& endx, double& endy) {
+    double sign = inverse ? 1 : -1;
+    endxx += sign * (mx - prevx);
+    endyy += sign * (my - prevy);
+    prevx = mx;
+    prevy = my;
+    endx += (endxx - endx) * 0.25;
+    endy += (endyy - endy) * 0.25;
+    clampToReach(ox, oy, endx, endy);
+    clampToReach(ox, oy, endxx, endyy);
 }
 
 void Ball::fields(FieldVisitor& v) {

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "core/ball.h"
+#include "core/clone.h"
 #include "elements/conveyors.h"
 #include "elements/ramp.h"
 #include "elements/sand.h"
@@ -53,6 +54,7 @@ void fold(double& spd, double& dir) {
 }  // namespace
 
 MotionRef motionOf(Ball& b) { return {b, b.hspd, b.vspd, b.h_dir, b.v_dir}; }
+MotionRef motionOf(Clone& c) { return {c, c.hspd, c.vspd, c.h_dir, c.v_dir}; }
 
 void displacementOf(const MotionRef& m, double& dx, double& dy) {
     dx = m.hspd * fm::cos(m.h_dir * kDeg);
@@ -112,6 +114,14 @@ bool beltPush(MotionRef m, bool sand) {
     if (belt) pushAlong(m, belt->rotation);
     if (sw) pushAlong(m, sw->rotation);
     return true;
+}
+
+void beltSound(Game& g, bool onBelt) {
+    Cues& mixer = g.cues();
+    if (!onBelt)
+        mixer.stop("beltloop"_cue);
+    else if (!mixer.isPlaying("beltloop"_cue))
+        mixer.play("beltloop"_cue, true, 10);
 }
 
 }  // namespace wp

@@ -3,6 +3,8 @@
 namespace wp {
 
 class Ball;
+class Clone;
+class Game;
 class Instance;
 
 // The motion a ball or a clone ball carries: two non-negative magnitudes, each with its angle in
@@ -15,6 +17,7 @@ struct MotionRef {
     double& v_dir;
 };
 MotionRef motionOf(Ball& b);
+MotionRef motionOf(Clone& c);
 
 // Speed constants of the course.
 namespace motion {
@@ -38,5 +41,7 @@ void sideSlides(MotionRef m);
 // The belts under the mover, unless it is on sand. Returns whether the mover is on a belt that
 // pushes it (for the belt's running sound).
 bool beltPush(MotionRef m, bool sand);
+// The belts' running sound follows whether a mover is on a belt that pushes it.
+void beltSound(Game& g, bool onBelt);
 
 }  // namespace wp

@@ -13,6 +13,7 @@
 #include "core/course.h"
 #include "effects/dust.h"
 #include "elements/bigcart.h"
+#include "elements/cloner.h"
 #include "elements/key.h"
 #include "elements/laser.h"
 #include "elements/mole.h"
@@ -35,14 +36,6 @@ void sandEffects(Ball& b) {
     if (std::none_of(std::begin(kSandCues), std::end(kSandCues),
                      [&](const CueName& c) { return mixer.isPlaying(c); }))
         mixer.play(kSandCues[g.rng.whole(0, 5)], false, 10);
-}
-
-void beltSound(Game& g, bool onBelt) {
-    Cues& mixer = g.cues();
-    if (!onBelt)
-        mixer.stop("beltloop"_cue);
-    else if (!mixer.isPlaying("beltloop"_cue))
-        mixer.play("beltloop"_cue, true, 10);
 }
 
 }  // namespace
@@ -99,6 +92,7 @@ void Ball::step() {
     // 11. Walls; portals in a frame without a rebound.
     BounceRules rules;
     rules.sinking = sunk != 0;
+    rules.dust = !path.cloner && !path.clonee;
     bounceOffWalls(m, path, pitchmp, rules);
     vector_x = path.dx;
     vector_y = path.dy;
@@ -108,7 +102,8 @@ void Ball::step() {
     displacementOf(m, vector_x, vector_y);
     x += vector_x;
     y += vector_y;
-    // 14. (cloners and clone exits)
+    // 14. Cloners and clone exits.
+    ballTouchesPads(*this, path);
     // 15. Over the stroke limit.
     markOverLimit();
     // 16. Readiness.

@@ -2,6 +2,7 @@
 
 #include "effects/dust.h"
 #include "elements/bigcart.h"
+#include "elements/cloner.h"
 #include "elements/golfcart.h"
 #include "elements/key.h"
 #include "elements/laser.h"
@@ -52,6 +53,8 @@ PathProbes probePath(const MotionRef& m, bool probeMoles) {
     p.bigcart2 = probe<Bigcart2>(g, p, &self);
     p.golfcart = probe<Golfcart>(g, p, &self);
     if (probeMoles) p.mole = probe<Mole>(g, p, &self);
+    p.cloner = probe<Cloner>(g, p, &self);
+    p.clonee = probe<Clonee>(g, p, &self);
     return p;
 }
 
@@ -60,7 +63,7 @@ bool bounceOffWalls(MotionRef m, PathProbes& p, double& pitchmp, const BounceRul
     Game& g = *m.self.g;
     auto rebound = [&](double& dir) {
         wallbounce(g, pitchmp);
-        impactDust(g, m.self.x, m.self.y, rules.dustDrifts);
+        if (rules.dust) impactDust(g, m.self.x, m.self.y, rules.dustDrifts);
         turnHalf(dir);
     };
     if (p.wallVertical) rebound(m.v_dir);

@@ -15,6 +15,7 @@ PathProbes probePath(const MotionRef& m, bool probeMoles = true);
 struct BounceRules {
     bool sinking = false;    // a sinking ball never bounces
     bool dustDrifts = true;  // the ball's impact dust flies off; a clone's stays put
+    bool dust = true;        // the ball makes none where a clone pad's sparks stand in for it
 };
 
 // The rebound from walls: reverses the vertical component when the vertical probe meets a wall

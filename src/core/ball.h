@@ -79,12 +79,17 @@ class Ball : public Piece {
     void markOverLimit();
     // The ball's own image: blinking while fresh, outlined in dark openings (ball_present.cpp).
     void drawImage();
-    void clampToReach(double& px, double& py) const;
     Controller* controller() const;
 };
 
 // Destroys the ball and, with it, every ball trail.
 void destroyBall(Ball& b);
+
+// A frame of aiming from (ox, oy): the aim target moves against the pointer's motion since the
+// last frame, as with a sling (with it, when aiming is inverted); the shown aim point follows it a
+// quarter of the way; both are pulled back to 100 units (whole units) when farther.
+void followDrag(double ox, double oy, bool inverse, double mx, double my, double& prevx, double& prevy,
+                double& endxx, double& endyy, double& endx, double& endy);
 
 // Direction from (x1, y1) to (x2, y2) in degrees 0..360, counter-clockwise with y down.
 double pointDirection(double x1, double y1, double x2, double y2);

@@ -5,6 +5,8 @@ namespace wp {
 class Instance;
 struct Bigcart;
 struct Bigcart2;
+struct Clonee;
+struct Cloner;
 struct Golfcart;
 struct Key;
 struct Laser;
@@ -31,6 +33,8 @@ struct PathProbes {
     Mole* mole = nullptr;
     Spikes* spikes = nullptr;
     Laser* laser = nullptr;
+    Cloner* cloner = nullptr;
+    Clonee* clonee = nullptr;
 };
 
 }  // namespace wp

@@ -14,6 +14,8 @@ std::map<std::string, HoleRules> table() {
     std::map<std::string, HoleRules> t;
     t["Hole2"].teeNudgeX = 1;
     t["Hole2"].cupAtTop = true;
+    t["Hole2"].cloneNudgeX = 1;
+    t["Hole67"].cloneTrailCut = true;
     t["Hole4"].cupNudgeY = 1;
     for (const char* n : {"Hole6", "Hole8", "Hole9"}) t[n].cupNudgeX = 1;
     t["Hole6"].cartLanes = true;

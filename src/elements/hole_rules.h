@@ -57,6 +57,8 @@ struct HoleRules {
     // elsewhere every plate gate follows the hole's first plate and closes with `lockgate`.
     bool ownPlateGates = false;
     bool sweepingLaser = false;  // its lasers keep their phase and sweep up and down once the ball moves
+    double cloneNudgeX = 0;      // a clone comes out this far right of the point its pads give
+    bool cloneTrailCut = false;  // its clones' trails are pieces of their own, which a portal cuts
 };
 
 const HoleRules& holeRules(int room);

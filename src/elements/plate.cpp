@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ball.h"
+#include "core/clone.h"
 #include "elements/floor_depth.h"
 #include "elements/piece_art.h"
 #include "platform/draw/canvas.h"
@@ -83,6 +85,47 @@ void pressPlates(Instance& ball, InstanceId& ppp) {
     if (Plate* was = g.get<Plate>(ppp)) was->pressed = 0;
     g.cues().play("platerelease"_cue, false, 10);
     ppp = InstanceId{};
+}
+
+void clonePressPlates(Clone& clone) {
+    Game& g = *clone.g;
+    if (clone.trapped != 0 || !g.exists<Plate>()) return;
+    const Ball* ball = g.first<Ball>();
+    Plate* on = g.overlapAt<Plate>(&clone, clone.x, clone.y);
+    if (ball && ball->go == 1) {
+        if (!on) return;
+        clone.ppp = on->id;
+        if (on->cloned == 0) {
+            on->cloned = 1;
+            clone.trapped = 1;
+            g.cues().play("cloneplatepush"_cue, false, 10);
+        }
+        return;
+    }
+    if (on) {
+        clone.ppp = on->id;
+        if (on->cloned == 0 && on->cloneheld == 0) {
+            on->cloneheld = 1;
+            g.cues().play("platepush"_cue, false, 10);
+        }
+        return;
+    }
+    if (!clone.ppp) return;
+    if (Plate* was = g.get<Plate>(clone.ppp)) was->cloneheld = 0;
+    g.cues().play("platerelease"_cue, false, 10);
+    clone.ppp = InstanceId{};
+}
+
+bool glideIntoPlate(Clone& clone) {
+    Game& g = *clone.g;
+    Plate* p = clone.trapped == 1 ? g.get<Plate>(clone.ppp) : nullptr;
+    if (!p) return false;
+    clone.x += (p->x - clone.x) * 0.1;
+    clone.y += (p->y - clone.y) * 0.1;
+    if (std::abs(p->x - clone.x) >= 1 || std::abs(p->y - clone.y) >= 1) return false;
+    p->fill = 1;
+    g.destroy(&clone);
+    return true;
 }
 
 }  // namespace wp

@@ -38,4 +38,14 @@ struct Plate : Piece {
 // (`platerelease`).
 void pressPlates(Instance& ball, InstanceId& ppp);
 
+class Clone;
+// A clone's plate press, each frame until it is trapped. While the ball is ready for a shot a
+// clone on a plate that holds no clone yet is trapped by it (`cloneplatepush`): the plate is held
+// for good. While the ball rolls a clone on a plate only makes it look pressed (`platepush`), and
+// off every plate lets that look go (`platerelease`).
+void clonePressPlates(Clone& clone);
+// A trapped clone glides into its plate, a tenth of the way each frame; within a unit of the
+// centre it is gone and its picture lies in the plate. Returns whether the clone is gone.
+bool glideIntoPlate(Clone& clone);
+
 }  // namespace wp

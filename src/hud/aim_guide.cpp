@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/ball.h"
+#include "core/clone.h"
 #include "core/controller.h"
 #include "core/course.h"
 #include "hud/hud.h"
@@ -71,7 +72,9 @@ void drawAimGuide(Game& g) {
         double& growth = b->array[std::size_t(i)];
         double ox = i * kDotStep * ux, oy = i * kDotStep * uy;
         canvas.drawSprite(dot, growth + base, b->x + ox, b->y + oy);
-        // (each clone's guide, a palette further on, at the clone)
+        g.each<Clone>([&](Clone* k) {
+            canvas.drawSprite(dot, growth + base + kFramesPerPalette, k->x + ox, k->y + oy);
+        });
         growth = std::min(growth + kDotGrowth, kDotFull);
     }
     for (int i = kLastGrowthEntry; i >= n && i >= 0; --i)
@@ -79,7 +82,8 @@ void drawAimGuide(Game& g) {
 
     b->csub += (5.2 - b->csub) * 0.1;
     canvas.drawSprite(g.sprite(cursorSprite(zoneFrame, night)), b->csub, b->endx, b->endy);
-    // (each clone's cursor, spr_cursor6, at its aim point)
+    const Sprite& cloneCursor = g.sprite("spr_cursor6"_sprite);
+    g.each<Clone>([&](Clone* k) { canvas.drawSprite(cloneCursor, b->csub, k->endx, k->endy); });
 }
 
 }  // namespace wp

@@ -200,6 +200,12 @@ void roomRules(Course& c, int r) {
             if (linksTo[e->id] != 1)
                 c.error(r, e->id, "a clonee is linked from exactly one cloner; this one from " +
                                       std::to_string(linksTo[e->id]));
+        for (const KindInfo* pad : {cloner, clonee})
+            for (const MapObject* o : c.pieces(r, pad))
+                if (double a = o->gameRotation(); std::abs(a - 90 * std::round(a / 90)) > 1e-6)
+                    c.error(r, o->id,
+                            "a " + pad->name + " faces play at rotation 0, 90, 180 or 270; this one is at " +
+                                num(a));
     }
     for (const MapObject* o : c.pieces(r, c.kind("switch"))) {
         double version = Course::number(*o, "version", 1), on = Course::number(*o, "on", 0);

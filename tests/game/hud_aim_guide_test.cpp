@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/clone.h"
 #include "hud/hud.h"
 #include "hud_fixture.h"
 #include "platform/draw/sprite_bank.h"
@@ -102,6 +103,20 @@ TEST(HudAimGuide, a_lifted_pyramid_draws_the_night_dots_and_cursor) {
     EXPECT_GT(worldColour(h, night.white, b->x, (b->y + b->endy) / 2, 3), 0);
     EXPECT_GT(worldColour(h, night.black, b->endx, b->endy, 7), 0);
     EXPECT_EQ(worldColour(h, zonePalette(4).white, b->x, (b->y + b->endy) / 2, 3), 0);
+}
+
+TEST(HudAimGuide, a_clone_shows_the_same_guide_from_itself_a_palette_on_with_its_own_cursor) {
+    HudRoom h({.pixels = true});
+    Clone* k = h.g->create<Clone>(40, 100);
+    Ball* b = h.ball();
+    pullDown(h, 60, 6);
+    h.frames(20);
+    EXPECT_DOUBLE_EQ(k->endx - k->x, b->endx - b->x);
+    EXPECT_DOUBLE_EQ(k->endy - k->y, b->endy - b->y);
+    double mid = (b->endy - b->y) / 2;
+    EXPECT_GT(worldColour(h, zonePalette(2).white, k->x, k->y + mid, 3), 0) << "the next palette's dots";
+    EXPECT_EQ(worldColour(h, zonePalette(2).white, b->x, b->y + mid, 3), 0);
+    EXPECT_GT(worldColour(h, 0xFFC12CFFu, k->endx, k->endy, 7), 0) << "spr_cursor6";
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+// The clone ball's making, shot and drawing. Its movement step is clone_step.cpp.
+#include "core/clone.h"
+
+#include "ball/ball_present.h"
+#include "core/ball.h"
+#include "core/controller.h"
+#include "core/play_state.h"
+#include "elements/hole_rules.h"
+#include "platform/draw/canvas.h"
+#include "platform/fields.h"
+#include "platform/fmath.h"
+#include "platform/game.h"
+
+namespace wp {
+
+WP_REGISTER_KIND(Clone);
+
+namespace {
+
+// The ball, when it may be putted.
+const Ball* readyBall(const Game& g) {
+    const Ball* b = g.first<Ball>();
+    return b && b->go == 1 ? b : nullptr;
+}
+
+}  // namespace
+
+void Clone::create() {
+    Game& game = *g;
+    sprite = &game.sprite("spr_clone"_sprite);
+    frame_speed = 0;
+    endx = endxx = startx = x;
+    endy = endyy = starty = y;
+    game.create<Actualcircles>(x, y);
+    freshRoller(game, true);
+    if (holeRules(game).cloneTrailCut) game.create<Ctrail>(x, y)->follow = id;
+}
+
+void Clone::holeRestart() { g->destroy(this); }
+
+void Clone::newBall() { g->destroy(this); }
+
+// ---------------------------------------------------------------- the shot
+
+void Clone::press() {
+    pressedit = 1;
+    if (!readyBall(*g)) return;
+    startx = g->mouseX();
+    starty = g->mouseY();
+    endx = x;
+    endy = y;
+    prevx = g->mouseX();
+    prevy = g->mouseY();
+}
+
+void Clone::updateAim() {
+    Game& game = *g;
+    double mx = game.mouseX(), my = game.mouseY();
+    if (game.mouseHeld() && pressedit == 1 && readyBall(game)) {
+        const Controller* c = controllerOf(game);
+        followDrag(x, y, c && c->ripple == 1, mx, my, prevx, prevy, endxx, endyy, endx, endy);
+        return;
+    }
+    prevx = mx;
+    prevy = my;
+    csub = 0;
+    locked = 1;
+    endx = endxx = startx = x;
+    endy = endyy = starty = y;
+}
+
+void Clone::release() {
+    const Ball* b = readyBall(*g);
+    double d = fm::hypot(endx - x, endy - y);
+    if (!b || b->pressedit != 1 || !(d > 0)) return;
+    double theta = pointDirection(x, y, endx, endy);
+    hspd = vspd = d / 13;
+    h_dir = v_dir = theta;
+}
+
+// ---------------------------------------------------------------- drawing
+
+void Clone::draw() {
+    Game& game = *g;
+    updateAim();
+    depth = -y;
+    if (sprite) game.canvas().drawSprite(*sprite, 0, x, y);
+    if (pyramidLifted(game) && !holeRules(game).cloneTrailCut)
+        kit.draw(game.canvas(), x, y, kTrailLength, kTrailWidth, kCloneTrail, kTrailTaper, kTrailAlpha,
+                 kTrailEvery);
+    // (darkness: the clone's light)
+}
+
+void Clone::fields(FieldVisitor& v) {
+    Instance::fields(v);
+    v.field("hspd", hspd);
+    v.field("vspd", vspd);
+    v.field("h_dir", h_dir);
+    v.field("v_dir", v_dir);
+    v.field("mdecay", mdecay);
+    v.field("vector_x", vector_x);
+    v.field("vector_y", vector_y);
+    v.field("pressedit", pressedit);
+    v.field("startx", startx);
+    v.field("starty", starty);
+    v.field("endx", endx);
+    v.field("endy", endy);
+    v.field("endxx", endxx);
+    v.field("endyy", endyy);
+    v.field("prevx", prevx);
+    v.field("prevy", prevy);
+    v.field("locked", locked);
+    v.field("csub", csub);
+    v.field("pitchmp", pitchmp);
+    v.field("keysound", keysound);
+    v.field("switchmute", switchmute);
+    v.field("ppp", ppp);
+    v.field("trapped", trapped);
+}
+
+}  // namespace wp
