@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -333,8 +331,7 @@ TEST(Z2Cloners, the_checker_wants_pads_turned_in_quarter_turns_and_every_cloner_
         }
         if (o["type"] == "clonee") o["rotation"] = 90;
     }
-    auto dir = std::filesystem::temp_directory_path() / ("wickputt-cloners-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    std::filesystem::path dir = test::freshDataDir("cloners");
     std::filesystem::create_directories(dir / "own");
     std::ofstream(dir / "Hole13_1.tmj") << map.dump(1);
     LevelsReport rep = checkCourse(dir.string(), (dir / "own").string(), registeredKind, {});
