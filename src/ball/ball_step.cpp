@@ -9,6 +9,7 @@
 #include "ball/ball_motion.h"
 #include "ball/ball_present.h"
 #include "ball/ball_walls.h"
+#include "ball/portal_check.h"
 #include "core/ball.h"
 #include "core/course.h"
 #include "effects/dust.h"
@@ -93,10 +94,9 @@ void Ball::step() {
     BounceRules rules;
     rules.sinking = sunk != 0;
     rules.dust = !path.cloner && !path.clonee;
-    bounceOffWalls(m, path, pitchmp, rules);
+    if (!bounceOffWalls(m, path, pitchmp, rules)) portalcheck(m, path, false);
     vector_x = path.dx;
     vector_y = path.dy;
-    // (portals, in a frame without a rebound)
     // 12. (springs)
     // 13. Move.
     displacementOf(m, vector_x, vector_y);

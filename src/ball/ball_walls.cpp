@@ -8,6 +8,7 @@
 #include "elements/laser.h"
 #include "elements/mole.h"
 #include "elements/pin.h"
+#include "elements/portal.h"
 #include "elements/spikes.h"
 #include "elements/walls.h"
 #include "platform/game.h"
@@ -55,6 +56,7 @@ PathProbes probePath(const MotionRef& m, bool probeMoles) {
     if (probeMoles) p.mole = probe<Mole>(g, p, &self);
     p.cloner = probe<Cloner>(g, p, &self);
     p.clonee = probe<Clonee>(g, p, &self);
+    p.portal = probe<Portal>(g, p, &self);
     return p;
 }
 

@@ -4,6 +4,7 @@
 // yet are marked where they come.
 #include "ball/ball_motion.h"
 #include "ball/ball_walls.h"
+#include "ball/portal_check.h"
 #include "core/clone.h"
 #include "core/controller.h"
 #include "effects/dust.h"
@@ -79,11 +80,10 @@ void Clone::step() {
     // 10. Pins and keys; no moles.
     hitPins(path);
     hitKeys(path, keysound);
-    // 11. Walls, always with the bounce cue and still dust.
+    // 11. Walls, always with the bounce cue and still dust; portals in a frame without a rebound.
     BounceRules rules;
     rules.dustDrifts = false;
-    bounceOffWalls(m, path, pitchmp, rules);
-    // (portals, in a frame without a rebound)
+    if (!bounceOffWalls(m, path, pitchmp, rules)) portalcheck(m, path, true);
     vector_x = path.dx;
     vector_y = path.dy;
     // 12. (springs: as for the ball, without a sound)

@@ -12,6 +12,7 @@ struct Key;
 struct Laser;
 struct Mole;
 struct Pin;
+struct Portal;
 struct Spikes;
 
 // The stretch a ball is about to travel this frame, from its leading corner (one unit off its
@@ -35,6 +36,7 @@ struct PathProbes {
     Laser* laser = nullptr;
     Cloner* cloner = nullptr;
     Clonee* clonee = nullptr;
+    Portal* portal = nullptr;
 };
 
 }  // namespace wp

@@ -40,6 +40,7 @@ std::map<std::string, HoleRules> table() {
     // The dark holes after the first pyramid hole show the dim flag, lit near the ball; the first
     // shows it only near the ball; the last has none, its cup is on the pyramid.
     for (int r = roomByName("Hole62") + 1; zoneOf(r) == 4; ++r) t[roomName(r)].flag = FlagLook::DarkLitNear;
+    for (int r = roomByName("Hole62") + 1; zoneOf(r) == 4; ++r) t[roomName(r)].nightPortals = true;
     t["Hole63"].flag = FlagLook::DarkNear;
 
     HoleRules& h72 = t["Hole72"];

@@ -59,6 +59,7 @@ struct HoleRules {
     bool sweepingLaser = false;  // its lasers keep their phase and sweep up and down once the ball moves
     double cloneNudgeX = 0;      // a clone comes out this far right of the point its pads give
     bool cloneTrailCut = false;  // its clones' trails are pieces of their own, which a portal cuts
+    bool nightPortals = false;   // its portals and their goo in the night green, over the scenery
 };
 
 const HoleRules& holeRules(int room);

@@ -207,6 +207,16 @@ void roomRules(Course& c, int r) {
                             "a " + pad->name + " faces play at rotation 0, 90, 180 or 270; this one is at " +
                                 num(a));
     }
+    for (const MapObject* o : c.pieces(r, c.kind("portal"))) {
+        double a = o->gameRotation();
+        std::string face = Course::text(*o, "face");
+        bool upright = std::abs(a) < 1e-6 || std::abs(a - 180) < 1e-6, level = std::abs(a - 90) < 1e-6;
+        if (!(face == "upright" && upright) && !(face == "level" && level))
+            c.error(r, o->id,
+                    "a portal stands upright at rotation 0 or 180 or lies level at 90, as its face says; "
+                    "this one is \"" +
+                        face + "\" at " + num(a));
+    }
     for (const MapObject* o : c.pieces(r, c.kind("switch"))) {
         double version = Course::number(*o, "version", 1), on = Course::number(*o, "on", 0);
         if (version == 0 && on != 1) c.error(r, o->id, "a version-0 switch starts off the course: its set-up gives on = 1");
