@@ -60,7 +60,7 @@ void Logger::timer(int n) {
 }
 
 void Logger::fields(FieldVisitor& v) {
-    Instance::fields(v);
+    Piece::fields(v);
     v.field("startmp", startmp);
 }
 

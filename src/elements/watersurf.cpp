@@ -291,8 +291,10 @@ void Watersurf::draw() {
     c.drawImage(composed_, 0, 0);
 }
 
+bool Watersurf::movesByItself() const { return holeRules(*g).water != WaterRise::Still; }
+
 void Watersurf::fields(FieldVisitor& v) {
-    Instance::fields(v);
+    Piece::fields(v);
     v.field("rain", rain);
     v.field("rscale", rscale);
     v.field("start", start);

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/draw/image.h"
-#include "platform/instance.h"
+#include "core/piece.h"
 
 namespace wp {
 
@@ -29,8 +29,8 @@ struct Water : Instance {
 // until the hole is under water, and only a sinking ball sends it back. It also draws what
 // floats on or sinks into the water (the sinking ball, ripples, bridges, logs), seen only over
 // water.
-struct Watersurf : Instance {
-    WP_KIND(Watersurf, "watersurf", Instance)
+struct Watersurf : Piece {
+    WP_KIND(Watersurf, "watersurf", Piece)
 
     double rain = 0;
     double rscale = 0;  // the flood level
@@ -42,6 +42,7 @@ struct Watersurf : Instance {
     void timer(int n) override;  // 0: the rain comes or goes
     void draw() override;
     void fields(FieldVisitor& v) override;
+    bool movesByItself() const override;  // the rain holes' water
 
     // The flood frame the picture and mask show.
     int level() const { return int(frame); }
