@@ -27,6 +27,7 @@ std::map<std::string, HoleRules> table() {
     t["Hole46"].riverSides = true;
     t["Hole52"].water = WaterRise::DryFirst;
     t["Hole53"].water = WaterRise::WetFirst;
+    t["Hole53"].floodOverlay = true;
     t["Hole54"].water = WaterRise::Flood;
     for (int h = 66; h <= 72; ++h) t["Hole" + std::to_string(h)].ownPlateGates = true;
 

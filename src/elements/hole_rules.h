@@ -70,6 +70,7 @@ struct HoleRules {
     WaterRise water = WaterRise::Still;
     bool sinkToTee = false;   // a ball lost in the water starts again from the tee with no strokes
     bool riverSides = false;  // a ball carried off either side of the playfield is lost
+    bool floodOverlay = false;  // the rain's picture lies over the hole, following the water
 };
 
 const HoleRules& holeRules(int room);
