@@ -72,7 +72,9 @@ void Ball::step() {
     PathProbes path = probePath(m);
     vector_x = path.dx;
     vector_y = path.dy;
-    double vdirProbed = v_dir;  // which way a spring on the path is met
+    // A spring on the path counts by the way the ball was going as it was probed.
+    bool springUp = v_dir < 180;
+    Spring* spring = springOnPath(*this, path, v_dir);
     // 6. Switches.
     switchmute = std::max(0.0, switchmute - 1);
     // 7. Spikes, unless a wall comes first on the path.
@@ -103,7 +105,7 @@ void Ball::step() {
     vector_y = path.dy;
     // (portals, in a frame without a rebound)
     // 12. Springs.
-    if (Spring* s = springOnPath(*this, path, vdirProbed); s && s->launch(vspd, v_dir, vdirProbed < 180))
+    if (spring && spring->launch(vspd, v_dir, springUp))
         game.cues().play(kSpringCues[game.rng.whole(0, 4)], false, 10);
     // 13. Move.
     displacementOf(m, vector_x, vector_y);

@@ -98,9 +98,9 @@ void Spring::fields(FieldVisitor& v) {
     v.field("whiten", whiten);
 }
 
-Spring* springOnPath(const Instance& mover, const PathProbes& p, double vdirProbed) {
-    bool up = vdirProbed > 0 && vdirProbed < 180;
-    bool down = vdirProbed > 180 && vdirProbed < 360;
+Spring* springOnPath(const Instance& mover, const PathProbes& p, double v_dir) {
+    bool up = v_dir > 0 && v_dir < 180;
+    bool down = v_dir > 180 && v_dir < 360;
     if (!up && !down) return nullptr;
     return mover.g->firstOnSegment<Spring>(p.lx, p.ly, p.lx + p.dx, p.ly + p.dy, &mover);
 }

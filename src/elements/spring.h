@@ -32,8 +32,8 @@ struct Spring : Piece {
     bool underWater() const;
 };
 
-// The ready spring on the mover's path this frame, with the vertical direction it was probed
-// in (`vdirProbed`): only a mover going up or down (not exactly sideways) meets one.
-Spring* springOnPath(const Instance& mover, const PathProbes& p, double vdirProbed);
+// The spring on the mover's path this frame, probed while its vertical direction is `v_dir`:
+// only a mover going up or down the screen (not exactly sideways) meets one.
+Spring* springOnPath(const Instance& mover, const PathProbes& p, double v_dir);
 
 }  // namespace wp
