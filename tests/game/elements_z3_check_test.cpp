@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "elements_z1_fixture.h"
 #include "tools/check_levels.h"
@@ -13,16 +12,9 @@ namespace {
 
 using nlohmann::json;
 
-std::filesystem::path freshDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("wickputt-z3check-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 // The water problems `--check-levels` reports for one map of `objects` saved as `room`.
 std::vector<std::string> waterProblems(const std::string& room, const json& objects) {
-    auto dir = freshDir(room), own = freshDir("own");
+    std::filesystem::path dir = test::freshDataDir("z3check-" + room), own = test::freshDataDir("z3check-own");
     json m = {{"type", "map"},          {"version", "1.8"},       {"tiledversion", "1.8.2"},
               {"orientation", "orthogonal"}, {"renderorder", "right-down"}, {"width", 20},
               {"height", 20},           {"tilewidth", 10},        {"tileheight", 10},
