@@ -328,5 +328,26 @@ TEST(Z3Water, a_raindrop_off_the_water_splashes_and_every_splash_and_ripple_ends
     EXPECT_EQ(h.g->count<Waterripple>(), 0);
 }
 
+TEST(Z3Water, what_floats_is_seen_only_over_water) {
+    // The plank bridge reaches a unit onto land at each end (rows 83 and 116); it shows from row 84
+    // to row 115, where the channel is.
+    Z1Room h("z3_water.tmj", "Hole37", {}, true);
+    h.frames(2);
+    auto columnAt = [&](double x) {
+        const Image& img = h.g->worldImage();
+        std::vector<Rgba> col;
+        for (int y = 80; y < 120; ++y) col.push_back(img.at(int(x - h.g->view.x), int(y - h.g->view.y)));
+        return col;
+    };
+    std::vector<Rgba> with = columnAt(95);
+    h.g->first<Bridge>()->x = 300;
+    h.frame();
+    std::vector<Rgba> without = columnAt(95);
+    for (int y = 80; y < 120; ++y) {
+        bool differs = with[std::size_t(y - 80)] != without[std::size_t(y - 80)];
+        EXPECT_EQ(differs, y >= 84 && y < 116) << "row " << y;
+    }
+}
+
 }  // namespace
 }  // namespace wp
