@@ -9,6 +9,7 @@
 #include "elements/hole_rules.h"
 #include "elements/log.h"
 #include "elements/play_state.h"
+#include "elements/room_units.h"
 #include "elements/sinking_ball.h"
 #include "elements/waterripple.h"
 #include "platform/draw/canvas.h"
@@ -57,12 +58,8 @@ int topOf(WaterRise r) { return r == WaterRise::Flood ? kFloodTop : kRainTop; }
 std::vector<std::uint8_t> floodDepths(const Game& g, int top) {
     std::vector<std::uint8_t> base(std::size_t(kW * kH), 0), land(std::size_t(kW * kH), 0);
     g.each<Water>([&](Water* w) {
-        PlacedMask pm = w->placedMask();
-        if (!pm.mask) return;
-        PlacedMask::Box b = pm.bbox();
-        for (int y = std::max(0, int(b.top)); y < std::min(kH, int(b.bottom) + 1); ++y)
-            for (int x = std::max(0, int(b.left)); x < std::min(kW, int(b.right) + 1); ++x)
-                if (pm.containsPoint(x + 0.5, y + 0.5)) (w->flood == 1 ? land : base)[std::size_t(y * kW + x)] = 1;
+        std::vector<std::uint8_t>& into = w->flood == 1 ? land : base;
+        forEachCoveredUnit(w->placedMask(), [&](int x, int y) { into[std::size_t(y * kW + x)] = 1; });
     });
     // The distance over flood land from the water, eight ways round.
     std::vector<double> dist(std::size_t(kW * kH), -1);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "elements/room_units.h"
 #include "elements/walls.h"
 #include "platform/draw/canvas.h"
 #include "platform/game.h"
@@ -48,11 +49,7 @@ void Zone3wall::roomStart() {
     std::vector<std::uint8_t> wall(std::size_t(kW * kH), 0);
     game.each<Walls>([&](Walls* w) {
         if (!w->shape) return;  // gates and pieces with art of their own
-        PlacedMask pm = w->placedMask();
-        PlacedMask::Box b = pm.bbox();
-        for (int y = std::max(0, int(b.top)); y < std::min(kH, int(b.bottom) + 1); ++y)
-            for (int x = std::max(0, int(b.left)); x < std::min(kW, int(b.right) + 1); ++x)
-                if (pm.containsPoint(x + 0.5, y + 0.5)) wall[std::size_t(y * kW + x)] = 1;
+        forEachCoveredUnit(w->placedMask(), [&](int x, int y) { wall[std::size_t(y * kW + x)] = 1; });
     });
     auto at = [&](int x, int y) { return x >= 0 && y >= 0 && x < kW && y < kH && wall[std::size_t(y * kW + x)]; };
     auto img = std::make_shared<Image>(kW, kH, kTurf);
