@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ball/ball_lost.h"
+#include "core/clone.h"
 #include "elements/bridge.h"
 #include "elements/sinking_ball.h"
 #include "elements/spring.h"
@@ -326,6 +327,41 @@ TEST(Z3Water, a_raindrop_off_the_water_splashes_and_every_splash_and_ripple_ends
     h.frames(40);
     EXPECT_EQ(h.g->count<Splash>(), 0);
     EXPECT_EQ(h.g->count<Waterripple>(), 0);
+}
+
+TEST(Z3Water, a_clone_rolls_over_water_and_bridges_untouched_springs_silently_and_a_fresh_one_rearms) {
+    WaterRoom h;
+    h.rest(20, 170, 20, 170);
+    // Up the hole over the plank bridge, and over open water.
+    for (double x : {100.0, 60.0}) {
+        SCOPED_TRACE(x);
+        Clone* c = h.g->create<Clone>(x, 130);
+        c->hspd = c->vspd = 3;
+        c->h_dir = c->v_dir = 90;
+        h.frames(25);
+        ASSERT_EQ(h.g->find(c->id), c);
+        EXPECT_LT(c->y, 80) << "across";
+        EXPECT_EQ(h.bridge->fell, 0);
+        EXPECT_FALSE(h.g->exists<SinkingBall>());
+        h.g->destroy(c);
+    }
+    // Into the spring: thrown back like the ball, without a sound.
+    Clone* c = h.g->create<Clone>(160, 36);
+    c->hspd = c->vspd = 2 / 0.97;
+    c->h_dir = c->v_dir = 90;
+    h.frame();
+    ASSERT_EQ(h.spring->sprung, 1);
+    EXPECT_EQ(c->v_dir, 270);
+    EXPECT_DOUBLE_EQ(c->vspd, 4);
+    for (const char* cue : {"springs1", "springs2", "springs3", "springs4", "springs5"})
+        EXPECT_FALSE(cueStartedNow(*h.g, cue)) << cue;
+    // A fresh clone finds the spring ready and the bridges whole.
+    h.bridge->fell = 1;
+    h.frame();
+    h.g->create<Clone>(20, 150);
+    EXPECT_EQ(h.spring->sprung, 0);
+    EXPECT_EQ(h.bridge->fell, 0);
+    EXPECT_FALSE(h.bridge->sinking());
 }
 
 TEST(Z3Water, what_floats_is_seen_only_over_water) {
