@@ -12,6 +12,7 @@
 #include "core/save_file.h"
 #include "effects/dust.h"
 #include "elements/hole_rules.h"
+#include "elements/watersurf.h"
 #include "platform/draw/canvas.h"
 #include "platform/fmath.h"
 #include "platform/game.h"
@@ -103,6 +104,7 @@ void Ball::putt() {
     hspd = vspd = d / 13;
     h_dir = v_dir = dir = theta;
     game.cues().play("putt"_cue, false, 10);
+    if (Watersurf* w = game.first<Watersurf>()) w->strokePutted();
     for (int i = 0; i < 4; ++i) {
         // The puff takes its own scatter first, then its size and speed.
         Dust* puff = game.create<Dust>(x, y);

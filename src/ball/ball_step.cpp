@@ -9,6 +9,7 @@
 #include "ball/ball_motion.h"
 #include "ball/ball_present.h"
 #include "ball/ball_walls.h"
+#include "ball/ball_water.h"
 #include "ball/portal_check.h"
 #include "core/ball.h"
 #include "core/course.h"
@@ -21,11 +22,14 @@
 #include "elements/pin.h"
 #include "elements/plate.h"
 #include "elements/spikes.h"
+#include "elements/spring.h"
 #include "platform/game.h"
 
 namespace wp {
 
 namespace {
+
+const CueName kSpringCues[5] = {"springs1"_cue, "springs2"_cue, "springs3"_cue, "springs4"_cue, "springs5"_cue};
 
 const CueName kSandCues[6] = {"sand1"_cue, "sand2"_cue, "sand3"_cue, "sand4"_cue, "sand5"_cue, "sand6"_cue};
 
@@ -69,6 +73,9 @@ void Ball::step() {
     PathProbes path = probePath(m);
     vector_x = path.dx;
     vector_y = path.dy;
+    // A spring on the path counts by the way the ball was going as it was probed.
+    bool springUp = v_dir < 180;
+    Spring* spring = springOnPath(*this, path, v_dir);
     // 6. Switches.
     switchmute = std::max(0.0, switchmute - 1);
     // 7. Spikes, unless a wall comes first on the path.
@@ -97,7 +104,9 @@ void Ball::step() {
     if (!bounceOffWalls(m, path, pitchmp, rules)) portalcheck(m, path, false);
     vector_x = path.dx;
     vector_y = path.dy;
-    // 12. (springs)
+    // 12. Springs.
+    if (spring && spring->launch(vspd, v_dir, springUp))
+        game.cues().play(kSpringCues[game.rng.whole(0, 4)], false, 10);
     // 13. Move.
     displacementOf(m, vector_x, vector_y);
     x += vector_x;
@@ -114,12 +123,14 @@ void Ball::step() {
     if (in == 1) settleInCup(*this);
     // 19. The trail.
     if (!game.exists<Trail>()) game.create<Trail>(x, y);
-    // 20. (bridges), the third zone's last safe position, (logs).
-    if (sunk == 0 && zoneOf(room) == 3) updateLastSafe(*this);
+    // 20. Bridges, the third zone's last safe position, logs.
+    if (sunk == 0 && zoneOf(room) == 3) bridgesAndLogs(*this);
     // 21. The other zones' last safe position.
     if (int zone = zoneOf(room); zone == 1 || zone == 2 || zone == 4) updateLastSafe(*this);
-    // 22. (water)
-    // 23. (the river's side of the playfield)
+    // 22. Water.
+    if (sinkInWater(*this)) return;
+    // 23. The river's side of the playfield.
+    if (offTheRiver(*this)) return;
     // 24. Leaving the hole.
     leaveHole(*this);
 }

@@ -14,6 +14,7 @@
 #include "elements/pin.h"
 #include "elements/plate.h"
 #include "elements/spikes.h"
+#include "elements/spring.h"
 #include "platform/game.h"
 #include "platform/input.h"
 
@@ -63,6 +64,8 @@ void Clone::step() {
     PathProbes path = probePath(m, false);
     vector_x = path.dx;
     vector_y = path.dy;
+    bool springUp = v_dir < 180;
+    Spring* spring = springOnPath(*this, path, v_dir);
     // 6. Switches.
     switchmute = std::max(0.0, switchmute - 1);
     // 7. Spikes, unless a wall comes first: the clone is lost and every pad re-arms.
@@ -86,7 +89,8 @@ void Clone::step() {
     if (!bounceOffWalls(m, path, pitchmp, rules)) portalcheck(m, path, true);
     vector_x = path.dx;
     vector_y = path.dy;
-    // 12. (springs: as for the ball, without a sound)
+    // 12. Springs, as for the ball, without a sound.
+    if (spring) spring->launch(vspd, v_dir, springUp);
     // 13. Move.
     displacementOf(m, vector_x, vector_y);
     x += vector_x;

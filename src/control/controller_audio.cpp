@@ -8,6 +8,7 @@
 #include "core/play_state.h"
 #include "elements/bigcart.h"
 #include "elements/golfcart.h"
+#include "elements/watersurf.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -215,6 +216,8 @@ void Controller::applySoundGains() {
     Game& game = *g;
     Cues& m = game.cues();
     bool carts = cartRunning() && holeInPlay();
+    bool raining = false;
+    game.each<Watersurf>([&](Watersurf* w) { raining = raining || w->rain == 1; });
     if (carts && !m.isPlaying("golfcartloop"_cue)) m.play("golfcartloop"_cue, false, 10);
     if (sound == 0) {
         for (const CueName& c : kEffectCues) m.setGain(c, 0, 0);
@@ -235,7 +238,7 @@ void Controller::applySoundGains() {
         else if (n == "golfcartloop")
             m.setGain(c, carts ? 1 : 0, 0);
         else if (n == "rainloop")
-            m.setGain(c, 0, 0);  // heard only while a hole's water surface rains
+            m.setGain(c, raining && m.isPlaying(c) ? 1 : 0, 0);  // heard only while a hole's water rains
         else
             m.setGain(c, 1, 0);
     }

@@ -23,6 +23,12 @@ std::map<std::string, HoleRules> table() {
     for (const char* n : {"Hole20", "Hole71"}) t[n].hazardRestartsHole = true;
     t["Hole20"].sweepingLaser = true;
     t["Hole51"].ownKeyGateImage = true;
+    for (const char* n : {"Hole46", "Hole52", "Hole53", "Hole54"}) t[n].sinkToTee = true;
+    t["Hole46"].riverSides = true;
+    t["Hole52"].water = WaterRise::DryFirst;
+    t["Hole53"].water = WaterRise::WetFirst;
+    t["Hole53"].floodOverlay = true;
+    t["Hole54"].water = WaterRise::Flood;
     for (int h = 66; h <= 72; ++h) t["Hole" + std::to_string(h)].ownPlateGates = true;
 
     HoleRules& h54 = t["Hole54"];

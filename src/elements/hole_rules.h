@@ -4,6 +4,14 @@ namespace wp {
 
 class Game;
 
+// How a hole's water rises and falls.
+enum class WaterRise {
+    Still,     // it stays as the map draws it
+    DryFirst,  // rain comes and goes on a cycle, starting dry
+    WetFirst,  // the same cycle, starting in the rain
+    Flood,     // the first stroke starts one flood that rises until the hole is under water
+};
+
 // The flag a cup shows.
 enum class FlagLook {
     None,         // the pyramid carries the cup
@@ -60,6 +68,10 @@ struct HoleRules {
     double cloneNudgeX = 0;      // a clone comes out this far right of the point its pads give
     bool cloneTrailCut = false;  // its clones' trails are pieces of their own, which a portal cuts
     bool nightPortals = false;   // its portals and their goo in the night green, over the scenery
+    WaterRise water = WaterRise::Still;
+    bool sinkToTee = false;   // a ball lost in the water starts again from the tee with no strokes
+    bool riverSides = false;  // a ball carried off either side of the playfield is lost
+    bool floodOverlay = false;  // the rain's picture lies over the hole, following the water
 };
 
 const HoleRules& holeRules(int room);

@@ -1,6 +1,8 @@
 #include "elements/overlay.h"
 
 #include "core/course.h"
+#include "elements/hole_rules.h"
+#include "elements/watersurf.h"
 #include "elements/zone1_art.h"
 #include "platform/draw/canvas.h"
 #include "platform/game.h"
@@ -41,6 +43,28 @@ WP_SPRITE_GENERATOR(spr_overlay) {
     return s;
 }
 
+// The rain over a flooding hole, one frame per two of its water's: a darkening wash with a
+// sheen of rain slanting down from the upper left, both growing as the water rises.
+WP_SPRITE_GENERATOR(spr_floodoverlay) {
+    constexpr int kFrames = 18, kW = 200, kH = 200;
+    constexpr int kDarkR = 0x2A, kDarkG = 0x1C, kDarkB = 0xE3;
+    constexpr int kSheenR = 0x1B, kSheenG = 0xE2, kSheenB = 0xFF;
+    Sprite s;
+    for (int k = 0; k < kFrames; ++k) {
+        double wet = double(k) / (kFrames - 1);
+        Image img(kW, kH, rgba(kDarkR, kDarkG, kDarkB, int(wet * 56)));
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                // Streaks two down for one across, broken into dashes.
+                int lane = (2 * x - y + 4 * kH) % 37;
+                if (lane == 0 && (y / 6 + x / 3) % 4 != 0)
+                    img.at(x, y) = rgba(kSheenR, kSheenG, kSheenB, int(wet * 90));
+            }
+        s.frames.push_back(std::move(img));
+    }
+    return s;
+}
+
 void Overlay::create() {
     depth = kOverlayDepth;
     visible = true;
@@ -65,7 +89,9 @@ void Overlay::draw() {
         else
             c.drawSprite(game.sprite("spr_overlay"_sprite), holeIndex(room), 0, 0);
     }
-    // (the flood overlay of the raining hole, which follows its water surface)
+    if (holeRules(game).floodOverlay)
+        if (const Watersurf* w = game.first<Watersurf>())
+            c.drawSprite(game.sprite("spr_floodoverlay"_sprite), w->level() / 2, 0, 0);
 }
 
 }  // namespace wp

@@ -343,6 +343,21 @@ void riverRules(Course& c) {
     c.expectCount("logger", [&](int r) { return r == river ? 1 : 0; });
 }
 
+// Water is drawn as areas in the holes of Pebble Cove; flood land only where the water rises.
+void waterRules(Course& c) {
+    const KindInfo* water = c.kind("water");
+    if (!water) return;
+    for (int r = 0; r < kRoomCount; ++r)
+        for (const MapObject* o : c.pieces(r, water)) {
+            if (!o->isArea())
+                c.error(r, o->id, "water is an area: a rectangle, ellipse or polygon on the water layer");
+            else if (zoneOf(r) != 3)
+                c.error(r, o->id, "water belongs to the holes of the third zone");
+            else if (Course::number(*o, "flood", 0) == 1 && holeRules(r).water == WaterRise::Still)
+                c.error(r, o->id, "flood land (flood = 1) only in a hole whose water rises");
+        }
+}
+
 void portalRules(Course& c) {
     const KindInfo* portal = c.kind("portal");
     if (!portal) return;
@@ -471,6 +486,7 @@ void placedRules(Course& c) {
         }
     }
     c.expectAtOrigin("watersurf", [](int r) { return zoneOf(r) == 3; });
+    c.expectAtOrigin("zone3wall", [](int r) { return zoneOf(r) == 3; });
     c.expectAtOrigin("zone4wall", [](int r) { return zoneOf(r) == 4; });
     if (const KindInfo* w0 = c.kind("wall0"))
         for (const char* n : {"Hole7", "Hole8", "Hole9"}) {
@@ -565,6 +581,7 @@ LevelsReport checkCourse(const std::string& levelsDir, const std::string& ownDir
     switchRules(c);
     darknessRules(c);
     riverRules(c);
+    waterRules(c);
     portalRules(c);
     plateRules(c);
     patternRules(c);
