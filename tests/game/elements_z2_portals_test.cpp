@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-
 #include "ball/ball_present.h"
 #include "core/clone.h"
 #include "elements/goo.h"
 #include "elements/portal.h"
 #include "elements/walls.h"
 #include "elements_z1_fixture.h"
-#include "tools/check_levels.h"
+#include "fixture_check.h"
 
 namespace wp {
 namespace {
@@ -125,17 +120,10 @@ TEST(Z2Portals, a_clone_uses_the_same_pairs_and_cuts_only_its_own_trail) {
 }
 
 TEST(Z2Portals, the_checker_wants_pairs_that_link_back_and_agree_and_a_rotation_that_fits_the_face) {
-    std::ifstream in(test::z1Map("z2_portals.tmj"));
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json map = nlohmann::json::parse(text.str());
-    nlohmann::json& objects = map["layers"][1]["objects"];
-    objects[0]["rotation"] = 270;              // the first upright portal laid level
-    objects[3]["properties"][2]["value"] = 0;  // the reverse pair's second half is normal
-    std::filesystem::path dir = test::freshDataDir("portals");
-    std::filesystem::create_directories(dir / "own");
-    std::ofstream(dir / "Hole15.tmj") << map.dump(1);
-    LevelsReport rep = checkCourse(dir.string(), (dir / "own").string(), registeredKind, {});
+    LevelsReport rep = test::checkFixtureAs("z2_portals.tmj", "Hole15", [](nlohmann::json& objects) {
+        objects[0]["rotation"] = 270;              // the first upright portal laid level
+        objects[3]["properties"][2]["value"] = 0;  // the reverse pair's second half is normal
+    });
     std::vector<std::string> about;
     for (const levels::MapProblem& p : rep.errors)
         if (p.problem.find("portal") != std::string::npos || p.problem.find("reverse") != std::string::npos)
