@@ -63,7 +63,7 @@ void Clone::step() {
     PathProbes path = probePath(m, false);
     vector_x = path.dx;
     vector_y = path.dy;
-    // 6. Switches.
+    // 6. Switches (a clone's rebound from a switch sounds like one from a wall).
     switchmute = std::max(0.0, switchmute - 1);
     // 7. Spikes, unless a wall comes first: the clone is lost and every pad re-arms.
     if (spikesOnPath(*this, path)) {
