@@ -2,6 +2,8 @@
 // A clone has no strokes, readiness, cup, drowning, last safe place or way out of the hole: the
 // ball's steps after the pads do not exist for it. The places of the mechanisms that no hole has
 // yet are marked where they come.
+#include <algorithm>
+
 #include "ball/ball_motion.h"
 #include "ball/ball_walls.h"
 #include "ball/portal_check.h"
