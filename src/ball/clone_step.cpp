@@ -2,6 +2,8 @@
 // A clone has no strokes, readiness, cup, drowning, last safe place or way out of the hole: the
 // ball's steps after the pads do not exist for it. The places of the mechanisms that no hole has
 // yet are marked where they come.
+#include <algorithm>
+
 #include "ball/ball_motion.h"
 #include "ball/ball_walls.h"
 #include "ball/portal_check.h"
@@ -66,7 +68,7 @@ void Clone::step() {
     vector_y = path.dy;
     bool springUp = v_dir < 180;
     Spring* spring = springOnPath(*this, path, v_dir);
-    // 6. Switches.
+    // 6. Switches (a clone's rebound from a switch sounds like one from a wall).
     switchmute = std::max(0.0, switchmute - 1);
     // 7. Spikes, unless a wall comes first: the clone is lost and every pad re-arms.
     if (spikesOnPath(*this, path)) {

@@ -43,6 +43,7 @@ class Clone : public Piece {
     RestartOrder restartOrder() const override { return RestartOrder::Clones; }
     void holeRestart() override;  // removed
     void newBall() override;      // removed
+    bool movesByItself() const override { return hspd != 0 || vspd != 0; }  // a rolling clone
 
     // The aim, once per frame in the drawing pass, while the ball may putt.
     void updateAim();

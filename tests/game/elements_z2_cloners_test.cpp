@@ -1,8 +1,4 @@
 #include <gtest/gtest.h>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "ball/ball_lost.h"
 #include "ball/ball_present.h"
@@ -18,8 +14,8 @@
 #include "elements/plate.h"
 #include "elements/spikes.h"
 #include "elements_z1_fixture.h"
+#include "fixture_check.h"
 #include "hud/restartpress.h"
-#include "tools/check_levels.h"
 
 namespace wp {
 namespace {
@@ -320,21 +316,15 @@ TEST(Z2Cloners, a_clone_crossing_a_plate_during_a_shot_only_makes_it_look_presse
 }
 
 TEST(Z2Cloners, the_checker_wants_pads_turned_in_quarter_turns_and_every_cloner_linked_to_an_exit) {
-    std::ifstream in(test::z1Map("z2_cloners.tmj"));
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json map = nlohmann::json::parse(text.str());
-    for (nlohmann::json& o : map["layers"][1]["objects"]) {
-        if (o["type"] == "cloner") {
-            o["rotation"] = 45;
-            o.erase("properties");
+    LevelsReport rep = test::checkFixtureAs("z2_cloners.tmj", "Hole13_1", [](nlohmann::json& objects) {
+        for (nlohmann::json& o : objects) {
+            if (o["type"] == "cloner") {
+                o["rotation"] = 45;
+                o.erase("properties");
+            }
+            if (o["type"] == "clonee") o["rotation"] = 90;
         }
-        if (o["type"] == "clonee") o["rotation"] = 90;
-    }
-    std::filesystem::path dir = test::freshDataDir("cloners");
-    std::filesystem::create_directories(dir / "own");
-    std::ofstream(dir / "Hole13_1.tmj") << map.dump(1);
-    LevelsReport rep = checkCourse(dir.string(), (dir / "own").string(), registeredKind, {});
+    });
     std::vector<std::string> about;
     for (const levels::MapProblem& p : rep.errors)
         if (p.problem.find("clone") != std::string::npos || p.problem.find("cex") != std::string::npos)
@@ -345,7 +335,6 @@ TEST(Z2Cloners, the_checker_wants_pads_turned_in_quarter_turns_and_every_cloner_
                          "a clonee is linked from exactly one cloner; this one from 0",
                          "a cloner faces play at rotation 0, 90, 180 or 270; this one is at 315",
                      }));
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <set>
 
 #include "ball/ball_present.h"
 #include "core/clone.h"
@@ -11,7 +8,7 @@
 #include "elements/portal.h"
 #include "elements/walls.h"
 #include "elements_z1_fixture.h"
-#include "tools/check_levels.h"
+#include "fixture_check.h"
 
 namespace wp {
 namespace {
@@ -124,18 +121,55 @@ TEST(Z2Portals, a_clone_uses_the_same_pairs_and_cuts_only_its_own_trail) {
     EXPECT_EQ(h.g->count<Goo>(), 4);
 }
 
+TEST(Z2Portals, pairs_are_green_or_lime_and_after_hole62_night_green_over_the_scenery) {
+    struct Case {
+        const char* room;
+        Rgba normal, reverse;
+        bool overScenery;
+    };
+    const Case cases[] = {
+        {"Hole15", 0xFF00DB67u, 0xFFB4F600u, false},
+        {"Hole62", 0xFF00DB67u, 0xFFB4F600u, false},
+        {"Hole67", 0xFF90D105u, 0xFF90D105u, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.room);
+        Z1Room h("z2_portals.tmj", k.room);
+        EXPECT_EQ(portalColour(*h.g, false), k.normal);
+        EXPECT_EQ(portalColour(*h.g, true), k.reverse);
+        EXPECT_EQ(h.g->first<Portal>()->depth < 0, k.overScenery);
+    }
+}
+
+TEST(Z2Portals, the_strip_ripples_behind_its_point_along_its_whole_length) {
+    Z1Room h("z2_portals.tmj", "Hole15", {}, true);
+    h.frame();
+    Portal* a = all<Portal>(*h.g)[0];
+    const Image& img = h.g->worldImage();
+    const Rgba green = 0xFF00DB67u;
+    auto left = [&](int row) {  // the strip's first green column on a room row, -1 for none
+        int py = int(row - h.g->view.y);
+        for (int px = int(a->x - 10 - h.g->view.x); px <= int(a->x + 10 - h.g->view.x); ++px)
+            if (img.at(px, py) == green) return px + int(h.g->view.x);
+        return -1;
+    };
+    std::set<int> edges;
+    for (int row = int(a->y) - 12; row < int(a->y) + 12; ++row) {
+        int l = left(row);
+        ASSERT_GE(l, a->x - 6) << row;
+        ASSERT_LE(l, a->x - 4) << row;
+        edges.insert(l);
+    }
+    EXPECT_GT(edges.size(), 1u) << "it ripples";
+    EXPECT_EQ(left(int(a->y) - 13), -1);
+    EXPECT_EQ(left(int(a->y) + 12), -1);
+}
+
 TEST(Z2Portals, the_checker_wants_pairs_that_link_back_and_agree_and_a_rotation_that_fits_the_face) {
-    std::ifstream in(test::z1Map("z2_portals.tmj"));
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json map = nlohmann::json::parse(text.str());
-    nlohmann::json& objects = map["layers"][1]["objects"];
-    objects[0]["rotation"] = 270;              // the first upright portal laid level
-    objects[3]["properties"][2]["value"] = 0;  // the reverse pair's second half is normal
-    std::filesystem::path dir = test::freshDataDir("portals");
-    std::filesystem::create_directories(dir / "own");
-    std::ofstream(dir / "Hole15.tmj") << map.dump(1);
-    LevelsReport rep = checkCourse(dir.string(), (dir / "own").string(), registeredKind, {});
+    LevelsReport rep = test::checkFixtureAs("z2_portals.tmj", "Hole15", [](nlohmann::json& objects) {
+        objects[0]["rotation"] = 270;              // the first upright portal laid level
+        objects[3]["properties"][2]["value"] = 0;  // the reverse pair's second half is normal
+    });
     std::vector<std::string> about;
     for (const levels::MapProblem& p : rep.errors)
         if (p.problem.find("portal") != std::string::npos || p.problem.find("reverse") != std::string::npos)
