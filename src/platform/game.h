@@ -8,6 +8,7 @@
 
 #include "platform/draw/compose.h"
 #include "platform/draw/sprite_name.h"
+#include "platform/draw/surface.h"
 #include "platform/ini.h"
 #include "platform/input.h"
 #include "platform/instance.h"
@@ -208,6 +209,11 @@ public:
     const Sprite& sprite(const SpriteName& name);
     Cues& cues() { return *cues_; }
     Canvas& canvas();      // the current drawing target: world during draw, GUI during drawGui
+    // Runs `draw` with `target` as the current drawing target (an off-screen surface's canvas), so
+    // what it calls draws there through canvas(); the target before is restored afterwards.
+    void drawInto(Canvas& target, const std::function<void()>& draw);
+    // Off-screen surfaces of the instances that keep one; the platform may lose them all.
+    SurfaceStore surfaces;
     const Image& worldImage() const { return world_; }
     const Image& guiImage() const { return gui_; }
     // The image the window shows this frame.

@@ -59,6 +59,13 @@ const Sprite& Game::sprite(const SpriteName& name) { return sprites_->get(name);
 Mixer& Game::sound() { return *mixer_; }
 Canvas& Game::canvas() { return *current_; }
 
+void Game::drawInto(Canvas& target, const std::function<void()>& draw) {
+    Canvas* before = current_;
+    current_ = &target;
+    draw();
+    current_ = before;
+}
+
 void Game::updateMouse() {
     Rect r = pictureRect();
     double fx = r.w > 0 ? (input_.mx - r.x) / r.w : 0;
