@@ -104,7 +104,7 @@ void capture(Ball& b) {
         }
     }
     if (rules.earthquakeOnCapture)
-        if (PyramidState* pyr = game.first<PyramidState>()) pyr->earthquake();
+        if (PyramidState* pyr = game.first<PyramidState>()) pyr->startEarthquake();
     if (unlockAfterCapture(globals(game), room))
         for (auto [n, frames] : {std::pair{2, 3}, {3, 4}, {4, 5}, {5, 6}, {10, 9}})
             startAchievementTimer(game, n, frames);

@@ -22,7 +22,7 @@ struct PyramidState : Instance {
 
     virtual bool lifted() const = 0;     // off the ground: the hole is dark
     virtual bool isCleared() const = 0;  // down again after the hole was finished
-    virtual void earthquake() = 0;       // the ball has dropped into the cup on its top
+    virtual void startEarthquake() = 0;  // the ball has dropped into the cup on its top
 };
 
 // The achievements reporter, built above the game's core: play starts its timers, each of which

@@ -48,6 +48,7 @@ std::map<std::string, HoleRules> table() {
     for (int r = roomByName("Hole62") + 1; zoneOf(r) == 4; ++r) t[roomName(r)].flag = FlagLook::DarkLitNear;
     for (int r = roomByName("Hole62") + 1; zoneOf(r) == 4; ++r) t[roomName(r)].nightPortals = true;
     t["Hole63"].flag = FlagLook::DarkNear;
+    t["Hole63"].lanternHole = true;
 
     HoleRules& h72 = t["Hole72"];
     h72.cupInOpening = true;
@@ -61,6 +62,7 @@ std::map<std::string, HoleRules> table() {
     h72.darkOpeningRed = true;
     h72.hasPyramidTopLight = true;
     h72.pyramidTopLight = {90, -1e9, 110, 50, true};
+    h72.finalLanding = true;
     return t;
 }
 

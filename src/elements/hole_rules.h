@@ -72,6 +72,13 @@ struct HoleRules {
     bool sinkToTee = false;   // a ball lost in the water starts again from the tee with no strokes
     bool riverSides = false;  // a ball carried off either side of the playfield is lost
     bool floodOverlay = false;  // the rain's picture lies over the hole, following the water
+    // The first dark hole: its ball's and clones' lights reach 10 further, its cup has no dark
+    // look, the ball's light opens the whole dark layer once it is sunk, and its floor has a day
+    // and a night picture.
+    bool lanternHole = false;
+    // The last hole: the ball's light goes out once it is sunk (and over the pyramid top), and the
+    // pyramid's landing ends the course: 240 frames, with `victory`.
+    bool finalLanding = false;
 };
 
 const HoleRules& holeRules(int room);

@@ -128,6 +128,7 @@ TEST(Music, the_pyramid_night_swaps_song4_for_its_dark_layer) {
     auto g = test::makeGame(room("Hole71"));
     Mixer& m = g->sound();
     Instance* pyr = g->create(test::kindOrStandIn("pyramid", {{"grounded", 1}}), 100, 100);
+    pyr->timers.fill(-1);  // no lift-off of its own: it stands or hangs as the test sets it
     test::Driver d(*g);
     d.frames(70);
     EXPECT_NEAR(m.gain("song4"), 0.3, 1e-9);

@@ -137,7 +137,7 @@ struct TestPyramid : PyramidState {
     double grounded = 1, cleared = 0, earthquakes = 0;
     bool lifted() const override { return grounded == 0; }
     bool isCleared() const override { return cleared == 1; }
-    void earthquake() override { earthquakes += 1; }
+    void startEarthquake() override { earthquakes += 1; }
     void fields(FieldVisitor& v) override {
         Instance::fields(v);
         v.field("grounded", grounded);

@@ -129,6 +129,7 @@ TEST(HudResultWord, a_lifted_pyramid_hides_the_word_and_a_grounded_one_raises_it
                }});
     ASSERT_NE(pyramid, nullptr);
     setField(*pyramid, "grounded", 0);
+    setField(*pyramid, "y", -267);  // hanging high: falling after the sinking, still lifted
     h.ball()->in = 1;
     h.strokes() = h.c->par();
     h.frame();

@@ -165,7 +165,10 @@ TEST(HudRetryPanel, title_button_and_icon_in_their_colours) {
                 pyramid = g.create(test::kindOrStandIn("pyramid", {{"grounded", 0}}), 100, 20);
             };
         HudRoom h(s);
-        if (pyramid) setField(*pyramid, "grounded", k.pyramid);
+        if (pyramid) {
+            setField(*pyramid, "grounded", k.pyramid);
+            pyramid->timers.fill(-1);  // no lift-off of its own: it stands or hangs as set
+        }
         outOfStrokes(h);
         Rgba face = pyramid ? h.c->dwhite : h.c->white;
         EXPECT_EQ(worldAt(h, 260, 100), face & 0xFFFFFFu);
