@@ -56,6 +56,16 @@ void checkElementPieces(const levels::LevelMap& map, std::vector<levels::MapProb
                          std::to_string(moles.size())});
         }
     }
+    // The dark layer shows while the hole's pyramid hangs lifted: without one it would never show.
+    const KindInfo* darkness = KindRegistry::get().find("darkness");
+    const KindInfo* pyramid = KindRegistry::get().find("pyramid");
+    if (darkness && pyramid) {
+        bool hasPyramid = false;
+        for (const MapObject& o : map.objects) hasPyramid = hasPyramid || kindOf(o) == pyramid;
+        for (const MapObject& o : map.objects)
+            if (kindOf(o) == darkness && !hasPyramid)
+                errors.push_back({map.file, o.id, "a darkness layer needs a pyramid in its hole: it shows while the pyramid is lifted"});
+    }
     if (!mole) return;
     for (const MapObject& o : map.objects)
         if (kindOf(o) == mole && !handled.count(o.id))
