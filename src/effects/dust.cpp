@@ -29,6 +29,8 @@ void Dust::draw() {
     if (size < 0) g->destroy(this);
 }
 
+void Dust::drawDarkLook(Rgba colour) { g->canvas().fillCircle(x, y, size, colour); }
+
 void Dust::fields(FieldVisitor& v) {
     Instance::fields(v);
     v.field("size", size);

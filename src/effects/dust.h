@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/draw/image.h"
 #include "platform/instance.h"
 
 namespace wp {
@@ -18,6 +19,8 @@ struct Dust : Instance {
     void create() override;
     void draw() override;
     void fields(FieldVisitor& v) override;
+    // On a dark layer: the same disc in `colour`.
+    void drawDarkLook(Rgba colour);
 };
 
 // A puff at (x, y), its position jittered by its own creation.

@@ -186,15 +186,20 @@ void RouteCart::draw() {
         turn += kSteer * angleTowards(turn, toward);
     }
     if (sprite) {
-        Canvas& c = game.canvas();
-        double lift = 1 + fm::sin(a / 3) * 0.15;
         double angle = std::round(turn) + fm::sin(a) * 4;
-        c.drawSilhouette(*sprite, kShadowSlice, x + 2, y + 3 + 2, scale_x, 1, angle,
-                         groundShadow(pieceZone(game)));
-        for (int i = 0; i < kBigcartSlices; ++i)
-            c.drawSprite(*sprite, i, x, y + 3 - i * lift, scale_x, 1, angle);
+        game.canvas().drawSilhouette(*sprite, kShadowSlice, x + 2, y + 3 + 2, scale_x, 1, angle,
+                                     groundShadow(pieceZone(game)));
+        drawSlices();
     }
     if (ball && (ball->hspd != 0 || ball->vspd != 0)) go = 1;
+}
+
+void RouteCart::drawSlices() {
+    if (!sprite) return;
+    Canvas& c = g->canvas();
+    double lift = 1 + fm::sin(a / 3) * 0.15;
+    double angle = std::round(turn) + fm::sin(a) * 4;
+    for (int i = 0; i < kBigcartSlices; ++i) c.drawSprite(*sprite, i, x, y + 3 - i * lift, scale_x, 1, angle);
 }
 
 void RouteCart::fields(FieldVisitor& v) {

@@ -23,6 +23,8 @@ struct RouteCart : Piece {
     void step() override;
     void draw() override;
     void fields(FieldVisitor& v) override;
+    // The stack of slices, wobbling with its phase.
+    void drawSlices();
 
     // Sets off along the route (from the map, or taken over by a replacement), still at speed 0.
     void startRoute();
@@ -56,6 +58,8 @@ struct Bigcart : RouteCart {
 struct Bigcart2 : RouteCart {
     WP_KIND(Bigcart2, "bigcart2", Piece)
     RestartOrder restartOrder() const override { return RestartOrder::Bigcarts2; }
+    // On the dark layer: its stack of slices, as it draws itself.
+    void drawDarkLook() { drawSlices(); }
 
   protected:
     const SpriteName& spriteName() const override { return "spr_bigcart2d"_sprite; }

@@ -66,6 +66,20 @@ void Gate2::draw() {
     incr = std::clamp(incr + (open == 1 ? kSinkPerFrame : -kSinkPerFrame), 0.0, double(kGateHeight));
 }
 
+void Gate2::drawDarkStrip() {
+    constexpr Rgba kStrip = 0xFFD05817u;
+    int h = int(5 - incr * 5 / kGateHeight);
+    drawPartFlat(g->canvas(), g->sprite("spr_gate3"_sprite), frame, 0, 0, kPlateGateWidth, h,
+                 xstart - kPlateGateLeft, ystart - 4, kStrip);
+}
+
+void Gate2::drawDarkLook() {
+    int h = kGateHeight - int(incr);
+    if (h > 0)
+        g->canvas().drawSpritePart(g->sprite("spr_gate4"_sprite), frame, 0, 0, kPlateGateWidth, h,
+                                   xstart - kPlateGateLeft, ystart - kGateTop + incr);
+}
+
 void Gate2::fields(FieldVisitor& v) {
     Walls::fields(v);
     v.field("open", open);

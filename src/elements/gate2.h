@@ -33,6 +33,10 @@ struct Gate2 : Walls {
 
     // The plate it follows (none when the hole has none).
     Plate* heldBy() const;
+    // On the dark layer: the glowing strip at its foot, shrinking as its picture sinks, and then,
+    // over the pieces on the floor, the bar itself.
+    void drawDarkStrip();
+    void drawDarkLook();
 };
 
 // The plate gate bar: width of its picture and how far its left end lies left of its position.

@@ -5,6 +5,7 @@
 
 #include "core/ball.h"
 #include "core/course.h"
+#include "elements/darkness.h"
 #include "elements/hole_rules.h"
 #include "elements/shadow.h"
 #include "platform/draw/canvas.h"
@@ -79,7 +80,7 @@ void Hole::draw() {
     if (look != FlagLook::None) {
         int zone = zoneOf(game.room());
         c.drawSprite(game.sprite("spr_cup"_sprite), zone > 0 ? zone - 1 : 0, x, y);
-        double a = 0;  // the flicker of the hole's darkness
+        double a = darknessFlicker(game);
         const Sprite& dim = game.sprite("spr_wavingflag00"_sprite);
         if (look == FlagLook::Day) {
             if (sprite) drawFlag(c, *sprite, fii, x, y);
@@ -92,6 +93,11 @@ void Hole::draw() {
     }
     fii += 0.15;
     if (fii > 5) fii = 0;
+}
+
+void Hole::drawDarkLook() {
+    constexpr int kFramesPerHole = 5, kFirstRoom = 56;
+    g->canvas().drawSprite(g->sprite("spr_c4s2"_sprite), fii + kFramesPerHole * (g->room() - kFirstRoom), x, y);
 }
 
 void Hole::fields(FieldVisitor& v) {

@@ -15,6 +15,8 @@ struct Hole : Instance {
     void create() override;
     void draw() override;
     void fields(FieldVisitor& v) override;
+    // On the dark layer: the flag in the dark (`spr_c4s2`, the hole's own five frames).
+    void drawDarkLook();
 };
 
 // The zone's flag sprite by daylight.

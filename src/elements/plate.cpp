@@ -53,6 +53,11 @@ void Plate::draw() {
     for (int k = 0; lamp && k < lit; ++k) game.canvas().drawSprite(*lamp, 0, x + kLampAt[k][0], y + kLampAt[k][1] - up);
 }
 
+void Plate::drawDarkLook() {
+    bool down = pressed == 1 || cloned == 1 || cloneheld == 1;
+    g->canvas().drawSprite(g->sprite("spr_platedarkness"_sprite), down ? 1 : 0, x, y);
+}
+
 void Plate::holeRestart() {
     pressed = 0;
     timer = -1;

@@ -29,6 +29,8 @@ struct Plate : Piece {
     void cartStrike() override { holeRestart(); }
 
     bool holdsGates() const { return timer >= 0; }
+    // On the dark layer: `spr_platedarkness`, pressed in while pressed, cloned or clone-held.
+    void drawDarkLook();
     // Lamps lit round the rim, 0 to 8.
     int lampsLit() const;
 };

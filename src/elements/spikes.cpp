@@ -1,5 +1,8 @@
 #include "elements/spikes.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/course.h"
 #include "core/path_probes.h"
 #include "elements/floor_depth.h"
@@ -34,6 +37,28 @@ void Spikes::draw() {
         art_.draw(*this, *sprite, int(frame), {.capTop = 1, .capBottom = 1});
     else
         Instance::draw();
+}
+
+void Spikes::drawDarkLook(Rgba colour) {
+    Canvas& c = g->canvas();
+    if (!shape) {
+        if (sprite) c.drawSilhouette(*sprite, frame, x, y, scale_x, scale_y, rotation, colour);
+        return;
+    }
+    if (!dark_) {
+        PlacedMask pm = placedMask();
+        PlacedMask::Box b = bbox();
+        int x0 = int(std::floor(b.left)), y0 = int(std::floor(b.top));
+        int w = std::max(0, int(std::ceil(b.right)) - x0), h = std::max(0, int(std::ceil(b.bottom)) - y0);
+        auto img = std::make_shared<Image>(w, h);
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i)
+                if (pm.containsPoint(x0 + i + 0.5, y0 + j + 0.5)) img->at(i, j) = kWhite;
+        dark_ = img;
+        darkX_ = x0;
+        darkY_ = y0;
+    }
+    c.drawImage(*dark_, darkX_, darkY_, 1, 1, 0, colour);
 }
 
 bool spikesOnPath(const Instance& mover, const PathProbes& p) {

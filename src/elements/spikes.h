@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "core/piece.h"
 #include "elements/area_art.h"
 
@@ -16,9 +18,15 @@ struct Spikes : Piece {
 
     void create() override;
     void draw() override;
+    // On a dark layer: the bed's shape in one flat colour.
+    void drawDarkLook(Rgba colour);
 
   private:
     AreaArt art_;
+    // A bed's shape in white, from its box's top left corner (`darkX`, `darkY`), made once: spikes
+    // do not move.
+    std::shared_ptr<const Image> dark_;
+    double darkX_ = 0, darkY_ = 0;
 };
 
 // The mover's path this frame reaches spikes before any wall: it is lost.

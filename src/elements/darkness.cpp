@@ -1,0 +1,197 @@
+#include "elements/darkness.h"
+
+#include <optional>
+#include <string>
+
+#include "core/ball.h"
+#include "core/controller.h"
+#include "core/course.h"
+#include "core/play_state.h"
+#include "effects/dust.h"
+#include "elements/bigcart.h"
+#include "elements/cover.h"
+#include "elements/gate2.h"
+#include "elements/hole.h"
+#include "elements/hole_rules.h"
+#include "elements/plate.h"
+#include "elements/spikes.h"
+#include "platform/draw/canvas.h"
+#include "platform/fields.h"
+#include "platform/fmath.h"
+#include "platform/game.h"
+#include "platform/levels/room_builder.h"
+#include "platform/sprite_generators.h"
+
+namespace wp {
+
+WP_REGISTER_KIND(Darkness);
+
+namespace {
+
+constexpr int kSize = 200;
+constexpr double kDepth = -50000;  // over the course and all on it; the aim and the rings over it
+constexpr double kLanternExtra = 10;
+constexpr double kOpeningPerFrame = 3;
+constexpr int kDarkHoles = 10;
+
+constexpr Rgba kNight = 0xFF17050Du;
+constexpr Rgba kWallFace = 0xFF2E0A11u, kWallEdge = 0xFF4A1519u;
+
+bool isWallArea(const levels::MapObject& o) {
+    return o.isArea() && (o.kind == "walls" || o.layer.rfind("walls", 0) == 0);
+}
+
+}  // namespace
+
+Image darknessPicture(const levels::LevelMap& map) {
+    Image img(kSize, kSize, kNight);
+    std::vector<PlacedMask> walls;
+    std::vector<std::shared_ptr<const MaskBits>> keep;
+    for (const levels::MapObject& o : map.objects) {
+        if (!isWallArea(o)) continue;
+        levels::PlacedShape s{&o, o.mask()};
+        if (!s.mask) continue;
+        keep.push_back(s.mask);
+        walls.push_back(s.placed());
+    }
+    auto wall = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= kSize || y >= kSize) return false;
+        for (const PlacedMask& w : walls)
+            if (w.containsPoint(x + 0.5, y + 0.5)) return true;
+        return false;
+    };
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            if (!wall(x, y)) continue;
+            // The wall's top face, a shade above the night, and its rim a little brighter.
+            bool rim = !wall(x - 1, y) || !wall(x + 1, y) || !wall(x, y - 1) || !wall(x, y + 1);
+            img.at(x, y) = rim ? kWallEdge : kWallFace;
+        }
+    return img;
+}
+
+// One frame per dark hole, from the game's own maps; a hole without a map yet is all night.
+WP_SPRITE_GENERATOR(spr_darkness) {
+    Sprite s;
+    int first = roomByName("Hole63");
+    for (int i = 0; i < kDarkHoles; ++i) {
+        std::optional<levels::LevelMap> map;
+        try {
+            map = levels::roomMap("", roomName(first + i));
+        } catch (const levels::MapError&) {
+            // A broken map stops its room when it is built; its picture stays all night.
+        }
+        s.frames.push_back(map ? darknessPicture(*map) : Image(kSize, kSize, kNight));
+    }
+    return s;
+}
+
+double darknessFlicker(const Game& g) {
+    const Darkness* d = g.first<Darkness>();
+    return d ? d->a : 0;
+}
+
+void Darkness::create() {
+    sprite = &g->sprite("spr_darkness"_sprite);
+    frame_speed = 0;
+    depth = kDepth;
+}
+
+void Darkness::roomStart() {
+    own_.reset();
+    Game& game = *g;
+    if (!game.options().pixels || game.options().levelsDir.empty()) return;
+    if (levels::findMapFile(game.options().levelsDir, game.roomName(), "").empty()) return;
+    if (std::optional<levels::LevelMap> map = levels::roomMap(game.options().levelsDir, game.roomName()))
+        own_ = std::make_shared<Image>(darknessPicture(*map));
+}
+
+void Darkness::roomEnd() {
+    g->surfaces.free(int(surf));
+    surf = 0;
+}
+
+double Darkness::lightRadius(double extra) const { return extra + 20 + 3 * fm::sin(a); }
+
+void Darkness::draw() {
+    Game& game = *g;
+    if (surf == 0 || !game.surfaces.exists(int(surf))) {
+        int side = game.options().pixels ? kSize : 0;
+        surf = game.surfaces.create(side, side);
+    }
+    Image& layer = game.surfaces.image(int(surf));
+    Canvas c(layer);
+    c.clear(0);
+    if (own_)
+        c.drawImage(*own_, 0, 0);
+    else if (sprite)
+        c.drawSprite(*sprite, frame, 0, 0);
+    a += 0.1;
+    game.drawInto(c, [&] {
+        drawDarkLooks();
+        cutLights();
+    });
+    const PyramidState* pyramid = pyramidOf(game);
+    if (pyramid && pyramid->lifted()) game.canvas().drawImage(layer, 0, 0);
+}
+
+void Darkness::drawDarkLooks() {
+    Game& game = *g;
+    const Controller* ctl = controllerOf(game);
+    Rgba dwhite = ctl ? ctl->dwhite : nightPalette().white;
+    game.each<Gate2>([](Gate2* gate) { gate->drawDarkStrip(); });
+    // (pattern gates: their strip)
+    if (!holeRules(game).lanternHole) game.each<Hole>([](Hole* cup) { cup->drawDarkLook(); });
+    // (slided)
+    // (pattern plates: their dark look, and each one's timer held at 270 while pressed or cloned, else 0)
+    game.each<Plate>([](Plate* p) { p->drawDarkLook(); });
+    game.each<Gate2>([](Gate2* gate) { gate->drawDarkLook(); });
+    // (pattern gates)
+    // (cloners)
+    // (clone exits)
+    // (switches that are off)
+    game.each<Cover>([&](Cover* cv) { cv->drawDarkLook(dwhite); });
+    game.each<Bigcart2>([](Bigcart2* cart) { cart->drawDarkLook(); });
+    game.each<Dust>([&](Dust* d) { d->drawDarkLook(dwhite); });
+    game.each<Spikes>([&](Spikes* s) { s->drawDarkLook(dwhite); });
+}
+
+void Darkness::cutLights() {
+    Game& game = *g;
+    Canvas& c = game.canvas();
+    const HoleRules& rules = holeRules(game);
+    c.setBlend(Blend::Subtract);
+    auto light = [&](double px, double py, double radius) { c.fillCircle(px - 1, py, radius, kWhite); };
+    double extra = 0;
+    if (const Ball* b = game.first<Ball>()) {
+        bool sunk = b->in == 1;
+        if (rules.lanternHole) {
+            darkspd = sunk ? darkspd + kOpeningPerFrame : 0;
+            extra = sunk ? darkspd : kLanternExtra;
+        }
+        bool out = rules.finalLanding &&
+                   (sunk || (rules.hasPyramidTopLight && rules.pyramidTopLight.contains(b->x, b->y)));
+        if (!out) {
+            light(b->x, b->y, lightRadius(extra));
+            if (!game.cues().isPlaying("pyramidlight"_cue)) game.cues().play("pyramidlight"_cue, false, 10);
+        }
+    }
+    // (clones: each one's light, 10 wider in the lantern hole, where it leaves the extra at 10)
+    // (cloners and clone exits that have not expired)
+    game.each<Plate>([&](Plate* p) {
+        if (p->cloned == 0) light(p->x, p->y, lightRadius(extra));
+    });
+    // (pattern plates: lit while their handler is ready; a pressed one, while it is not, by a
+    // steadier disc of extra + 20 + 0.2·sin(a))
+    // (portals)
+    c.setBlend(Blend::Normal);
+}
+
+void Darkness::fields(FieldVisitor& v) {
+    Instance::fields(v);
+    v.field("surf", surf);
+    v.field("a", a);
+    v.field("darkspd", darkspd);
+}
+
+}  // namespace wp
