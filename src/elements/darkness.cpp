@@ -121,11 +121,15 @@ void Darkness::draw() {
     }
     Image& layer = game.surfaces.image(int(surf));
     Canvas c(layer);
-    c.clear(0);
-    if (own_)
-        c.drawImage(*own_, 0, 0);
-    else if (sprite)
-        c.drawSprite(*sprite, frame, 0, 0);
+    // Cleared and the picture drawn at the origin: over a clear surface that is the picture's
+    // pixels as they are, so they are copied when it covers the surface exactly.
+    const Image* picture = own_ ? own_.get() : sprite ? &sprite->frame(frame) : nullptr;
+    if (picture && picture->w == layer.w && picture->h == layer.h) {
+        layer.px = picture->px;
+    } else {
+        c.clear(0);
+        if (picture) c.drawImage(*picture, 0, 0);
+    }
     a += 0.1;
     game.drawInto(c, [&] {
         drawDarkLooks();
