@@ -60,7 +60,7 @@ struct DarkRoom : Z1Room {
     }
 };
 
-TEST(Z4Dark, the_course_is_seen_without_the_layer_until_the_lift_off_frame_and_a_lost_surface_is_made_again) {
+TEST(Z4Dark, the_layer_shows_from_the_lift_off_frame_or_at_once_after_a_pause_restart_and_a_lost_surface_is_made_again) {
     DarkRoom h("Hole65");
     ASSERT_NE(h.dark, nullptr);
     constexpr double kX = 175, kY = 125;  // open floor far from every light
@@ -76,6 +76,14 @@ TEST(Z4Dark, the_course_is_seen_without_the_layer_until_the_lift_off_frame_and_a
     h.g->surfaces.loseAll();
     h.frame();
     EXPECT_TRUE(h.g->surfaces.exists(int(h.dark->surf)));
+    EXPECT_EQ(h.worldAt(kX, kY), kNight);
+
+    // Reloaded by the pause menu's restart, the hole is dark from its first frame.
+    h.c->restart = 1;
+    h.g->restartRoom();
+    h.frame();
+    h.c->vx = 1;  // the camera settled on the hole, not sliding in
+    h.frame();
     EXPECT_EQ(h.worldAt(kX, kY), kNight);
 }
 
