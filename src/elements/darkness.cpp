@@ -95,6 +95,12 @@ void Darkness::create() {
     sprite = &g->sprite("spr_darkness"_sprite);
     frame_speed = 0;
     depth = kDepth;
+    makeSurface();
+}
+
+void Darkness::makeSurface() {
+    int side = g->options().pixels ? kSize : 0;
+    surf = g->surfaces.create(side, side);
 }
 
 void Darkness::roomStart() {
@@ -115,10 +121,7 @@ double Darkness::lightRadius(double extra) const { return extra + 20 + 3 * fm::s
 
 void Darkness::draw() {
     Game& game = *g;
-    if (surf == 0 || !game.surfaces.exists(int(surf))) {
-        int side = game.options().pixels ? kSize : 0;
-        surf = game.surfaces.create(side, side);
-    }
+    if (!game.surfaces.exists(int(surf))) makeSurface();
     Image& layer = game.surfaces.image(int(surf));
     Canvas c(layer);
     // Cleared and the picture drawn at the origin: over a clear surface that is the picture's

@@ -33,6 +33,7 @@ struct Darkness : Instance {
     double lightRadius(double extra) const;
 
 private:
+    void makeSurface();
     void drawDarkLooks();
     void cutLights();
     // A map tried from another levels folder gets its own picture instead of the shipped frame.
