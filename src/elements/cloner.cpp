@@ -187,6 +187,15 @@ void ClonePad::draw() {
     }
 }
 
+void ClonePad::drawDarkLook() {
+    Game& game = *g;
+    Canvas& c = game.canvas();
+    if (expired == 1) c.drawSprite(game.sprite("spr_plainclonerd"_sprite), ii, x, y, 1, 1, rotation);
+    double fx = x + kFace * fm::cos(faceDir() * kDeg), fy = y - kFace * fm::sin(faceDir() * kDeg);
+    const Sprite& flash = game.sprite(entrance() ? "spr_clonerflashd2"_sprite : "spr_clonerflashd"_sprite);
+    c.drawSprite(flash, 0, std::round(fx), std::round(fy), 1, h, rotation);
+}
+
 void ClonePad::fields(FieldVisitor& v) {
     Walls::fields(v);
     v.field("expired", expired);

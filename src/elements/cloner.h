@@ -41,6 +41,8 @@ struct ClonePad : Walls {
     void bounceSparks(const Instance& ball);
     // A spray of sparks along the face: the exit's burst or the idle breath.
     void faceSparks(double lo, double hi, bool inflow);
+    // On the dark layer: a spent pad's frame, and its face's light as it fades.
+    void drawDarkLook();
 
   protected:
     virtual bool entrance() const = 0;

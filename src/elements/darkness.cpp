@@ -4,11 +4,13 @@
 #include <string>
 
 #include "core/ball.h"
+#include "core/clone.h"
 #include "core/controller.h"
 #include "core/course.h"
 #include "core/play_state.h"
 #include "effects/dust.h"
 #include "elements/bigcart.h"
+#include "elements/cloner.h"
 #include "elements/cover.h"
 #include "elements/gate2.h"
 #include "elements/hole.h"
@@ -154,8 +156,8 @@ void Darkness::drawDarkLooks() {
     game.each<Plate>([](Plate* p) { p->drawDarkLook(); });
     game.each<Gate2>([](Gate2* gate) { gate->drawDarkLook(); });
     // (pattern gates)
-    // (cloners)
-    // (clone exits)
+    game.each<Cloner>([](Cloner* pad) { pad->drawDarkLook(); });
+    game.each<Clonee>([](Clonee* pad) { pad->drawDarkLook(); });
     // (switches that are off)
     game.each<Cover>([&](Cover* cv) { cv->drawDarkLook(dwhite); });
     game.each<Bigcart2>([](Bigcart2* cart) { cart->drawDarkLook(); });
@@ -183,8 +185,13 @@ void Darkness::cutLights() {
             if (!game.cues().isPlaying("pyramidlight"_cue)) game.cues().play("pyramidlight"_cue, false, 10);
         }
     }
-    // (clones: each one's light, 10 wider in the lantern hole, where it leaves the extra at 10)
-    // (cloners and clone exits that have not expired)
+    game.each<Clone>([&](Clone* k) {
+        extra = rules.lanternHole ? kLanternExtra : 0;
+        light(k->x, k->y, lightRadius(extra));
+    });
+    game.each<ClonePad>([&](ClonePad* pad) {
+        if (pad->expired == 0) light(pad->x, pad->y, lightRadius(extra));
+    });
     game.each<Plate>([&](Plate* p) {
         if (p->cloned == 0) light(p->x, p->y, lightRadius(extra));
     });

@@ -4,8 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "core/clone.h"
 #include "effects/dust.h"
 #include "elements/bigcart.h"
+#include "elements/cloner.h"
 #include "elements/cover.h"
 #include "elements/darkness.h"
 #include "elements/gate2.h"
@@ -105,6 +107,35 @@ TEST(Z4Dark, lights_reach_20_flickering_by_3_and_10_further_in_the_first_dark_ho
         EXPECT_EQ(h.lit(100 - 1 + k.ballGap, 150), k.ballLit);
         // Plate A at (50, 150): 14 units off its centre, beside its own dark look.
         EXPECT_EQ(h.lit(50 - 1 - 14, 150), k.plateLit);
+    }
+}
+
+TEST(Z4Dark, a_clone_gives_light_10_wider_in_the_first_dark_hole_and_a_spent_cloner_none_but_keeps_its_dark_look) {
+    struct Case {
+        const char* room;
+        double cloneGap;  // how far right of the clone's light centre the layer is looked at
+        bool spent;
+        bool cloneLit, padLit;
+    };
+    for (Case k : {Case{"Hole65", 16, false, true, true}, Case{"Hole65", 24, true, false, false},
+                   Case{"Hole63", 24, false, true, true}}) {
+        SCOPED_TRACE(std::string(k.room) + " gap " + std::to_string(k.cloneGap) + (k.spent ? " spent" : ""));
+        Cloner* pad = nullptr;
+        Clone* clone = nullptr;
+        // The pad in the left hedge, facing down; the clone in open floor below it.
+        DarkRoom h(k.room, [&](Game& g) {
+            pad = g.create<Cloner>(30, 100);
+            clone = g.create<Clone>(40, 170);
+        });
+        h.lift();
+        h.put(150, 130);
+        h.g->each<Plate>([](Plate* p) { p->cloned = 1; });  // no plate lights in the way
+        pad->expired = k.spent ? 1 : 0;
+        h.frame();
+        EXPECT_EQ(h.lit(clone->x - 1 + k.cloneGap, clone->y), k.cloneLit);
+        EXPECT_EQ(h.lit(29, 114), k.padLit) << "14 below the pad's centre, clear of its picture";
+        const Sprite& spent = h.g->sprite("spr_plainclonerd"_sprite);
+        EXPECT_EQ(h.layerAt(30, 100) == spent.frame(0).at(10, 5), k.spent) << "a spent pad's dark look";
     }
 }
 
