@@ -131,7 +131,7 @@ void Darkness::draw() {
     const Image* picture = own_ ? own_.get() : sprite ? &sprite->frame(frame) : nullptr;
     if (picture && picture->w == layer.w && picture->h == layer.h) {
         layer.px = picture->px;
-    } else {
+    } else if (layer.w > 0) {
         c.clear(0);
         if (picture) c.drawImage(*picture, 0, 0);
     }
