@@ -16,6 +16,7 @@
 #include "elements/hole.h"
 #include "elements/hole_rules.h"
 #include "elements/plate.h"
+#include "elements/portal.h"
 #include "elements/spikes.h"
 #include "platform/draw/canvas.h"
 #include "platform/fields.h"
@@ -197,7 +198,7 @@ void Darkness::cutLights() {
     });
     // (pattern plates: lit while their handler is ready; a pressed one, while it is not, by a
     // steadier disc of extra + 20 + 0.2·sin(a))
-    // (portals)
+    game.each<Portal>([&](Portal* portal) { light(portal->x, portal->y, lightRadius(extra)); });
     c.setBlend(Blend::Normal);
 }
 

@@ -12,6 +12,7 @@
 #include "elements/darkness.h"
 #include "elements/gate2.h"
 #include "elements/plate.h"
+#include "elements/portal.h"
 #include "elements/pyramid.h"
 #include "elements_z1_fixture.h"
 #include "platform/levels/level_map.h"
@@ -110,7 +111,7 @@ TEST(Z4Dark, lights_reach_20_flickering_by_3_and_10_further_in_the_first_dark_ho
     }
 }
 
-TEST(Z4Dark, a_clone_gives_light_10_wider_in_the_first_dark_hole_and_a_spent_cloner_none_but_keeps_its_dark_look) {
+TEST(Z4Dark, a_clone_gives_light_10_wider_in_the_first_dark_hole_a_portal_lights_its_point_and_a_spent_cloner_none) {
     struct Case {
         const char* room;
         double cloneGap;  // how far right of the clone's light centre the layer is looked at
@@ -126,6 +127,7 @@ TEST(Z4Dark, a_clone_gives_light_10_wider_in_the_first_dark_hole_and_a_spent_clo
         DarkRoom h(k.room, [&](Game& g) {
             pad = g.create<Cloner>(30, 100);
             clone = g.create<Clone>(40, 170);
+            g.create<Portal>(120, 60);
         });
         h.lift();
         h.put(150, 130);
@@ -134,6 +136,7 @@ TEST(Z4Dark, a_clone_gives_light_10_wider_in_the_first_dark_hole_and_a_spent_clo
         h.frame();
         EXPECT_EQ(h.lit(clone->x - 1 + k.cloneGap, clone->y), k.cloneLit);
         EXPECT_EQ(h.lit(29, 114), k.padLit) << "14 below the pad's centre, clear of its picture";
+        EXPECT_TRUE(h.lit(120 - 1 + 14, 60)) << "the portal's light";
         const Sprite& spent = h.g->sprite("spr_plainclonerd"_sprite);
         EXPECT_EQ(h.layerAt(30, 100) == spent.frame(0).at(10, 5), k.spent) << "a spent pad's dark look";
     }
