@@ -286,5 +286,6 @@ def hole10():
     m.point("bigcart", 30, 150, route=("object", r))
     m.point("ball", 100, 182); m.point("hole", 100, 88)
     finish(m, "Hole10")
-for f in sys.argv[1:] or ["hole1"]:
-    globals()[f]()
+if __name__ == "__main__":
+    for f in sys.argv[1:] or ["hole1"]:
+        globals()[f]()

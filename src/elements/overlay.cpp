@@ -4,6 +4,7 @@
 #include "elements/hole_rules.h"
 #include "elements/watersurf.h"
 #include "elements/zone1_art.h"
+#include "elements/zone2_art.h"
 #include "platform/draw/canvas.h"
 #include "platform/game.h"
 #include "platform/levels/room_builder.h"
@@ -22,6 +23,7 @@ bool hasOverlay(int room) { return isHoleRoom(room) && room < roomByName("Hole37
 
 Image overlayFor(const levels::LevelMap& map, int room) {
     if (zoneOf(room) == 1) return zone1art::overlay(map);
+    if (zoneOf(room) == 2) return zone2art::overlay(map);
     return Image(200, 200, 0);
 }
 

@@ -21,4 +21,13 @@ struct Walls : Piece {
     virtual bool opens() const { return false; }
 };
 
+// The wall that carries a hole's whole wall picture: its first plain wall, in a hole drawn with
+// pixels. The search stops there, so a room of many walls costs each of them a step or two, not a
+// pass over all the others.
+bool isPictureWall(Walls& w);
+// Draws that picture (its room x = column − side, room y = row − margin) and, wherever the view
+// shows ground beyond the hole (slides between holes, the panels beside it), the tile `beyond`,
+// 200 units wide and as tall as the picture, repeated to either side.
+void drawRoomPicture(Walls& w, const Image& beyond, int side, int margin);
+
 }  // namespace wp

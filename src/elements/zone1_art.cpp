@@ -162,31 +162,13 @@ constexpr double kGreenDepth = 1000;  // under every floor piece
 
 void zone1art::layWalls(Walls& w) {
     Game& g = *w.g;
-    if (zoneOf(g.room()) != 1 || !isHoleRoom(g.room()) || !g.options().pixels) return;
-    if (&w.kindInfo() != &Walls::kind()) return;
-    // Only the first plain wall draws; the search stops there, so a room of many walls costs
-    // each of them a step or two, not a pass over all the others.
-    for (Instance* o : g.listOf(Walls::kind())) {
-        if (!o->alive() || &o->kindInfo() != &Walls::kind()) continue;
-        if (o != &w) return;
-        break;
-    }
+    if (zoneOf(g.room()) != 1 || !isPictureWall(w)) return;
     std::optional<levels::LevelMap> map = levels::roomMap(g.options().levelsDir, g.roomName());
     if (!map) return;
     w.picture = std::make_shared<Image>(zone1art::green(*map));
     w.depth = kGreenDepth;
 }
 
-void zone1art::drawWalls(Walls& w) {
-    if (!w.picture) return;
-    Game& g = *w.g;
-    // The rough wherever the view shows ground beyond the hole (slides between holes, the panels
-    // that stand beside it), then the hole's own picture over its place.
-    const Image& r = rough();
-    long first = long(std::floor(g.view.x / kW)), last = long(std::floor((g.view.x + g.view.w) / kW));
-    for (long k = first; k <= last; ++k)
-        if (k != 0) g.canvas().drawImage(r, double(k * kW), -kMargin);
-    g.canvas().drawImage(*w.picture, -kSide, -kMargin);
-}
+void zone1art::drawWalls(Walls& w) { drawRoomPicture(w, rough(), kSide, kMargin); }
 
 }  // namespace wp
