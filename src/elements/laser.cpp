@@ -1,5 +1,7 @@
 #include "elements/laser.h"
 
+#include <cmath>
+
 #include "core/ball.h"
 #include "core/path_probes.h"
 #include "effects/spark.h"
@@ -43,6 +45,8 @@ void Laser::create() {
 }
 
 bool Laser::lethal() const { return lmp > kLethal; }
+
+int Laser::cycleFrames() const { return int(std::lround(upto / kPhasePerFrame)) + 1; }
 
 void Laser::rearm() {
     y = ystart;

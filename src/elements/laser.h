@@ -37,6 +37,8 @@ struct Laser : Piece {
 
     double length() const { return scale_x; }
     bool lethal() const;
+    // Frames from one lighting of a cycling laser to the next.
+    int cycleFrames() const;
 };
 
 // A lethal beam on the mover's path this frame, if any.

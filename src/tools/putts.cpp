@@ -23,7 +23,9 @@
 #include "core/controller.h"
 #include "core/piece.h"
 #include "core/rooms.h"
+#include "elements/gate2.h"
 #include "elements/hole.h"
+#include "elements/plate.h"
 #include "elements/walls.h"
 #include "platform/draw/sprite_bank.h"
 #include "platform/fmath.h"
@@ -187,6 +189,8 @@ Outcome Session::finish(Outcome& out) {
         if (i->kindInfo().name == "key" && i->x >= 0) ++keys;
     out.mechanisms = pieces_ ? pieces_->hash(*game_) : 0;
     out.keysLeft = keys;
+    out.gatesHeld = 0;
+    game_->each<Gate2>([&](Gate2* g) { out.gatesHeld += g->heldBy() && g->heldBy()->holdsGates() ? 1 : 0; });
     return out;
 }
 

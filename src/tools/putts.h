@@ -57,6 +57,7 @@ struct Outcome {
     double approach = 1e9;       // how near the ball came to dropping
     std::uint64_t mechanisms = 0;  // the lasting state of the hole's pieces (see PieceState)
     int keysLeft = 0;
+    int gatesHeld = 0;           // plate gates a plate holds open as the ball comes to rest
     long press = 0;              // the frame the putt's press came in
     double ex = 0, ey = 0;       // where the drag ended, in window pixels
 };

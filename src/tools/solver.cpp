@@ -24,6 +24,8 @@
 #include "core/course.h"
 #include "core/rooms.h"
 #include "elements/hole.h"
+#include "elements/hole_rules.h"
+#include "elements/laser.h"
 #include "platform/game.h"
 #include "platform/headless/input_script.h"
 #include "platform/headless/options.h"
@@ -48,26 +50,42 @@ struct Node {
 
 putts::Setup setupOf(const SolveRequest& req) { return {req.room, req.seed, req.windowW, req.windowH, req.levelsDir}; }
 
-std::vector<Shot> coarseShots(bool traffic) {
+// The longest cycle of the hole's switching lasers in frames, 0 without any: there the moment of a
+// putt matters over a whole cycle, and to a few frames.
+int laserCycle(Game& g) {
+    int cycle = 0;
+    if (holeRules(g).sweepingLaser) return 0;
+    g.each<Laser>([&](Laser* l) { cycle = std::max(cycle, l->cycleFrames()); });
+    return cycle;
+}
+
+std::vector<Shot> coarseShots(bool traffic, int cycle) {
     std::vector<Shot> shots;
     const double lengths[] = {12, 22, 34, 48, 64, 82, 104};
     std::vector<int> waits = {0};
     if (traffic) waits = {0, 25, 50, 75, 100, 125};
+    for (int w = 150; w < cycle; w += 25) waits.push_back(w);
     for (int w : waits)
         for (double a = 0; a < 360; a += 7.5)
             for (double l : lengths) shots.push_back({w, a, l});
     return shots;
 }
 
-std::vector<Shot> aroundShot(const Shot& s, double angleStep, int angleSpan, double lengthStep, int lengthSpan) {
+std::vector<Shot> aroundShot(const Shot& s, double angleStep, int angleSpan, double lengthStep, int lengthSpan,
+                             int waitStep) {
     std::vector<Shot> shots;
-    for (int i = -angleSpan; i <= angleSpan; ++i)
-        for (int j = -lengthSpan; j <= lengthSpan; ++j) {
-            double l = s.length * (1 + j * lengthStep);
-            if (l < 4 || l > 104) continue;
-            double a = std::fmod(s.angle + i * angleStep + 360, 360);
-            shots.push_back({s.wait, a, l});
-        }
+    int waitSpan = waitStep > 0 ? 2 : 0;
+    for (int k = -waitSpan; k <= waitSpan; ++k) {
+        int w = s.wait + k * waitStep;
+        if (w < 0) continue;
+        for (int i = -angleSpan; i <= angleSpan; ++i)
+            for (int j = -lengthSpan; j <= lengthSpan; ++j) {
+                double l = s.length * (1 + j * lengthStep);
+                if (l < 4 || l > 104) continue;
+                double a = std::fmod(s.angle + i * angleStep + 360, 360);
+                shots.push_back({w, a, l});
+            }
+    }
     return shots;
 }
 
@@ -122,16 +140,21 @@ SolveResult solve(const SolveRequest& reqIn) {
     Pool pool(setupOf(req), putts::workerCount(req.threads));
 
     bool traffic = false;
+    int cycle = 0;
     std::unique_ptr<putts::DistanceField> field;
     {
         Session& s = pool.start();
         if (!s.ball() || !s.game().first<Hole>()) throw std::runtime_error(req.room + " has no ball or no cup");
         traffic = putts::hasTraffic(s.game());
+        cycle = laserCycle(s.game());
         field = std::make_unique<putts::DistanceField>(s);
     }
-    auto score = [&](const Outcome& o) { return field->at(o.x, o.y) + 150.0 * o.keysLeft + 25.0 * o.strokes; };
+    // Keys still to take count against a place, plate gates held open for the next putt for it.
+    auto score = [&](const Outcome& o) {
+        return field->at(o.x, o.y) + 150.0 * o.keysLeft - 150.0 * o.gatesHeld + 25.0 * o.strokes;
+    };
 
-    const std::vector<Shot> coarse = coarseShots(traffic);
+    const std::vector<Shot> coarse = coarseShots(traffic, cycle);
     std::vector<Node> beam = {Node{}};
     const std::size_t beamWidth = traffic ? 4 : 5;
     std::vector<Node> sunk;
@@ -159,8 +182,10 @@ SolveResult solve(const SolveRequest& reqIn) {
             for (const Shot& s : coarse) cands.push_back({&n, s});
         evaluate(cands);
 
-        // Close misses get finer looks, each round nearer the best of the last.
+        // Close misses get finer looks, each round nearer the best of the last; under lasers the
+        // moment of the putt too.
         double angleStep = 1.0, lengthStep = 0.05;
+        int waitStep = cycle > 0 ? 8 : 0;
         for (int round = 0; round < 3 && sunk.empty(); ++round) {
             std::vector<const Node*> near;
             for (const Node& n : tried) near.push_back(&n);
@@ -179,12 +204,14 @@ SolveResult solve(const SolveRequest& reqIn) {
                 parent.plan.assign(n->plan.begin(), n->plan.end() - 1);
                 parent.steps.assign(n->steps.begin(), n->steps.end() - 1);
                 parents.push_back(std::move(parent));
-                for (const Shot& s : aroundShot(last, angleStep, 3, lengthStep, 2)) pairs.push_back({&parents.back(), s});
+                for (const Shot& s : aroundShot(last, angleStep, 3, lengthStep, 2, waitStep))
+                    pairs.push_back({&parents.back(), s});
             }
             if (pairs.empty()) break;
             evaluate(pairs);
             angleStep /= 3;
             lengthStep /= 2;
+            waitStep /= 2;
         }
         if (!sunk.empty()) break;
 
