@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the warnings-as-errors build with its tests, the level checks, the
-# proof that every finished zone-1 hole can be made at par and the sweep that every putt on every
+# proof that every finished hole of the first two zones can be made at par and the sweep that every putt on every
 # hole with a map ends, the browser build (Emscripten) with its tests in headless Chromium, then the
 # sanitizer build with its tests.
 set -euo pipefail
@@ -14,6 +14,7 @@ ctest --preset ci -j "$jobs"
 scripts/shuffled_tests.sh build/ci
 build/ci/wickputt --check-levels
 scripts/solve_zone.sh build/ci/wickputt
+scripts/solve_zone.sh --zone 2 build/ci/wickputt
 build/ci/wickputt --headless --sweep all
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
