@@ -19,6 +19,7 @@
 #include "core/globals.h"
 #include "core/rooms.h"
 #include "game_fixture.h"
+#include "zone_course.h"
 #include "platform/game.h"
 #include "platform/headless/input_script.h"
 #include "platform/headless/options.h"
@@ -29,92 +30,16 @@
 namespace wp {
 namespace {
 
-struct Solution {
-    int par = 0;
-    std::uint64_t seed = 1;
-    int strokes = 0;
-    std::string input;
-    long lastFrame = 0;
-};
-
-std::map<std::string, Solution> pinnedSolutions() {
-    std::map<std::string, Solution> out;
-    std::ifstream in(WP_SOURCE_DIR "/tests/game/zone1_solutions.jsonl");
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty()) continue;
-        nlohmann::json j = nlohmann::json::parse(line);
-        Solution s;
-        s.par = j["par"].get<int>();
-        s.seed = j["seed"].get<std::uint64_t>();
-        s.strokes = j["strokes"].get<int>();
-        for (const auto& l : j["input"]) {
-            std::string text = l.get<std::string>();
-            s.input += text + "\n";
-            s.lastFrame = std::max(s.lastFrame, std::stol(text));
-        }
-        out[j["room"].get<std::string>()] = s;
-    }
-    return out;
-}
-
-FrameInput tapAt(double x, double y, bool down) {
-    FrameInput in;
-    in.mx = x;
-    in.my = y;
-    in.pressed = down;
-    in.held = down;
-    in.released = !down;
-    return in;
-}
+using test::pinnedSolutions;
+using test::Solution;
 
 TEST(Zone1Course, solver_inputs_play_the_zone_through_and_the_save_carries_over) {
-    std::map<std::string, Solution> solutions = pinnedSolutions();
+    std::map<std::string, Solution> solutions = pinnedSolutions(1);
     std::string dataDir = test::freshDataDir();
     int first = firstIndexOfZone(1);
-    int total = 0;
-    std::string lastRoomAfter;
-    for (int i = first; i < first + kHolesPerZone; ++i) {
-        int room = holeRoom(i);
-        const std::string& name = roomName(room);
-        ASSERT_FALSE(levels::findMapFile("", name).empty()) << name << " has no map";
-        auto it = solutions.find(name);
-        ASSERT_NE(it, solutions.end()) << name << " has a map but no pinned solution";
-        const Solution& s = it->second;
-        SCOPED_TRACE(name);
-        EXPECT_LE(s.strokes, s.par);
-
-        Options o;
-        o.headless = true;
-        o.room = name;
-        o.seed = s.seed;
-        o.dataDir = dataDir;
-        std::unique_ptr<Game> game = startGame(o, buildGame);
-        InputScript script;
-        script.parse(s.input, name);
-        long f = 1;
-        for (; f <= s.lastFrame + 900; ++f) {
-            game->runFrame(script.at(f));
-            Ball* b = game->first<Ball>();
-            if (b && b->in == 1) break;
-        }
-        Ball* b = game->first<Ball>();
-        ASSERT_TRUE(b && b->in == 1) << "the ball never dropped";
-        Controller* c = controllerOf(*game);
-        ASSERT_NE(c, nullptr);
-        EXPECT_EQ(c->r[std::size_t(i)], s.strokes);
-        EXPECT_EQ(globals(*game).lockedhole, room + 1);
-        total += s.strokes;
-
-        // Tap until the hole is left: a trophy asks for a second tap once it has been shown.
-        double cx = o.windowW / 2.0, cy = o.windowH / 2.0;
-        for (long n = 0; n < 1200 && game->room() == room && !game->ended(); ++n) {
-            bool tap = n % 40 == 0;
-            game->runFrame(tap ? tapAt(cx, cy, true) : FrameInput{});
-            if (tap) game->runFrame(tapAt(cx, cy, false));
-        }
-        lastRoomAfter = game->roomName();
-        EXPECT_EQ(game->room(), name == "Hole10" ? kRoomTitlescreen : room + 1);
-    }
+    test::ZoneRun run = test::playZone(1, dataDir);
+    int total = run.total;
+    std::string lastRoomAfter = run.lastRoomAfter;
     // The save holds what was played, read back by a new start.
     test::GameSetup setup;
     setup.dataDir = dataDir;
@@ -146,7 +71,7 @@ TEST(Zone1Course, pinned_replays_end_in_the_pinned_state) {
         {"Hole9", 215, 3861730398326052137ull},   // a blade turns, pins fall
         {"Hole10", 233, 7662062445394713786ull},  // the big cart on its route
     };
-    std::map<std::string, Solution> solutions = pinnedSolutions();
+    std::map<std::string, Solution> solutions = pinnedSolutions(1);
     for (const Pin& p : pins) {
         SCOPED_TRACE(p.room);
         const Solution& s = solutions.at(p.room);
