@@ -41,6 +41,30 @@ def key_gate(m, left, top):
     m.point("gate1", left, top + 15)
 
 
+def pads(m, cloner, exit, rot=0):
+    """A cloner and its exit, both turned the same way (0 faces down, 90 right, 180 up, 270 left),
+    each placed at its centre in a wall, its face 5 units toward play."""
+    e = m.point("clonee", *exit)
+    m.layers["pieces"][-1]["rotation"] = (360 - rot) % 360
+    m.point("cloner", *cloner, cex=("object", e))
+    m.layers["pieces"][-1]["rotation"] = (360 - rot) % 360
+
+
+def portal_pair(m, a, b, level=False, reverse=False, mirror=False, length=24):
+    """A portal pair: `a` and `b` their reference points. Upright ones take a mover going east
+    (west when mirrored), level ones a mover going up (down when mirrored)."""
+    props = {"face": "level" if level else "upright", "reverse": 1.0 if reverse else 0.0, "length": float(length)}
+    if mirror:
+        props["scale_x"] = -1.0
+    ia = m.point("portal", *a, **props)
+    oa = m.layers["pieces"][-1]
+    ib = m.point("portal", *b, partner=("object", ia), **props)
+    ob = m.layers["pieces"][-1]
+    m.props(oa, dict(props, partner=("object", ib)))
+    for o in (oa, ob):
+        o["rotation"] = 270 if level else 0
+
+
 def hole11_0():
     m = Map(); m.border()
     # The gate's wall across the top third, a 70-unit gap in its middle.
@@ -168,7 +192,158 @@ def hole18_1():
     finish(m, "Hole18_1")
 
 
-HOLES = ["hole11_0", "hole11_1", "hole11_2", "hole11", "hole12", "hole13", "hole13_2", "hole18", "hole18_1"]
+def hole13_1():
+    m = Map()
+    look = {"frame": 5}
+    strips(m, 0, 0, 200, 10, 4, **look); strips(m, 0, 190, 200, 10, 4, **look)
+    strips(m, 0, 10, 10, 180, 3, **look); strips(m, 190, 10, 10, 180, 3, **look)
+    # Two lanes under the cup's green: the east one with the tee, the west one sealed.
+    strips(m, 90, 60, 20, 130, 4, **look)
+    strips(m, 10, 60, 80, 11, 2, **look)
+    m.wall(110, 60, 40, 11, **look); m.wall(180, 60, 10, 11)
+    key_gate(m, 150, 60)
+    # The cloner in the east lane's roof; its exit in the west lane's roof, at the same place.
+    pads(m, (128, 66), (48, 66))
+    m.point("key", 48, 130)
+    m.point("ball", 128, 182); m.point("hole", 95, 34)
+    finish(m, "Hole13_1")
+
+
+def hole13_15():
+    m = Map()
+    look = {"frame": 5}
+    m.wall(0, 0, 200, 10, **look); m.wall(0, 190, 200, 10, **look)
+    m.wall(0, 10, 10, 180, **look); m.wall(190, 10, 10, 180, **look)
+    m.wall(10, 60, 55, 11, **look); m.wall(135, 60, 55, 11, **look)
+    plate_gate(m, 65, 60)
+    # The plate pocket east of the middle, its exit pad in its west side.
+    m.wall(118, 90, 40, 10, frame=7); m.wall(118, 121, 40, 10, frame=7)
+    m.wall(149, 100, 9, 21, frame=6)
+    m.wall(118, 100, 10, 21, **look); m.wall(100, 90, 18, 41, **look)
+    m.point("plate", 138.5, 110.5)
+    # The cloner in the west wall, facing the tee green.
+    pads(m, (5, 150), (123, 110.5), rot=90)
+    m.point("ball", 150, 182); m.point("hole", 100, 32)
+    finish(m, "Hole13_15")
+
+
+def hole14():
+    m = Map()
+    look = {"frame": 5}
+    m.wall(0, 0, 200, 10, **look); m.wall(0, 190, 200, 10, **look)
+    m.wall(0, 10, 10, 180, **look); m.wall(190, 10, 10, 180, **look)
+    # The sealed chamber in the west, the exit in its west wall; spikes above and below the
+    # key's row.
+    m.wall(90, 10, 10, 180, **look)
+    m.wall(10, 100, 80, 10, **look); m.wall(10, 180, 80, 10, **look)
+    m.wall(10, 10, 80, 90)  # the lab's plant above it
+    m.rect("spikes", 10, 110, 80, 24); m.rect("spikes", 10, 166, 80, 14)
+    m.rect("spikes", 40, 134, 16, 10)
+    m.point("key", 60, 150)
+    pads(m, (95, 150), (5, 150), rot=90)
+    # The key gate to the cup's green.
+    m.wall(100, 60, 30, 11, **look); m.wall(160, 60, 30, 11, **look)
+    key_gate(m, 130, 60)
+    m.point("ball", 150, 182); m.point("hole", 145, 32)
+    finish(m, "Hole14")
+
+
+def hole14_1():
+    m = Map()
+    look = {"frame": 5}
+    m.wall(0, 0, 200, 10, **look); m.wall(0, 190, 200, 10, **look)
+    m.wall(0, 10, 10, 180, **look); m.wall(190, 10, 10, 180, **look)
+    # The gate's wall: the sealed west chamber's roof, then the cloner's stretch over the tee
+    # green, then the gate.
+    m.wall(10, 60, 110, 11, **look)
+    plate_gate(m, 120, 60)
+    m.wall(90, 71, 10, 119, **look)
+    # The clone leaves the exit onto a belt down the chamber, which throws it into the plate's
+    # pocket on the chamber floor, far enough below for it to die there.
+    m.rect("slide", 51, 76, 35, 21, rot=90)
+    m.wall(20, 150, 10, 40); m.wall(51, 150, 10, 40)
+    m.point("plate", 40.5, 176)
+    pads(m, (110, 66), (40.5, 66))
+    m.point("ball", 150, 182); m.point("hole", 155, 32)
+    finish(m, "Hole14_1")
+
+
+def hole15():
+    m = Map(); m.border()
+    # The tee lane along the bottom, the sealed chamber of the cup along the top, the lab's plant
+    # between them.
+    m.wall(10, 64, 180, 66)
+    portal_pair(m, (70, 160), (40, 37))
+    m.point("ball", 30, 160); m.point("hole", 150, 37)
+    finish(m, "Hole15")
+
+
+def hole16():
+    m = Map(); m.border()
+    # Three sealed bays, stacked; the green pair lifts the ball from the bottom one to the middle
+    # one going east, the lime pair from the middle to the cup's going west.
+    m.wall(10, 122, 90, 10, frame=1); m.wall(100, 122, 90, 10, frame=1)
+    m.wall(10, 64, 90, 10, frame=1); m.wall(100, 64, 90, 10, frame=1)
+    m.wall(80, 102, 18, 20, frame=4); m.wall(122, 74, 18, 16, frame=4)
+    portal_pair(m, (150, 160), (30, 88))
+    portal_pair(m, (170, 110), (160, 37), reverse=True, mirror=True)
+    m.point("ball", 40, 176); m.point("hole", 70, 37)
+    finish(m, "Hole16")
+
+
+def hole17():
+    m = Map()
+    look = {"frame": 5}
+    m.wall(0, 0, 200, 10, **look); m.wall(0, 190, 200, 10, **look); m.wall(0, 10, 10, 180, **look)
+    m.wall(190, 10, 10, 180)
+    # The tee lane up the middle, the level portal across it; the enclosed green in the upper
+    # east, its partner on the green's floor below the cup.
+    m.wall(10, 10, 76, 180); m.wall(114, 90, 76, 100)
+    m.wall(86, 10, 24, 80, frame=3); m.wall(110, 80, 80, 10, frame=3)
+    portal_pair(m, (100, 120), (150, 74), level=True)
+    m.point("ball", 100, 182); m.point("hole", 150, 32)
+    finish(m, "Hole17")
+
+
+def hole19():
+    m = Map()
+    m.wall(0, 0, 200, 10, frame=3); m.wall(0, 190, 200, 10, frame=3)
+    m.wall(0, 10, 10, 180); m.wall(190, 10, 10, 180)
+    # The tee band along the bottom: four walls across it, each with a 15-unit doorway and its
+    # beam; the beams pulse one after another, a wave the ball must pass.
+    m.wall(10, 130, 180, 10, frame=3)
+    for k, x in enumerate((48, 80, 112, 144)):
+        m.wall(x, 140, 8, 16)
+        m.wall(x, 171, 8, 19)
+        laser(m, x + 4, 171, 15, 100, 50, (0, 45, 30, 15)[k], up=True)
+    # Past the wave the green level pair lifts the ball into the gallery; the lime pair there drops
+    # it into the cup's nook.
+    portal_pair(m, (172, 160), (172, 120), level=True)
+    m.wall(10, 60, 110, 10, frame=3); m.wall(120, 60, 70, 10, frame=3)
+    m.wall(70, 84, 30, 20, frame=4)
+    portal_pair(m, (40, 100), (150, 44), level=True, reverse=True)
+    m.point("ball", 25, 163); m.point("hole", 150, 22)
+    finish(m, "Hole19")
+
+
+def hole20():
+    m = Map()
+    # The closing lab: the sweeping beam rises from the floor once the ball moves. Climb the three
+    # floors by the upright pair and the lime level pair, past the spike strips, before it catches you.
+    m.wall(0, 0, 200, 10, frame=3); m.wall(0, 190, 200, 10, frame=3)
+    m.wall(0, 10, 25, 180, frame=3); m.wall(175, 10, 25, 180, frame=3)
+    m.wall(25, 128, 150, 10, frame=5); m.wall(25, 66, 150, 10, frame=4)
+    laser(m, 25, 198, 150, 100, 50, 45)
+    portal_pair(m, (150, 160), (40, 100))
+    portal_pair(m, (150, 100), (60, 60), level=True, reverse=True)
+    m.rect("spikes", 80, 76, 40, 10); m.rect("spikes", 80, 118, 40, 10)
+    m.rect("spikes", 25, 10, 20, 56)
+    m.point("ball", 100, 176); m.point("hole", 130, 32)
+    finish(m, "Hole20")
+
+
+HOLES = ["hole11_0", "hole11_1", "hole11_2", "hole11", "hole12", "hole13", "hole13_1", "hole13_15", "hole13_2",
+         "hole14", "hole14_1", "hole18", "hole18_1"]
 
 if __name__ == "__main__":
     for f in sys.argv[1:] or HOLES:
