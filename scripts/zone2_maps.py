@@ -8,9 +8,10 @@ import sys
 from zone1_maps import Map, finish
 
 
-def walls(m, rects, **props):
-    for r in rects:
-        m.wall(*r, **props)
+def lab_border(m, frame, t=10):
+    """The outer walls, each with the look `frame`."""
+    m.wall(0, 0, 200, t, frame=frame); m.wall(0, 200 - t, 200, t, frame=frame)
+    m.wall(0, t, t, 200 - 2 * t, frame=frame); m.wall(200 - t, t, t, 200 - 2 * t, frame=frame)
 
 
 def strips(m, x, y, w, h, n, **props):
@@ -112,10 +113,8 @@ def hole11_2():
 
 
 def hole11():
-    m = Map()
+    m = Map(); lab_border(m, 5)
     look = {"frame": 5}
-    m.wall(0, 0, 200, 10, **look); m.wall(0, 190, 200, 10, **look)
-    m.wall(0, 10, 10, 180, **look); m.wall(190, 10, 10, 180, **look)
     # The gate's wall with its gap to the east.
     m.wall(10, 60, 100, 11, **look); m.wall(180, 60, 10, 11, **look)
     plate_gate(m, 110, 60)
@@ -141,9 +140,7 @@ def hole12():
 
 
 def hole13():
-    m = Map()
-    m.wall(0, 0, 200, 10, frame=2); m.wall(0, 190, 200, 10, frame=2)
-    m.wall(0, 10, 10, 180, frame=2); m.wall(190, 10, 10, 180, frame=2)
+    m = Map(); lab_border(m, 2)
     # The bench across the middle, open at the east end.
     m.wall(10, 100, 124, 12, frame=3)
     # Side slides under the fans: the lower throws the ball east to the gap, the upper west to
@@ -210,10 +207,8 @@ def hole13_1():
 
 
 def hole13_15():
-    m = Map()
+    m = Map(); lab_border(m, 5)
     look = {"frame": 5}
-    m.wall(0, 0, 200, 10, **look); m.wall(0, 190, 200, 10, **look)
-    m.wall(0, 10, 10, 180, **look); m.wall(190, 10, 10, 180, **look)
     m.wall(10, 60, 55, 11, **look); m.wall(135, 60, 55, 11, **look)
     plate_gate(m, 65, 60)
     # The plate pocket east of the middle, its exit pad in its west side.
@@ -228,10 +223,8 @@ def hole13_15():
 
 
 def hole14():
-    m = Map()
+    m = Map(); lab_border(m, 5)
     look = {"frame": 5}
-    m.wall(0, 0, 200, 10, **look); m.wall(0, 190, 200, 10, **look)
-    m.wall(0, 10, 10, 180, **look); m.wall(190, 10, 10, 180, **look)
     # The sealed chamber in the west, the exit in its west wall; spikes above and below the
     # key's row.
     m.wall(90, 10, 10, 180, **look)
@@ -249,10 +242,8 @@ def hole14():
 
 
 def hole14_1():
-    m = Map()
+    m = Map(); lab_border(m, 5)
     look = {"frame": 5}
-    m.wall(0, 0, 200, 10, **look); m.wall(0, 190, 200, 10, **look)
-    m.wall(0, 10, 10, 180, **look); m.wall(190, 10, 10, 180, **look)
     # The gate's wall: the sealed west chamber's roof, then the cloner's stretch over the tee
     # green, then the gate.
     m.wall(10, 60, 110, 11, **look)

@@ -7,6 +7,7 @@
 #include "elements/zone2_art.h"
 #include "platform/draw/canvas.h"
 #include "platform/game.h"
+#include "platform/levels/room_builder.h"
 
 namespace wp {
 
@@ -36,6 +37,16 @@ bool isPictureWall(Walls& w) {
         return o == &w;
     }
     return false;
+}
+
+void layRoomPicture(Walls& w, int zone, Image (*make)(const levels::LevelMap&)) {
+    constexpr double kPictureDepth = 1000;  // under every floor piece
+    Game& g = *w.g;
+    if (zoneOf(g.room()) != zone || !isPictureWall(w)) return;
+    std::optional<levels::LevelMap> map = levels::roomMap(g.options().levelsDir, g.roomName());
+    if (!map) return;
+    w.picture = std::make_shared<Image>(make(*map));
+    w.depth = kPictureDepth;
 }
 
 void drawRoomPicture(Walls& w, const Image& beyond, int side, int margin) {

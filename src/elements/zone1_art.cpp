@@ -156,18 +156,7 @@ Image overlay(const levels::LevelMap& map) {
 
 // ---------------------------------------------------------------- the walls' picture
 
-namespace {
-constexpr double kGreenDepth = 1000;  // under every floor piece
-}  // namespace
-
-void zone1art::layWalls(Walls& w) {
-    Game& g = *w.g;
-    if (zoneOf(g.room()) != 1 || !isPictureWall(w)) return;
-    std::optional<levels::LevelMap> map = levels::roomMap(g.options().levelsDir, g.roomName());
-    if (!map) return;
-    w.picture = std::make_shared<Image>(zone1art::green(*map));
-    w.depth = kGreenDepth;
-}
+void zone1art::layWalls(Walls& w) { layRoomPicture(w, 1, zone1art::green); }
 
 void zone1art::drawWalls(Walls& w) { drawRoomPicture(w, rough(), kSide, kMargin); }
 

@@ -211,18 +211,7 @@ Image overlay(const levels::LevelMap& map) {
 
 }  // namespace zone2art
 
-namespace {
-constexpr double kLabDepth = 1000;  // under every floor piece
-}  // namespace
-
-void zone2art::layWalls(Walls& w) {
-    Game& g = *w.g;
-    if (zoneOf(g.room()) != 2 || !isPictureWall(w)) return;
-    std::optional<levels::LevelMap> map = levels::roomMap(g.options().levelsDir, g.roomName());
-    if (!map) return;
-    w.picture = std::make_shared<Image>(zone2art::lab(*map));
-    w.depth = kLabDepth;
-}
+void zone2art::layWalls(Walls& w) { layRoomPicture(w, 2, zone2art::lab); }
 
 void zone2art::drawWalls(Walls& w) { drawRoomPicture(w, beyond(), kSide, kMargin); }
 

@@ -63,6 +63,15 @@ inline std::unique_ptr<Game> makeGame(GameSetup s = {}) {
     return g;
 }
 
+// A hole from its shipped map, drawn with pixels (its pictures made).
+inline std::unique_ptr<Game> holeWithPixels(int room) {
+    GameSetup s;
+    s.room = room;
+    s.maps = true;
+    s.pixels = true;
+    return makeGame(s);
+}
+
 // Drives a game frame by frame with the pointer given in room units, converted to window pixels
 // through the view the next frame will use.
 class Driver {

@@ -17,13 +17,7 @@
 namespace wp {
 namespace {
 
-std::unique_ptr<Game> holeWithPixels(int room) {
-    test::GameSetup s;
-    s.room = room;
-    s.maps = true;
-    s.pixels = true;
-    return test::makeGame(s);
-}
+using test::holeWithPixels;
 
 std::vector<int> zone1Holes() {
     std::vector<int> rooms;

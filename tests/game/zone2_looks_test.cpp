@@ -14,13 +14,7 @@
 namespace wp {
 namespace {
 
-std::unique_ptr<Game> holeWithPixels(int room) {
-    test::GameSetup s;
-    s.room = room;
-    s.maps = true;
-    s.pixels = true;
-    return test::makeGame(s);
-}
+using test::holeWithPixels;
 
 std::vector<int> zone2HolesWithMaps() {
     std::vector<int> rooms;
