@@ -26,6 +26,7 @@
 #include "elements/gate2.h"
 #include "elements/hole.h"
 #include "elements/plate.h"
+#include "elements/portal.h"
 #include "elements/walls.h"
 #include "platform/draw/sprite_bank.h"
 #include "platform/fmath.h"
@@ -263,21 +264,50 @@ DistanceField::DistanceField(Session& s) : d_(kN * kN, kFar) {
     int ci = std::clamp(int(cup->x), 0, kN - 1), cj = std::clamp(int(cup->y), 0, kN - 1);
     d_[cj * kN + ci] = 0;
     open.push({0, cj * kN + ci});
-    while (!open.empty()) {
-        auto [dist, c] = open.top();
-        open.pop();
-        if (dist > d_[c]) continue;
-        int i = c % kN, j = c / kN;
-        for (int dj = -1; dj <= 1; ++dj)
-            for (int di = -1; di <= 1; ++di) {
-                int u = i + di, v = j + dj;
-                if ((!di && !dj) || u < 0 || v < 0 || u >= kN || v >= kN || blocked[v * kN + u]) continue;
-                double nd = dist + (di && dj ? std::numbers::sqrt2 : 1.0);
-                if (nd < d_[v * kN + u]) {
-                    d_[v * kN + u] = nd;
-                    open.push({nd, v * kN + u});
+    auto spread = [&] {
+        while (!open.empty()) {
+            auto [dist, c] = open.top();
+            open.pop();
+            if (dist > d_[c]) continue;
+            int i = c % kN, j = c / kN;
+            for (int dj = -1; dj <= 1; ++dj)
+                for (int di = -1; di <= 1; ++di) {
+                    int u = i + di, v = j + dj;
+                    if ((!di && !dj) || u < 0 || v < 0 || u >= kN || v >= kN || blocked[v * kN + u]) continue;
+                    double nd = dist + (di && dj ? std::numbers::sqrt2 : 1.0);
+                    if (nd < d_[v * kN + u]) {
+                        d_[v * kN + u] = nd;
+                        open.push({nd, v * kN + u});
+                    }
                 }
-            }
+        }
+    };
+    spread();
+    // A portal's strip lies as near the cup as the place its partner lets the ball out; pairs
+    // chain (a sealed bay reached only through another pair), so a round per portal at most.
+    std::vector<Portal*> portals;
+    g.each<Portal>([&](Portal* p) { portals.push_back(p); });
+    for (std::size_t round = 0; round < portals.size(); ++round) {
+        bool nearer = false;
+        for (Portal* p : portals) {
+            const Portal* q = g.get<Portal>(p->partner);
+            if (!q) continue;
+            double out = kFar;
+            for (int dj = -4; dj <= 4; ++dj)
+                for (int di = -4; di <= 4; ++di) out = std::min(out, at(q->x + di, q->y + dj));
+            PlacedMask m = p->placedMask();
+            if (out >= kFar || !m.mask) continue;
+            PlacedMask::Box b = m.bbox();
+            for (int j = std::max(0, int(b.top)); j < std::min(kN, int(b.bottom) + 1); ++j)
+                for (int i = std::max(0, int(b.left)); i < std::min(kN, int(b.right) + 1); ++i)
+                    if (m.containsPoint(i + 0.5, j + 0.5) && out < d_[j * kN + i]) {
+                        d_[j * kN + i] = out;
+                        open.push({out, j * kN + i});
+                        nearer = true;
+                    }
+        }
+        if (!nearer) break;
+        spread();
     }
 }
 

@@ -139,7 +139,7 @@ private:
 PieceState learnPieces(const Setup& setup, const std::string& dataDir);
 
 // Path length to the cup around the walls (gates, switches and other pieces that move count as
-// open), on a one-unit grid, for a ball of radius 3.
+// open) and through portal pairs, on a one-unit grid, for a ball of radius 3.
 class DistanceField {
 public:
     explicit DistanceField(Session& s);
