@@ -97,7 +97,7 @@ def hole11_2():
     m = Map()
     look = {"frame": 5}
     # The lab's outer walls and the gate's wall, in panels.
-    strips(m, 0, 0, 200, 10, 6, **look); strips(m, 0, 190, 200, 10, 6, **look)
+    strips(m, 0, 0, 200, 10, 7, **look); strips(m, 0, 190, 200, 10, 7, **look)
     strips(m, 0, 10, 10, 180, 6, **look); strips(m, 190, 10, 10, 180, 6, **look)
     strips(m, 10, 56, 75, 11, 3, **look); strips(m, 115, 56, 75, 11, 3, **look)
     # Pillars beside the belt's foot.
@@ -252,7 +252,7 @@ def hole14_1():
     # The clone leaves the exit onto a belt down the chamber, which throws it into the plate's
     # pocket on the chamber floor, far enough below for it to die there.
     m.rect("slide", 51, 76, 35, 21, rot=90)
-    m.wall(20, 150, 10, 40); m.wall(51, 150, 10, 40)
+    m.wall(20, 150, 10, 40, **look); m.wall(51, 150, 10, 40)
     m.point("plate", 40.5, 176)
     pads(m, (110, 66), (40.5, 66))
     m.point("ball", 150, 182); m.point("hole", 155, 32)
@@ -303,10 +303,11 @@ def hole19():
     # The tee band along the bottom: four walls across it, each with a 15-unit doorway and its
     # beam; the beams pulse one after another, a wave the ball must pass.
     m.wall(10, 130, 180, 10, frame=3)
-    for k, x in enumerate((48, 80, 112, 144)):
+    # The first doorway darkens first: a ball rolling east with the dark passes all four.
+    for x, ms in ((144, 0), (48, 45), (80, 30), (112, 15)):
         m.wall(x, 140, 8, 16)
         m.wall(x, 171, 8, 19)
-        laser(m, x + 4, 171, 15, 100, 50, (0, 45, 30, 15)[k], up=True)
+        laser(m, x + 4, 171, 15, 100, 50, ms, up=True)
     # Past the wave the green level pair lifts the ball into the gallery; the lime pair there drops
     # it into the cup's nook.
     portal_pair(m, (172, 160), (172, 120), level=True)
@@ -334,7 +335,7 @@ def hole20():
 
 
 HOLES = ["hole11_0", "hole11_1", "hole11_2", "hole11", "hole12", "hole13", "hole13_1", "hole13_15", "hole13_2",
-         "hole14", "hole14_1", "hole18", "hole18_1"]
+         "hole14", "hole14_1", "hole15", "hole16", "hole17", "hole18", "hole18_1", "hole19", "hole20"]
 
 if __name__ == "__main__":
     for f in sys.argv[1:] or HOLES:
