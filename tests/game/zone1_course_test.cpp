@@ -41,10 +41,7 @@ TEST(Zone1Course, solver_inputs_play_the_zone_through_and_the_save_carries_over)
     int total = run.total;
     std::string lastRoomAfter = run.lastRoomAfter;
     // The save holds what was played, read back by a new start.
-    test::GameSetup setup;
-    setup.dataDir = dataDir;
-    setup.room = kRoomTitlescreen;
-    std::unique_ptr<Game> again = test::makeGame(setup);
+    std::unique_ptr<Game> again = test::titleWithSave(dataDir);
     Controller* c = controllerOf(*again);
     ASSERT_NE(c, nullptr);
     for (int i = first; i < first + kHolesPerZone; ++i) {

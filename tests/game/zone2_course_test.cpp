@@ -14,10 +14,7 @@ TEST(Zone2Course, solver_inputs_play_the_zone_through_from_a_save_that_has_just_
     std::string dataDir = test::freshDataDir();
     const int first = firstIndexOfZone(2);
     {
-        test::GameSetup setup;
-        setup.dataDir = dataDir;
-        setup.room = kRoomTitlescreen;
-        std::unique_ptr<Game> g = test::makeGame(setup);
+        std::unique_ptr<Game> g = test::titleWithSave(dataDir);
         Controller* c = controllerOf(*g);
         ASSERT_NE(c, nullptr);
         for (int i = 0; i < first; ++i) c->r[std::size_t(i)] = c->p[std::size_t(i)];
@@ -30,10 +27,7 @@ TEST(Zone2Course, solver_inputs_play_the_zone_through_from_a_save_that_has_just_
     test::ZoneRun run = test::playZone(2, dataDir);
     std::map<std::string, test::Solution> solutions = test::pinnedSolutions(2);
 
-    test::GameSetup setup;
-    setup.dataDir = dataDir;
-    setup.room = kRoomTitlescreen;
-    std::unique_ptr<Game> again = test::makeGame(setup);
+    std::unique_ptr<Game> again = test::titleWithSave(dataDir);
     Controller* c = controllerOf(*again);
     ASSERT_NE(c, nullptr);
     for (int i = first; i < first + kHolesPerZone; ++i) {

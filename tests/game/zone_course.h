@@ -17,6 +17,7 @@
 #include "core/course.h"
 #include "core/globals.h"
 #include "core/rooms.h"
+#include "game_fixture.h"
 #include "platform/game.h"
 #include "platform/headless/input_script.h"
 #include "platform/headless/options.h"
@@ -61,6 +62,14 @@ inline FrameInput tapAt(double x, double y, bool down) {
     in.held = down;
     in.released = !down;
     return in;
+}
+
+// A new start on the title screen with the save in `dataDir`.
+inline std::unique_ptr<Game> titleWithSave(const std::string& dataDir) {
+    GameSetup setup;
+    setup.dataDir = dataDir;
+    setup.room = kRoomTitlescreen;
+    return makeGame(setup);
 }
 
 struct ZoneRun {
