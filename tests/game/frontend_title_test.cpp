@@ -202,7 +202,7 @@ public:
     int askQuestion(const std::string&) override { return 100 + asked++; }
     void openUrl(const std::string&) override {}
     int download(const std::string&, const std::string&) override { return 7; }
-    int downloadImage(const std::string&, const std::string&) override { return 8; }
+    int downloadImage(const std::string&) override { return 8; }
     std::int64_t now() const override { return 0; }
 };
 
