@@ -27,7 +27,7 @@ def corner_tile(fill_letter, accent):
             elif x == 1 or y == 1:
                 row += "l"
             else:
-                row += fill_letter if accent else "w"
+                row += fill_letter if accent and y < EDGE - 1 else "w"
         rows.append(row)
     return rows
 
@@ -82,7 +82,7 @@ plain = nine(corner_tile("w", False), edge_tile())
 write("spr_xpframe",
       "# The cross-promotion panel's frame: nine tiles in reading order (corners, edges, the middle),\n"
       "# each drawn 39 units square; the outer 5 pixels lie outside the picture.\n", plain)
-# The top-right corner under the close button, in the button's red.
+# The top-right corner under the close button: its top band in the button's red.
 red_corner = flip_x(corner_tile("r", True))
 write("spr_closebg",
       "# The panel frame's top-right corner where the close button sits: frames 0 and 1 as the frame's,\n"
