@@ -1,5 +1,6 @@
 #include "achievements/achievements.h"
 
+#include <map>
 #include <stdexcept>
 
 #include "core/ball.h"
@@ -49,7 +50,14 @@ AchievementTable loadAchievementTable(const std::string& path) {
     return t;
 }
 
-void Achievements::create() { table_ = loadAchievementTable(assetsDir(*g) + "/achievements.ini"); }
+void Achievements::create() {
+    // Read once per assets folder: the reporter is made again in every room.
+    static std::map<std::string, AchievementTable> read;
+    std::string path = assetsDir(*g) + "/achievements.ini";
+    auto it = read.find(path);
+    if (it == read.end()) it = read.emplace(path, loadAchievementTable(path)).first;
+    table_ = it->second;
+}
 
 void Achievements::timer(int n) {
     if (n < 0 || n >= int(table_.size())) return;
