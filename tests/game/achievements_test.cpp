@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -221,6 +224,42 @@ TEST(Achievements, a_zone_finished_with_gold_reports_silver_gold_and_the_gold_co
         EXPECT_TRUE(has(ios(0) + " 100"));
         EXPECT_TRUE(has(ios(1) + " 100"));
         EXPECT_TRUE(has(ios(11) + " 25"));
+    }
+}
+
+TEST(Achievements, a_headless_putt_shows_its_reports_in_the_dump_on_each_platform) {
+    struct Case {
+        const char* platform;
+        std::vector<std::string> services;
+    };
+    const Case cases[] = {
+        {"ios", {"reportAchievement com.kelvaro.wickputt.walkspoiled 1",
+                 "reportAchievement com.kelvaro.wickputt.veteran 0.333333"}},
+        {"android", {"incrementAchievement " + table()[8].android + " 1", "incrementAchievement " + table()[9].android + " 1"}},
+        {"desktop", {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.platform);
+        std::string dir = test::freshDataDir();
+        std::ofstream(dir + "/putt.txt") << "100 press 200 300\n102 move 200 360\n104 release 200 360\n";
+        std::string cmd = std::string(WP_BINARY) + " --headless --platform " + k.platform + " --room Hole1 --frames 120" +
+                          " --data-dir " + dir + " --input " + dir + "/putt.txt --dump all";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        ASSERT_TRUE(p);
+        std::string out;
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        ASSERT_EQ(::pclose(p), 0);
+        std::vector<std::string> services;
+        std::size_t pos = 0;
+        for (std::size_t nl; (nl = out.find('\n', pos)) != std::string::npos; pos = nl + 1) {
+            nlohmann::json j = nlohmann::json::parse(out.substr(pos, nl - pos));
+            for (const auto& c : j["services"]) services.push_back(c.get<std::string>());
+            if (j["frame"] == 110) {
+                EXPECT_EQ(j["globals"]["stotal"], 1);  // the putt was made
+            }
+        }
+        EXPECT_EQ(services, k.services);
     }
 }
 
