@@ -5,7 +5,7 @@
 #   scripts/deps.sh --browser  also Chromium and the browser tests' npm packages
 set -euo pipefail
 cd "$(dirname "$0")/.."
-pkgs=(build-essential cmake pkg-config libsdl2-dev libstb-dev libcurl4-openssl-dev libpugixml-dev
+pkgs=(build-essential cmake pkg-config libsdl2-dev libstb-dev libcurl4-openssl-dev libpugixml-dev libpng-dev libjpeg-dev
       nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth sox tiled python3)
 web=0 browser=0
 for a in "$@"; do

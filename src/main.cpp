@@ -15,6 +15,9 @@
 #include "tools/icon.h"
 #include "tools/solver.h"
 #include "tools/sweep.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/net/http_platform.h"
+#endif
 
 int main(int argc, char** argv) {
     try {
@@ -32,7 +35,19 @@ int main(int argc, char** argv) {
         if (!o.solveRoom.empty()) return wp::solveRoom(o);
         if (!o.sweepRoom.empty()) return wp::sweepRooms(o);
         if (!o.icons.empty()) return wp::writeIcons(o);
-        if (o.headless) return wp::runHeadless(o, wp::buildGame);
+        if (o.headless) {
+            wp::GameBuilder build = wp::buildGame;
+#ifndef __EMSCRIPTEN__
+            // Headless runs download for real when something asks (a promotion server is set), but
+            // only record browser requests, and keep the fixed date and time.
+            build = [](wp::Game& g) {
+                wp::buildGame(g);
+                std::int64_t t = g.options().clock;
+                g.setServices(nullptr, wp::makeNetPlatform(g, wp::NetLimits{}, nullptr, [t] { return t; }));
+            };
+#endif
+            return wp::runHeadless(o, build);
+        }
         return wp::runWindowed(o, wp::buildGame);
     } catch (const std::invalid_argument& e) {
         std::cerr << "wickputt: " << wp::printable(e.what()) << "\n" << wp::kUsage;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "achievements/achievements.h"
 #include "core/ball.h"
 #include "core/globals.h"
 #include "core/play_state.h"
@@ -122,6 +123,7 @@ void Controller::step() {
     selectMusic();
     sizeView();
     if (room != kRoomTitlescreen && room != kRoomMenu && !game.exists<Overlay>()) game.create<Overlay>(x, y);
+    if (!game.exists<AchievementTimers>()) game.create<Achievements>(0, 0);
 
     if (pauseRestart(game) != 1) slideCamera();
 

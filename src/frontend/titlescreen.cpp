@@ -98,7 +98,7 @@ void Titlescreen::runIntro() {
         if (!m.isPlaying(kCueName[e])) m.play(kCueName[e], false, 10);
     }
     if (introt > -20 && introt < 100 && xpcreated == 0) {
-        G.create<CrossPromo>(100, 100);
+        openCrossPromo(G);
         xpcreated = 1;
     }
     for (int k = 0; k < 10; ++k) {

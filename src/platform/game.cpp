@@ -263,6 +263,7 @@ void Game::runFrame(const FrameInput& in) {
         i->y_prev = i->y;
     }
     // Answers that arrived since the last frame.
+    for (AsyncEvent& e : platform_->finished()) async_.push_back(std::move(e));
     std::vector<AsyncEvent> events;
     events.swap(async_);
     for (const AsyncEvent& e : events)

@@ -50,6 +50,7 @@ struct GameOptions {
     int windowW = 400, windowH = 756;
     bool pixels = true;              // rasterize drawing (off for the solver: handlers still run)
     std::int64_t clock = 1767225600; // the date and time the game sees (seconds since 1970, UTC)
+    std::string promoServer;         // the cross-promotion server from the command line ("": none given)
 };
 
 // The running game: the room sequence, the current room's instances, persistent instances,
@@ -158,6 +159,8 @@ public:
     bool mousePressed() const { return input_.pressed; }
     bool mouseReleased() const { return input_.released; }
     bool mouseHeld() const { return input_.held; }
+    // Takes this frame's release away, so that what runs after the caller does not see it.
+    void consumeRelease() { input_.released = false; }
     double mouseX() const { return mouseRoomX_; }
     double mouseY() const { return mouseRoomY_; }
     double guiMouseX() const { return mouseGuiX_; }

@@ -10,6 +10,8 @@ constexpr int Left = 37;
 constexpr int Up = 38;
 constexpr int Right = 39;
 constexpr int Down = 40;
+constexpr int Numpad0 = 96;  // the numeric keypad's 0 and 1
+constexpr int Numpad1 = 97;
 }  // namespace key
 
 // What the player did in one frame, as the backend (window or input script) saw it.

@@ -65,8 +65,8 @@ public:
         g_.postAsync({"http", h, -1, ""});
         return h;
     }
-    int downloadImage(const std::string& url, const std::string& path) override {
-        g_.serviceCalls.push_back("downloadImage " + url + " " + path);
+    int downloadImage(const std::string& url) override {
+        g_.serviceCalls.push_back("downloadImage " + url);
         int h = next_++;
         g_.postAsync({"image", h, -1, ""});
         return h;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw/image.h"
+
 namespace wp {
 
 // An answer or result that arrives later, as an event of the frame loop.
@@ -29,14 +31,25 @@ public:
 };
 
 // The rest of the outside world: a yes/no question, the browser, downloads and the date.
+// Downloads never hold up the frame: each answers with an event of a later frame.
 class Platform {
 public:
     virtual ~Platform() = default;
     virtual int askQuestion(const std::string& text) = 0;  // answered by a "dialog" event
     virtual void openUrl(const std::string& url) = 0;      // only http and https are opened
-    virtual int download(const std::string& url, const std::string& path) = 0;      // "http" event
-    virtual int downloadImage(const std::string& url, const std::string& path) = 0;  // "image" event
-    virtual std::int64_t now() const = 0;                  // seconds since 1970 (UTC)
+    // Saves what the address holds at `path`; an "http" event, its result the path.
+    virtual int download(const std::string& url, const std::string& path) = 0;
+    // Fetches and decodes a picture (PNG or JPEG); an "image" event, then takeImage has it.
+    virtual int downloadImage(const std::string& url) = 0;
+    // The picture of a finished "image" request, once; null for any other handle.
+    virtual std::unique_ptr<Image> takeImage(int handle) {
+        (void)handle;
+        return nullptr;
+    }
+    // Requests finished since the last call, as events for the frame loop (called at each frame's
+    // start, on the game's thread).
+    virtual std::vector<AsyncEvent> finished() { return {}; }
+    virtual std::int64_t now() const = 0;  // seconds since 1970 (UTC)
 };
 
 bool isWebAddress(const std::string& url);  // http:// or https://

@@ -20,8 +20,10 @@ using test::Save;
 struct Title {
     std::unique_ptr<Game> g;
     Titlescreen* t = nullptr;
-    explicit Title(Save s = {}, std::string platform = "desktop", bool later = false) {
+    explicit Title(Save s = {}, std::string platform = "desktop", bool later = false,
+                   std::string promoServer = "https://promo.kelvaro.com") {
         test::GameSetup setup = test::frontEnd(kRoomTitlescreen, s, platform);
+        setup.promoServer = promoServer;
         g = test::makeGame(setup);
         if (later) {
             // A later visit of the run: back from the level select.
@@ -202,7 +204,7 @@ public:
     int askQuestion(const std::string&) override { return 100 + asked++; }
     void openUrl(const std::string&) override {}
     int download(const std::string&, const std::string&) override { return 7; }
-    int downloadImage(const std::string&, const std::string&) override { return 8; }
+    int downloadImage(const std::string&) override { return 8; }
     std::int64_t now() const override { return 0; }
 };
 
@@ -236,6 +238,18 @@ TEST(FrontTitle, with_no_network_the_panel_asks_for_the_list_and_closes_at_once)
     EXPECT_EQ(panelFrames, 1);
     EXPECT_EQ(m.t->xpcreated, 1);
     EXPECT_NEAR(m.g->view.x, 400, 5);  // on to the developer label
+}
+
+TEST(FrontTitle, with_no_promotion_server_set_there_is_never_a_panel_and_the_intro_goes_on) {
+    Title m({}, "desktop", false, "");
+    Driver d(*m.g);
+    for (int f = 0; f < 500; ++f) {
+        d.frame();
+        ASSERT_FALSE(m.g->exists<CrossPromo>());
+        ASSERT_FALSE(test::called(*m.g, "download"));
+    }
+    EXPECT_EQ(m.t->xpcreated, 1);
+    EXPECT_NEAR(m.g->view.x, 400, 5);
 }
 
 TEST(FrontTitle, signs_in_by_itself_when_the_service_is_there) {

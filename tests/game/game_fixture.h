@@ -40,6 +40,7 @@ struct GameSetup {
     std::string platform = "desktop";
     bool pixels = false;
     std::string dataDir;  // empty: a fresh temporary folder
+    std::string promoServer;  // as --promo-server gives it
     // Builds each room's pieces. Unless `maps` is set, rooms without a builder are empty.
     std::function<void(Game&, int room)> build;
     bool maps = false;  // keep the game's own room builder (the level maps)
@@ -55,6 +56,7 @@ inline std::unique_ptr<Game> makeGame(GameSetup s = {}) {
     o.windowH = s.windowH;
     o.platform = s.platform;
     o.pixels = s.pixels;
+    o.promoServer = s.promoServer;
     if (s.beforeStart) s.beforeStart(o.dataDir);
     auto g = std::make_unique<Game>(o);
     buildGame(*g);

@@ -63,10 +63,10 @@ TEST(Zone1Course, pinned_replays_end_in_the_pinned_state) {
         std::uint64_t hash;
     };
     const Pin pins[] = {
-        {"Hole2", 247, 5371928343110390563ull},   // a key opens the gate
-        {"Hole5", 107, 4466868334457243148ull},   // moles come and go
-        {"Hole9", 215, 3861730398326052137ull},   // a blade turns, pins fall
-        {"Hole10", 233, 7662062445394713786ull},  // the big cart on its route
+        {"Hole2", 247, 5812265630943259039ull},   // a key opens the gate
+        {"Hole5", 107, 17198371705647582774ull},  // moles come and go
+        {"Hole9", 215, 10174962101708223578ull},  // a blade turns, pins fall
+        {"Hole10", 233, 12221198216279102672ull}, // the big cart on its route
     };
     std::map<std::string, Solution> solutions = pinnedSolutions(1);
     for (const Pin& p : pins) {

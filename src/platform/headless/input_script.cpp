@@ -16,6 +16,8 @@ int keyByName(const std::string& n) {
     if (n == "Right") return key::Right;
     if (n == "Up") return key::Up;
     if (n == "Down") return key::Down;
+    if (n == "Numpad0") return key::Numpad0;
+    if (n == "Numpad1") return key::Numpad1;
     if (n.size() == 1 && n[0] >= 'A' && n[0] <= 'Z') return n[0];
     if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') return n[0] - 'a' + 'A';
     return -1;
@@ -28,6 +30,8 @@ std::string keyName(int k) {
         case key::Right: return "Right";
         case key::Up: return "Up";
         case key::Down: return "Down";
+        case key::Numpad0: return "Numpad0";
+        case key::Numpad1: return "Numpad1";
         default: break;
     }
     if (k >= 'A' && k <= 'Z') return std::string(1, char(k));

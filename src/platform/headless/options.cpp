@@ -14,6 +14,7 @@ const char* kUsage =
     "usage: wickputt [--headless] [--room NAME] [--frames N] [--seed N] [--window WxH]\n"
     "                [--platform desktop|android|ios] [--data-dir DIR] [--levels DIR] [--input FILE]\n"
     "                [--record FILE] [--dump FRAMES] [--screenshot FRAME:FILE.png]...\n"
+    "                [--promo-server URL]\n"
     "       wickputt --check-levels [--levels DIR]\n"
     "       wickputt --headless --solve ROOM [--max-strokes N] [--seed N]\n"
     "       wickputt --headless --sweep ROOM|all [--seed N]\n"
@@ -122,6 +123,7 @@ Options parseOptions(int argc, char** argv) {
         }
         else if (a == "--input") o.inputFile = value();
         else if (a == "--record") o.recordFile = value();
+        else if (a == "--promo-server") o.promoServer = value();
         else if (a == "--dump") parseFrameList(value(), o);
         else if (a == "--screenshot") {
             std::string v = value();

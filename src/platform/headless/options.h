@@ -31,6 +31,7 @@ struct Options {
     std::string levelsDir;
     std::string inputFile;
     std::string recordFile;           // the whole run's input is written here as an input script
+    std::string promoServer;          // the cross-promotion server (http or https address)
     bool dumpAll = false;
     FrameRanges dumpFrames;
     std::vector<std::pair<long, std::string>> screenshots;

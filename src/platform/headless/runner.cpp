@@ -27,6 +27,7 @@ std::unique_ptr<Game> startGame(const Options& o, const GameBuilder& build) {
     go.seed = o.seed;
     go.windowW = o.windowW;
     go.windowH = o.windowH;
+    go.promoServer = o.promoServer;
     auto game = std::make_unique<Game>(go);
     if (build) build(*game);
     int room = 0;  // the first room of the sequence

@@ -32,6 +32,8 @@ int keyCode(SDL_Keycode k) {
         case SDLK_UP: return key::Up;
         case SDLK_RIGHT: return key::Right;
         case SDLK_DOWN: return key::Down;
+        case SDLK_KP_0: return key::Numpad0;
+        case SDLK_KP_1: return key::Numpad1;
         default: break;
     }
     if (k >= SDLK_a && k <= SDLK_z) return 'A' + int(k - SDLK_a);

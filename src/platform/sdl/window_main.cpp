@@ -1,7 +1,12 @@
 #include "platform/window_main.h"
 
+#include <SDL.h>
+
+#include <ctime>
+
 #include "platform/draw/window_host.h"
 #include "platform/headless/runner.h"
+#include "platform/net/http_platform.h"
 #include "platform/sdl/window.h"
 
 namespace wp {
@@ -42,6 +47,10 @@ class GameHost : public WindowHost {
 
 int runWindowed(const Options& o, const GameBuilder& build) {
     auto game = startGame(o, build);
+    // The real network, the system's browser and the date and time of day.
+    game->setServices(nullptr, makeNetPlatform(
+                                   *game, NetLimits{}, [](const std::string& url) { SDL_OpenURL(url.c_str()); },
+                                   [] { return std::int64_t(std::time(nullptr)); }));
     InputRecorder recorder;
     GameHost host(*game, o.recordFile.empty() ? nullptr : &recorder);
     int status = runWindow(host);

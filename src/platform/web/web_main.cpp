@@ -63,9 +63,7 @@ public:
         if (isWebAddress(url)) wp_page_open_url(url.c_str());
     }
     int download(const std::string& url, const std::string& path) override { return inner_->download(url, path); }
-    int downloadImage(const std::string& url, const std::string& path) override {
-        return inner_->downloadImage(url, path);
-    }
+    int downloadImage(const std::string& url) override { return inner_->downloadImage(url); }
     std::int64_t now() const override { return inner_->now(); }
 
 private:

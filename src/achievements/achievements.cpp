@@ -1,0 +1,115 @@
+#include "achievements/achievements.h"
+
+#include <map>
+#include <stdexcept>
+
+#include "core/ball.h"
+#include "core/controller.h"
+#include "core/globals.h"
+#include "platform/game.h"
+#include "platform/game_data.h"
+#include "platform/ini.h"
+#include "platform/read_file.h"
+
+namespace wp {
+
+WP_REGISTER_KIND(Achievements);
+
+namespace {
+
+constexpr const char* kNames[12] = {"silver",      "gold",       "sunnymeadow",      "twilightlabs",
+                                    "pebblecove",  "dunerelics", "calculated",       "precisionputting",
+                                    "walkspoiled", "veteran",    "completionist",    "midastouch"};
+
+std::string assetsDir(const Game& g) {
+    const std::string& own = g.options().assetsDir;
+    return own.empty() ? gameDataDir() + "/assets" : own;
+}
+
+// How the condition of one timer came out, and what to report when it held.
+struct Report {
+    bool held = false;
+    double percent = 100;    // iOS, and Android's non-incremental ones
+    bool increment = false;  // Android: advance by one step instead
+};
+
+}  // namespace
+
+AchievementTable loadAchievementTable(const std::string& path) {
+    FileText f = readRegularFile(path, 64 * 1024);
+    if (f.status != ReadStatus::Read) throw std::runtime_error("cannot read " + path + ": " + f.why);
+    IniFile ini;
+    ini.parse(f.text);
+    AchievementTable t;
+    for (std::size_t n = 0; n < t.size(); ++n) {
+        t[n].name = kNames[n];
+        t[n].android = ini.readString(kNames[n], "android", "");
+        t[n].steps = ini.read(kNames[n], "steps", 0);
+        if (t[n].android.empty()) throw std::runtime_error(path + ": no android identifier for " + t[n].name);
+    }
+    return t;
+}
+
+void Achievements::create() {
+    // Read once per assets folder: the reporter is made again in every room.
+    static std::map<std::string, AchievementTable> read;
+    std::string path = assetsDir(*g) + "/achievements.ini";
+    auto it = read.find(path);
+    if (it == read.end()) it = read.emplace(path, loadAchievementTable(path)).first;
+    table_ = it->second;
+}
+
+void Achievements::timer(int n) {
+    if (n < 0 || n >= int(table_.size())) return;
+    Game& G = *g;
+    const std::string& platform = G.options().platform;
+    bool ios = platform == "ios", android = platform == "android";
+    if (!ios && !android) return;
+    const Globals& gl = globals(G);
+    GamesService& gs = G.games();
+    const Controller* c = controllerOf(G);
+    double trophies[4] = {gl.trophy1, gl.trophy2, gl.trophy3, gl.trophy4};
+    double best = 0, golds = 0;
+    for (double t : trophies) {
+        best = t > best ? t : best;
+        golds += t == 3 ? 1 : 0;
+    }
+    double hoi = 0;
+    if (c)
+        for (double strokes : c->r) hoi += strokes == 1 ? 1 : 0;
+    const Ball* ball = G.first<Ball>();
+    bool settled = !ball || ball->in == 1;
+    double stotal = gl.stotal;
+
+    Report r;
+    switch (n) {
+    case 0: r.held = best >= 2; break;
+    case 1: r.held = best >= 3; break;
+    case 2: case 3: case 4: case 5: {
+        static constexpr double kUnlocked[4] = {17, 35, 53, 71};
+        r.held = gl.lockedhole > kUnlocked[n - 2] && gs.available();
+        break;
+    }
+    case 6:
+        r = {settled, hoi <= 10 ? hoi * 10 : 100, true};
+        break;
+    case 7:
+        r = {settled, hoi <= 20 ? hoi * 5 : 100, true};
+        break;
+    case 8:
+        r = {!ios || gs.available(), stotal <= 100 ? stotal : 100, true};
+        break;
+    case 9:
+        r = {!ios || gs.available(), stotal <= 300 ? stotal / 3 : 100, true};
+        break;
+    case 10: r.held = gl.lockedhole > 72; break;
+    case 11: r = {true, golds * 25, true}; break;
+    }
+    if (!r.held) return;
+    const AchievementInfo& a = table_[std::size_t(n)];
+    if (ios) gs.reportAchievement(kIosPrefix + a.name, r.percent);
+    else if (r.increment) gs.incrementAchievement(a.android, 1);
+    else gs.reportAchievement(a.android, 100);
+}
+
+}  // namespace wp
