@@ -50,14 +50,16 @@ AchievementTable loadAchievementTable(const std::string& path) {
     return t;
 }
 
-void Achievements::create() {
+const AchievementTable& achievementTable(const Game& g) {
     // Read once per assets folder: the reporter is made again in every room.
     static std::map<std::string, AchievementTable> read;
-    std::string path = assetsDir(*g) + "/achievements.ini";
+    std::string path = assetsDir(g) + "/achievements.ini";
     auto it = read.find(path);
     if (it == read.end()) it = read.emplace(path, loadAchievementTable(path)).first;
-    table_ = it->second;
+    return it->second;
 }
+
+void Achievements::create() { table_ = achievementTable(*g); }
 
 void Achievements::timer(int n) {
     if (n < 0 || n >= int(table_.size())) return;

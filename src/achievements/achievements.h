@@ -19,6 +19,8 @@ using AchievementTable = std::array<AchievementInfo, 12>;
 // Reads the table from an achievements.ini; throws std::runtime_error naming the file and the
 // achievement when the file cannot be read or an identifier is missing.
 AchievementTable loadAchievementTable(const std::string& path);
+// The table of the game's assets folder, read the first time it is asked for.
+const AchievementTable& achievementTable(const Game& g);
 
 // The achievements reporter: twelve countdown timers, which play starts; each, when it fires,
 // checks one achievement against the saved progress and reports it to the games service. It keeps

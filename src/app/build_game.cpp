@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "achievements/achievements.h"
 #include "core/controller.h"
 #include "core/globals.h"
 #include "core/rooms.h"
@@ -23,6 +24,8 @@ void buildGame(Game& game) {
     // The controller comes first, before any room, and lives for the whole run.
     // The pointer hand too, so a run started in any room shows it.
     game.onStart = [](Game& g) {
+        // A missing or broken achievements table stops the start, not a later room.
+        achievementTable(g);
         g.create<Controller>(0, 0);
         ensureHand(g);
     };

@@ -101,6 +101,19 @@ TEST(StartupAssets, a_missing_sprite_or_cue_stops_start_up_with_its_name) {
     }
 }
 
+TEST(StartupAssets, a_missing_achievements_table_stops_the_start_with_the_file_it_wanted) {
+    fs::path assets = assetsWithout([](const fs::path& a) { fs::remove(a / "achievements.ini"); });
+    Game game(optionsFor(assets));
+    buildGame(game);
+    try {
+        game.start(kRoomFirstHole);
+        ADD_FAILURE() << "the game started";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find((assets / "achievements.ini").string()), std::string::npos) << e.what();
+    }
+    fs::remove_all(assets.parent_path());
+}
+
 // The sprite bank and the mixer take any name (the map loader, the dump, tools and tests need
 // that); the game's code goes through Game::sprite and Game::cues, which take declared names
 // only, so a name it uses cannot escape the start-up check. This keeps the by-name doors shut to
