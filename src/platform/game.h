@@ -221,6 +221,8 @@ public:
     const Image& guiImage() const { return gui_; }
     // The image the window shows this frame.
     void composeWindow(Image& out) const;
+    // The same image kept up to date in `pic`, which lists the rows that changed since its last update.
+    void updateWindow(WindowPicture& pic) const;
     GamesService& games() { return *games_; }
     Platform& platform() { return *platform_; }
     // Results that arrive later are delivered to every instance's async handler at the start of

@@ -116,6 +116,10 @@ void Game::composeWindow(Image& out) const {
     wp::composeWindow(world_, *guiCanvas_, background, windowW_, windowH_, out, sharpScaling);
 }
 
+void Game::updateWindow(WindowPicture& pic) const {
+    pic.update(world_, *guiCanvas_, background, windowW_, windowH_, sharpScaling);
+}
+
 void Instance::draw() {
     if (!sprite) return;
     g->canvas().drawSprite(*sprite, frame, x, y, scale_x, scale_y, rotation, tint,
