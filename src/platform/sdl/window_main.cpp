@@ -25,9 +25,9 @@ class GameHost : public WindowHost {
         if (recorder_) recorder_->add(in);
         g_.runFrame(in);
     }
-    void compose(Image& out, int winW, int winH) override {
+    void compose(WindowPicture& out, int winW, int winH) override {
         g_.setWindowSize(winW, winH);
-        g_.composeWindow(out);
+        g_.updateWindow(out);
     }
     bool ended() const override { return g_.ended(); }
     bool drawsPointer() const override { return g_.pointerDrawn; }
