@@ -47,6 +47,7 @@ void layRoomPicture(Walls& w, int zone, Image (*make)(const levels::LevelMap&)) 
     if (!map) return;
     w.picture = std::make_shared<Image>(make(*map));
     w.depth = kPictureDepth;
+    w.still = true;
 }
 
 void drawRoomPicture(Walls& w, const Image& beyond, int side, int margin) {

@@ -249,6 +249,7 @@ private:
     void collectGarbage();
     void updateMouse();
     void drawFrame();
+    std::size_t drawStill(const std::vector<Instance*>& order);
     void stepPaths();
     std::vector<Instance*> drawOrder() const;
     std::vector<Instance*>& mutableList(const KindInfo& kind);
@@ -272,6 +273,8 @@ private:
     int windowW_, windowH_, reqW_, reqH_;
     bool centerRequested_ = false;
     Image world_, gui_;
+    Image still_;                       // what the still instances drawn first made
+    std::vector<std::uint64_t> stillKey_;  // and what they were then
     std::vector<float> audio_;
     std::vector<std::string> soundsStarted_;
     mutable std::unordered_map<const Sprite*, std::vector<std::shared_ptr<const MaskBits>>> masks_;
