@@ -14,6 +14,7 @@ namespace wp {
 WP_REGISTER_KIND(Walls);
 
 void Walls::roomStart() {
+    anchored = &kindInfo() == &Walls::kind();  // a plain wall stands where the map puts it
     zone1art::layWalls(*this);
     zone2art::layWalls(*this);
 }

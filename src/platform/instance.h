@@ -70,6 +70,9 @@ public:
     // whole room): while the still instances drawn first stay as they are, the engine reuses the
     // picture they made instead of drawing them again.
     bool still = false;
+    // It never moves, turns, rescales or changes its mask while it lives (a wall): segment queries
+    // find it through a grid of cells instead of trying every instance of its kind.
+    bool anchored = false;
     bool persistent = false;
     std::array<int, 12> timers{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     PathFollow path;
