@@ -33,6 +33,8 @@ public:
     virtual Image icon() = 0;
     // This frame's mixed sound, interleaved stereo; samples (frames of two) may be 0.
     virtual void audio(const float*& stereo, int& samples) = 0;
+    // Whether a sound device takes that sound: where none does, the game need not mix it.
+    virtual void soundHeard(bool heard) = 0;
 };
 
 }  // namespace wp

@@ -373,7 +373,10 @@ int runWindow(WindowHost& host) {
         if (!audioTried) {
             audioTried = true;
             audioOpen = audio.open();
+            host.soundHeard(audioOpen);
         }
+#else
+        host.soundHeard(false);
 #endif
         clock.wait();
     }

@@ -33,6 +33,7 @@ class GameHost : public WindowHost {
     bool drawsPointer() const override { return g_.pointerDrawn; }
     std::string windowSettingsPath() const override { return g_.dataPath("window.ini"); }
     Image icon() override { return g_.windowIcon ? g_.windowIcon(g_) : Image{}; }
+    void soundHeard(bool heard) override { g_.wantAudio = heard; }
     void audio(const float*& stereo, int& samples) override {
         stereo = g_.audioFrame().data();
         samples = int(g_.audioFrame().size() / 2);
