@@ -208,9 +208,11 @@ void blitT(const BlitArgs& A) {
         if (lo >= hi) continue;
         U += dU * lo;
         V += dV * lo;
+        const Rgba* sp = src.px.data() + std::size_t(A.st) * src.w + A.sl;  // kept out of the loop:
+        const std::size_t sw = std::size_t(src.w);                          // the stores may not alias them
         for (int px = x0 + lo; px < x0 + hi; ++px, U += dU, V += dV) {
             if (U < 0 || V < 0 || U >= W || V >= H) continue;
-            paint(drow[px], src.px[std::size_t(A.st + int(V >> 16)) * src.w + A.sl + int(U >> 16)]);
+            paint(drow[px], sp[std::size_t(V >> 16) * sw + std::size_t(U >> 16)]);
         }
     }
 }
