@@ -1,5 +1,6 @@
-// Engine budgets: a 10-unit segment query among 200 walls or against a large bitmap mask, a
-// frame of 1,000 idle instances, and reading the largest save the game accepts.
+// Engine budgets: a 10-unit segment query among 200 walls that stand still (target 0.5 us median)
+// or against a large bitmap mask, a frame of 1,000 idle instances, and reading the largest save
+// the game accepts.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -35,6 +36,7 @@ void BM_SegmentAmong200Walls(benchmark::State& st) {
     for (int k = 0; k < 200; ++k) {
         auto* w = g->create<BenchWall>(r.real(0, 190), r.real(0, 190));
         w->shape = MaskBits::rect(r.whole(2, 12), r.whole(2, 12));
+        w->anchored = true;
     }
     double x = 3.3;
     for (auto _ : st) {
@@ -42,7 +44,7 @@ void BM_SegmentAmong200Walls(benchmark::State& st) {
         benchmark::DoNotOptimize(g->firstOnSegment(x, 100.5, x + 8, 106.5, BenchWall::kind()));
     }
 }
-BENCHMARK(BM_SegmentAmong200Walls);
+BENCHMARK(BM_SegmentAmong200Walls)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_SegmentAgainstBitmap200(benchmark::State& st) {
     auto g = bareGame();

@@ -32,8 +32,30 @@ void BM_StartupToFirstFrame(benchmark::State& st) {
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);
 
-// Hole10: the big cart laps the island while the ball, its trail, the HUD and the overlay draw.
+// Hole10: the big cart laps the island while the ball, its trail, the HUD and the overlay draw;
+// the window's picture is kept up to date as the window keeps it (the rows that changed).
+// Target: 0.25 ms median.
 void BM_BusyHoleFrame(benchmark::State& st) {
+    auto game = startGame(benchOptions("Hole10"), buildGame);
+    WindowPicture pic;
+    for (int f = 0; f < 120; ++f) game->runFrame({});
+    FrameInput in;
+    long rows = 0;
+    for (auto _ : st) {
+        game->runFrame(in);
+        game->updateWindow(pic);
+        for (const WindowPicture::Band& b : pic.changed()) rows += b.y1 - b.y0;
+        benchmark::DoNotOptimize(pic.image().px.data());
+    }
+    struct rusage ru;
+    getrusage(RUSAGE_SELF, &ru);
+    st.counters["max_rss_MB"] = double(ru.ru_maxrss) / 1024.0;
+    st.counters["rows_changed"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BusyHoleFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The same frame with the window's picture composed whole, as for a screenshot.
+void BM_BusyHoleFrameComposedWhole(benchmark::State& st) {
     auto game = startGame(benchOptions("Hole10"), buildGame);
     Image shot;
     for (int f = 0; f < 120; ++f) game->runFrame({});
@@ -43,11 +65,8 @@ void BM_BusyHoleFrame(benchmark::State& st) {
         game->composeWindow(shot);
         benchmark::DoNotOptimize(shot.px.data());
     }
-    struct rusage ru;
-    getrusage(RUSAGE_SELF, &ru);
-    st.counters["max_rss_MB"] = double(ru.ru_maxrss) / 1024.0;
 }
-BENCHMARK(BM_BusyHoleFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyHoleFrameComposedWhole)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace wp

@@ -226,18 +226,17 @@ void Controller::applySoundGains() {
     bool lifted = pyramidLifted();
     bool ball = game.exists<Ball>();
     for (const CueName& c : kEffectCues) {
-        const std::string& n = c.str();
-        if (n == "laserloopbegin" || n == "laserloopmiddle" || n == "laserlooptail")
+        if (c == "laserloopbegin"_cue || c == "laserloopmiddle"_cue || c == "laserlooptail"_cue)
             m.setGain(c, 3, 0);
-        else if (n == "lose")
+        else if (c == "lose"_cue)
             m.setGain(c, 0.7, 0);
-        else if (n == "pyramidlight")
+        else if (c == "pyramidlight"_cue)
             m.setGain(c, lifted ? 1 : 0, lifted ? 0 : 1000);
-        else if (n == "victorychimes")
+        else if (c == "victorychimes"_cue)
             m.setGain(c, ball ? 1 : 0, ball ? 0 : 600);
-        else if (n == "golfcartloop")
+        else if (c == "golfcartloop"_cue)
             m.setGain(c, carts ? 1 : 0, 0);
-        else if (n == "rainloop")
+        else if (c == "rainloop"_cue)
             m.setGain(c, raining && m.isPlaying(c) ? 1 : 0, 0);  // heard only while a hole's water rains
         else
             m.setGain(c, 1, 0);

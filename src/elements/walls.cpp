@@ -14,6 +14,7 @@ namespace wp {
 WP_REGISTER_KIND(Walls);
 
 void Walls::roomStart() {
+    anchored = &kindInfo() == &Walls::kind();  // a plain wall stands where the map puts it
     zone1art::layWalls(*this);
     zone2art::layWalls(*this);
 }
@@ -47,6 +48,7 @@ void layRoomPicture(Walls& w, int zone, Image (*make)(const levels::LevelMap&)) 
     if (!map) return;
     w.picture = std::make_shared<Image>(make(*map));
     w.depth = kPictureDepth;
+    w.still = true;
 }
 
 void drawRoomPicture(Walls& w, const Image& beyond, int side, int margin) {

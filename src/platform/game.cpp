@@ -96,6 +96,7 @@ Instance* Game::adopt(std::unique_ptr<Instance> inst, double x, double y) {
     raw->y = raw->ystart = raw->y_prev = y;
     raw->order_ = nextOrder_++;
     order_.push_back(raw);
+    ++membership_;
     for (const KindInfo* k = &raw->kindInfo(); k; k = k->parent) mutableList(*k).push_back(raw);
     return raw;
 }
@@ -135,6 +136,7 @@ std::vector<Instance*> Game::instancesInOrder() const {
 void Game::collectGarbage() {
     if (!garbage_) return;
     garbage_ = false;
+    ++membership_;
     auto dead = [](Instance* i) { return !i->alive_; };
     order_.erase(std::remove_if(order_.begin(), order_.end(), dead), order_.end());
     for (auto& list : byKind_) list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
@@ -179,18 +181,127 @@ Instance* Game::inRect(double x1, double y1, double x2, double y2, const KindInf
     return nullptr;
 }
 
+namespace {
+constexpr double kGridCell = 16;        // room units
+constexpr std::size_t kGridFrom = 24;   // members below which a plain pass is quicker
+}  // namespace
+
+Game::Grid& Game::gridOf(const KindInfo& kind) const {
+    if (std::size_t(kind.id) >= grids_.size()) grids_.resize(std::size_t(kind.id) + 1);
+    Grid& gr = grids_[std::size_t(kind.id)];
+    if (gr.made == membership_) return gr;
+    const std::vector<Instance*>& list = listOf(kind);
+    gr = Grid{};
+    gr.made = membership_;
+    gr.seen.assign(list.size(), 0);
+    PlacedMask m;
+    PlacedMask::Box b;
+    double lx = 1e300, ly = 1e300, hx = -1e300, hy = -1e300;
+    for (std::uint32_t k = 0; k < list.size(); ++k) {
+        Instance* i = list[k];
+        if (!i->alive_) continue;
+        if (!i->anchored) {
+            gr.loose.push_back(k);
+            continue;
+        }
+        if (!i->placedWithBox(m, b)) continue;  // no mask: never hit
+        if (!(b.left <= b.right && b.top <= b.bottom) || std::abs(b.left) > 1e7 || std::abs(b.top) > 1e7 ||
+            std::abs(b.right) > 1e7 || std::abs(b.bottom) > 1e7) {
+            gr.loose.push_back(k);  // far away or odd: tried on its own
+            continue;
+        }
+        gr.anchoredAt.push_back(k);
+        gr.boxes.push_back(b);
+        lx = std::min(lx, b.left), ly = std::min(ly, b.top), hx = std::max(hx, b.right), hy = std::max(hy, b.bottom);
+    }
+    if (gr.anchoredAt.empty()) return gr;
+    gr.x0 = lx, gr.y0 = ly;
+    gr.nx = std::max(1, int(std::ceil((hx - lx) / kGridCell)) + 1);
+    gr.ny = std::max(1, int(std::ceil((hy - ly) / kGridCell)) + 1);
+    gr.cells.assign(std::size_t(gr.nx) * std::size_t(gr.ny), {});
+    for (std::size_t a = 0; a < gr.anchoredAt.size(); ++a) {
+        const PlacedMask::Box& bx = gr.boxes[a];
+        int cx0 = int((bx.left - gr.x0) / kGridCell), cx1 = int((bx.right - gr.x0) / kGridCell);
+        int cy0 = int((bx.top - gr.y0) / kGridCell), cy1 = int((bx.bottom - gr.y0) / kGridCell);
+        for (int cy = cy0; cy <= cy1; ++cy)
+            for (int cx = cx0; cx <= cx1; ++cx)
+                gr.cells[std::size_t(cy) * gr.nx + cx].push_back(gr.anchoredAt[a]);
+    }
+    return gr;
+}
+
+void Game::checkGrids() {
+    PlacedMask m;
+    PlacedMask::Box b;
+    for (std::size_t kind = 0; kind < grids_.size(); ++kind) {
+        Grid& gr = grids_[kind];
+        if (gr.made != membership_) continue;
+        const std::vector<Instance*>& list = byKind_[kind];
+        bool same = true;
+        for (std::size_t a = 0; a < gr.anchoredAt.size() && same; ++a) {
+            Instance* i = list[gr.anchoredAt[a]];
+            const PlacedMask::Box& was = gr.boxes[a];
+            same = !i->alive_ || (i->anchored && i->placedWithBox(m, b) && b.left == was.left && b.top == was.top &&
+                                  b.right == was.right && b.bottom == was.bottom);
+        }
+        // Members anchored since the grid was made join it.
+        for (std::uint32_t k : gr.loose) same = same && !(list[k]->alive_ && list[k]->anchored);
+        if (!same) gr.made = ~std::uint64_t(0);
+    }
+}
+
 Instance* Game::firstOnSegment(double x1, double y1, double x2, double y2, const KindInfo& kind,
                               const Instance* exclude) const {
     double lx = std::min(x1, x2), hx = std::max(x1, x2), ly = std::min(y1, y2), hy = std::max(y1, y2);
     PlacedMask m;
     PlacedMask::Box b;
-    for (Instance* i : listOf(kind)) {
+    const std::vector<Instance*>& list = listOf(kind);
+    if (list.size() < kGridFrom) {
+        for (Instance* i : list) {
+            if (!i->alive_ || i == exclude) continue;
+            if (!i->placedWithBox(m, b)) continue;
+            if (hx < b.left || lx >= b.right || hy < b.top || ly >= b.bottom) continue;
+            if (m.crossesSegment(x1, y1, x2, y2)) return i;
+        }
+        return nullptr;
+    }
+    // The first in the list that the segment crosses, as a plain pass would find it: the loose
+    // members in order, then the anchored ones in the cells the segment's box covers.
+    Grid& gr = gridOf(kind);
+    std::size_t best = list.size();
+    for (std::uint32_t k : gr.loose) {
+        Instance* i = list[k];
         if (!i->alive_ || i == exclude) continue;
         if (!i->placedWithBox(m, b)) continue;
         if (hx < b.left || lx >= b.right || hy < b.top || ly >= b.bottom) continue;
-        if (m.crossesSegment(x1, y1, x2, y2)) return i;
+        if (m.crossesSegment(x1, y1, x2, y2)) {
+            best = k;
+            break;
+        }
     }
-    return nullptr;
+    if (gr.cells.empty() || !(lx <= hx && ly <= hy)) return best < list.size() ? list[best] : nullptr;
+    auto cell = [](double v, double o, int n) {
+        double c = std::floor((v - o) / kGridCell);
+        return int(std::clamp(c, 0.0, double(n - 1)));
+    };
+    int cx0 = cell(lx, gr.x0, gr.nx), cx1 = cell(hx, gr.x0, gr.nx);
+    int cy0 = cell(ly, gr.y0, gr.ny), cy1 = cell(hy, gr.y0, gr.ny);
+    if (++gr.query == 0) {
+        std::fill(gr.seen.begin(), gr.seen.end(), 0);
+        gr.query = 1;
+    }
+    for (int cy = cy0; cy <= cy1; ++cy)
+        for (int cx = cx0; cx <= cx1; ++cx)
+            for (std::uint32_t k : gr.cells[std::size_t(cy) * gr.nx + cx]) {
+                if (k >= best || gr.seen[k] == gr.query) continue;
+                gr.seen[k] = gr.query;
+                Instance* i = list[k];
+                if (!i->alive_ || i == exclude) continue;
+                if (!i->placedWithBox(m, b)) continue;
+                if (hx < b.left || lx >= b.right || hy < b.top || ly >= b.bottom) continue;
+                if (m.crossesSegment(x1, y1, x2, y2)) best = k;
+            }
+    return best < list.size() ? list[best] : nullptr;
 }
 
 double Game::boxGap(const Instance& a, const Instance& b) { return wp::boxGap(a.bbox(), b.bbox()); }
@@ -299,6 +410,7 @@ void Game::runFrame(const FrameInput& in) {
             i->frame -= n * std::floor(i->frame / n);
     }
     drawFrame();
+    checkGrids();
     if (endRequested_) {
         for (Instance* i : instancesInOrder()) i->gameEnd();
         ended_ = true;

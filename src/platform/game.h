@@ -221,6 +221,8 @@ public:
     const Image& guiImage() const { return gui_; }
     // The image the window shows this frame.
     void composeWindow(Image& out) const;
+    // The same image kept up to date in `pic`, which lists the rows that changed since its last update.
+    void updateWindow(WindowPicture& pic) const;
     GamesService& games() { return *games_; }
     Platform& platform() { return *platform_; }
     // Results that arrive later are delivered to every instance's async handler at the start of
@@ -247,9 +249,25 @@ private:
     void collectGarbage();
     void updateMouse();
     void drawFrame();
+    std::size_t drawStill(const std::vector<Instance*>& order);
     void stepPaths();
     std::vector<Instance*> drawOrder() const;
     std::vector<Instance*>& mutableList(const KindInfo& kind);
+    // The anchored members of one kind's list in cells, the others apart; made on a query when the
+    // lists have changed since, and checked once a frame against anchored members that moved.
+    struct Grid {
+        std::uint64_t made = ~std::uint64_t(0);  // membership_ when made
+        double x0 = 0, y0 = 0;
+        int nx = 0, ny = 0;
+        std::vector<std::vector<std::uint32_t>> cells;  // positions in the kind's list
+        std::vector<std::uint32_t> loose;
+        std::vector<std::uint32_t> anchoredAt;
+        std::vector<PlacedMask::Box> boxes;  // of anchoredAt, as made
+        std::vector<std::uint32_t> seen;     // by list position: the query that last tried it
+        std::uint32_t query = 0;
+    };
+    Grid& gridOf(const KindInfo& kind) const;
+    void checkGrids();
 
     GameOptions opts_;
     std::vector<std::string> rooms_;
@@ -258,6 +276,8 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Instance*> order_;                  // every instance, creation order
     mutable std::vector<std::vector<Instance*>> byKind_;  // by kind id, families included
+    std::uint64_t membership_ = 0;                  // changes whenever an instance joins or leaves them
+    mutable std::vector<Grid> grids_;               // by kind id
     std::uint64_t nextOrder_ = 0;
     bool garbage_ = false;
     int room_ = -1;
@@ -270,6 +290,8 @@ private:
     int windowW_, windowH_, reqW_, reqH_;
     bool centerRequested_ = false;
     Image world_, gui_;
+    Image still_;                       // what the still instances drawn first made
+    std::vector<std::uint64_t> stillKey_;  // and what they were then
     std::vector<float> audio_;
     std::vector<std::string> soundsStarted_;
     mutable std::unordered_map<const Sprite*, std::vector<std::shared_ptr<const MaskBits>>> masks_;

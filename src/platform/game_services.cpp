@@ -1,5 +1,6 @@
 // The game's drawing, sound and window services, and the drawing half of the frame.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 
@@ -86,12 +87,12 @@ void Game::drawFrame() {
     if (gui_.w != gw || gui_.h != gh) gui_ = Image(gw, gh);
     std::vector<Instance*> order = drawOrder();
     pointerDrawn = false;
-    worldCanvas_->clear(background | 0xFF000000u);
     worldCanvas_->setOffset(view.x, view.y);
     worldCanvas_->setBlend(Blend::Normal);
     current_ = worldCanvas_.get();
-    for (Instance* i : order)
-        if (i->alive_ && i->visible) i->draw();
+    std::size_t first = drawStill(order);
+    for (std::size_t k = first; k < order.size(); ++k)
+        if (order[k]->alive_ && order[k]->visible) order[k]->draw();
     guiCanvas_->clear(0);
     guiCanvas_->setOffset(0, 0);
     guiCanvas_->setBlend(Blend::Normal);
@@ -108,12 +109,48 @@ void Game::drawFrame() {
     }
 }
 
+std::size_t Game::drawStill(const std::vector<Instance*>& order) {
+    const Rgba clearTo = background | 0xFF000000u;
+    std::vector<std::uint64_t> key;
+    std::size_t n = 0;
+    if (opts_.pixels) {
+        auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+        key = {bits(view.x), bits(view.y), std::uint64_t(view.w), std::uint64_t(view.h), clearTo};
+        for (; n < order.size(); ++n) {
+            const Instance* i = order[n];
+            if (!i->alive_ || !i->visible || !i->still) break;
+            key.insert(key.end(), {std::uint64_t(i->id.slot), std::uint64_t(i->id.gen), bits(i->x), bits(i->y),
+                                   bits(i->frame), bits(i->scale_x), bits(i->scale_y), bits(i->rotation),
+                                   bits(i->opacity), std::uint64_t(i->tint), std::uint64_t(std::uintptr_t(i->sprite))});
+        }
+    }
+    if (n > 0 && key == stillKey_ && still_.w == world_.w && still_.h == world_.h) {
+        std::copy(still_.px.begin(), still_.px.end(), world_.px.begin());
+        worldCanvas_->forget();
+        return n;
+    }
+    worldCanvas_->clear(clearTo);
+    for (std::size_t k = 0; k < n; ++k) order[k]->draw();
+    if (n > 0) {
+        still_ = world_;
+        stillKey_ = std::move(key);
+    } else if (!stillKey_.empty()) {
+        still_ = Image();
+        stillKey_.clear();
+    }
+    return n;
+}
+
 Rect Game::pictureRect() const {
     return sharpScaling ? sharpBox(view.w, view.h, windowW_, windowH_) : letterbox(view.w, view.h, windowW_, windowH_);
 }
 
 void Game::composeWindow(Image& out) const {
     wp::composeWindow(world_, *guiCanvas_, background, windowW_, windowH_, out, sharpScaling);
+}
+
+void Game::updateWindow(WindowPicture& pic) const {
+    pic.update(world_, *guiCanvas_, background, windowW_, windowH_, sharpScaling);
 }
 
 void Instance::draw() {

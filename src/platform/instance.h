@@ -66,6 +66,13 @@ public:
     Rgba tint = 0xFFFFFFFF;
     double depth = 0;
     bool visible = true;
+    // Its drawing depends on nothing but these built-in fields and the view (a picture of the
+    // whole room): while the still instances drawn first stay as they are, the engine reuses the
+    // picture they made instead of drawing them again.
+    bool still = false;
+    // It never moves, turns, rescales or changes its mask while it lives (a wall): segment queries
+    // find it through a grid of cells instead of trying every instance of its kind.
+    bool anchored = false;
     bool persistent = false;
     std::array<int, 12> timers{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     PathFollow path;

@@ -209,7 +209,7 @@ std::uint64_t PieceState::hash(Game& g) const {
     return h.value();
 }
 
-PieceState learnPieces(const Setup& setup, const std::string& dataDir) {
+PieceState learnPieces(const Setup& setup, const std::string& dataDir, std::vector<std::string>* spritesMade) {
     PieceState p;
     if (auto map = levels::roomMap(setup.levelsDir, setup.room))
         for (const levels::MapObject& o : map->objects)
@@ -233,6 +233,7 @@ PieceState learnPieces(const Setup& setup, const std::string& dataDir) {
     watch();
     idle.shoot(Shot{0, 0, 12});
     watch();
+    if (spritesMade) *spritesMade = idle.game().sprites().generated();
     return p;
 }
 
@@ -330,8 +331,9 @@ Pool::Pool(const Setup& setup, int workers)
       dir_((std::filesystem::path(scratchRoot()) / ("wickputt-putts-" + std::to_string(::getpid()))).string()) {
     std::filesystem::create_directories(dir_);
     start_ = std::make_unique<Session>(setup, dir_);
-    start_->game().sprites().generateAll();
-    pieces_ = learnPieces(setup, dir_ + "/idle");
+    std::vector<std::string> made;
+    pieces_ = learnPieces(setup, dir_ + "/idle", &made);
+    for (const std::string& name : made) start_->game().sprites().get(name);
     start_->usePieceState(&pieces_);
 }
 

@@ -135,8 +135,9 @@ private:
 
 // The kinds the room's map places, and which of their fields change while nobody touches the ball:
 // from the room's start, and again once a short putt has come to rest, since some pieces only set
-// off when the ball first moves. Watched in a game of its own with its own save folder `dataDir`.
-PieceState learnPieces(const Setup& setup, const std::string& dataDir);
+// off when the ball first moves. Watched in a game of its own with its own save folder `dataDir`;
+// the names of the sprites that game had to make go to `spritesMade` when given.
+PieceState learnPieces(const Setup& setup, const std::string& dataDir, std::vector<std::string>* spritesMade = nullptr);
 
 // Path length to the cup around the walls (gates, switches and other pieces that move count as
 // open) and through portal pairs, on a one-unit grid, for a ball of radius 3.
@@ -156,7 +157,8 @@ private:
 std::string scratchRoot();
 
 // Runs putts from resting places. Every job is a forked copy of a game made once at the room's
-// start (its art already made); it replays the putts to one resting place, then tries its putts
+// start (with the art a game of the room makes as it is played, so that no putt makes it again,
+// and no more: a fork costs in proportion to the memory it copies); it replays the putts to one resting place, then tries its putts
 // there one after another, each in a forked copy of itself. Up to `workers` jobs run at once.
 class Pool {
 public:

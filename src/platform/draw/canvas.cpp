@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <type_traits>
 #include <vector>
@@ -107,6 +108,32 @@ void axisTable(std::vector<int>& tab, int p0, int p1, double pos, double org, do
     }
 }
 
+// Alpha of 8 pixels from p: 0 when all are clear, 2 when all are opaque, 1 otherwise.
+[[gnu::always_inline]] inline int alphaClass8(const Rgba* p) {
+    std::uint64_t v[4];
+    std::memcpy(v, p, sizeof v);
+    constexpr std::uint64_t kAlpha = 0xFF000000FF000000ull;
+    const std::uint64_t any = (v[0] | v[1] | v[2] | v[3]) & kAlpha, all = v[0] & v[1] & v[2] & v[3] & kAlpha;
+    return !any ? 0 : all == kAlpha ? 2 : 1;
+}
+
+// A row drawn over at full opacity: clear source pixels leave the target, opaque ones replace it,
+// 8 at a time (whole pictures such as the course's are mostly one or the other).
+template <class P>
+void overRow(Rgba* d, const Rgba* s, int n, const P& paint) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        int c = alphaClass8(s + i);
+        if (c == 0) continue;
+        if (c == 2) {
+            std::memcpy(d + i, s + i, 8 * sizeof(Rgba));
+            continue;
+        }
+        for (int k = i; k < i + 8; ++k) paint(d[k], s[k]);
+    }
+    for (; i < n; ++i) paint(d[i], s[i]);
+}
+
 template <class Op, int M>
 void blitT(const BlitArgs& A) {
     Paint<Op, M> paint{redOf(A.colour), greenOf(A.colour), blueOf(A.colour), A.a8};
@@ -124,6 +151,12 @@ void blitT(const BlitArgs& A) {
                 int sy = A.ys > 0 ? py - by : A.sh - 1 - (py - by);
                 const Rgba* srow = &src.px[std::size_t(A.st + sy) * src.w + A.sl];
                 Rgba* drow = &dst.px[std::size_t(py) * dst.w];
+                if constexpr (std::is_same_v<Op, Normal> && M == kPlain) {
+                    if (A.xs > 0 && A.a8 == 255) {
+                        overRow(drow + x0, srow + (x0 - bx), x1 - x0, paint);
+                        continue;
+                    }
+                }
                 if (A.xs > 0) {
                     for (int px = x0; px < x1; ++px) paint(drow[px], srow[px - bx]);
                 } else {
@@ -157,9 +190,29 @@ void blitT(const BlitArgs& A) {
         std::int64_t U = std::int64_t(std::floor(((dx * A.c - dy * A.s) / A.xs + A.ox) * kOne));
         std::int64_t V = std::int64_t(std::floor(((dx * A.s + dy * A.c) / A.ys + A.oy) * kOne));
         Rgba* drow = &dst.px[std::size_t(py) * dst.w];
-        for (int px = x0; px < x1; ++px, U += dU, V += dV) {
+        // Only the pixels whose source lies inside the rectangle (found with a pixel to spare at
+        // each end; the test below still decides each one).
+        int lo = 0, hi = x1 - x0;
+        auto inside = [&](std::int64_t f, std::int64_t df, std::int64_t len) {
+            if (df == 0) {
+                if (f < 0 || f >= len) hi = lo;
+                return;
+            }
+            double t0 = double(-f) / double(df), t1 = double(len - f) / double(df);
+            if (df < 0) std::swap(t0, t1);
+            lo = std::max(lo, floorInt(t0) - 1);
+            hi = std::min(hi, ceilInt(t1) + 1);
+        };
+        inside(U, dU, W);
+        inside(V, dV, H);
+        if (lo >= hi) continue;
+        U += dU * lo;
+        V += dV * lo;
+        const Rgba* sp = src.px.data() + std::size_t(A.st) * src.w + A.sl;  // kept out of the loop:
+        const std::size_t sw = std::size_t(src.w);                          // the stores may not alias them
+        for (int px = x0 + lo; px < x0 + hi; ++px, U += dU, V += dV) {
             if (U < 0 || V < 0 || U >= W || V >= H) continue;
-            paint(drow[px], src.px[std::size_t(A.st + int(V >> 16)) * src.w + A.sl + int(U >> 16)]);
+            paint(drow[px], sp[std::size_t(V >> 16) * sw + std::size_t(U >> 16)]);
         }
     }
 }
@@ -270,6 +323,7 @@ void Canvas::blitImage(const Image& img, int left, int top, int w, int h, double
 
 void Canvas::drawSprite(const Sprite& s, double frame, double x, double y, double xscale, double yscale,
                         double angleDeg, Rgba tint, double alpha) {
+    if (img_->px.empty()) return;  // nothing to draw on (a game run without pixels)
     if (s.frames.empty()) return;
     const Image& img = s.frame(frame);
     blitImage(img, 0, 0, img.w, img.h, s.xorig, s.yorig, x, y, xscale, yscale, angleDeg, tint, alpha, false);
@@ -277,12 +331,14 @@ void Canvas::drawSprite(const Sprite& s, double frame, double x, double y, doubl
 
 void Canvas::drawSpritePart(const Sprite& s, double frame, int left, int top, int width, int height, double x,
                             double y, double xscale, double yscale, Rgba tint, double alpha) {
+    if (img_->px.empty()) return;
     if (s.frames.empty()) return;
     blitImage(s.frame(frame), left, top, width, height, 0, 0, x, y, xscale, yscale, 0, tint, alpha, false);
 }
 
 void Canvas::drawSilhouette(const Sprite& s, double frame, double x, double y, double xscale, double yscale,
                             double angleDeg, Rgba colour, double alpha) {
+    if (img_->px.empty()) return;
     if (s.frames.empty()) return;
     const Image& img = s.frame(frame);
     blitImage(img, 0, 0, img.w, img.h, s.xorig, s.yorig, x, y, xscale, yscale, angleDeg, colour, alpha, true);
@@ -290,15 +346,18 @@ void Canvas::drawSilhouette(const Sprite& s, double frame, double x, double y, d
 
 void Canvas::drawImage(const Image& img, double x, double y, double xscale, double yscale, double angleDeg,
                        Rgba tint, double alpha) {
+    if (img_->px.empty()) return;
     blitImage(img, 0, 0, img.w, img.h, 0, 0, x, y, xscale, yscale, angleDeg, tint, alpha, false);
 }
 
 void Canvas::drawImagePart(const Image& img, int left, int top, int width, int height, double x, double y,
                            double xscale, double yscale, Rgba tint, double alpha) {
+    if (img_->px.empty()) return;
     blitImage(img, left, top, width, height, 0, 0, x, y, xscale, yscale, 0, tint, alpha, false);
 }
 
 void Canvas::fillRect(double x1, double y1, double x2, double y2, Rgba colour, double alpha) {
+    if (img_->px.empty()) return;
     int a = alpha8(alpha);
     if (!a) return;
     if (x2 < x1) std::swap(x1, x2);
@@ -313,6 +372,7 @@ void Canvas::fillRect(double x1, double y1, double x2, double y2, Rgba colour, d
 }
 
 void Canvas::fillCircle(double x, double y, double r, Rgba colour, double alpha) {
+    if (img_->px.empty()) return;
     int a = alpha8(alpha);
     if (!a || !(r > 0)) return;
     double cx = x - ox_, cy = y - oy_;
@@ -330,6 +390,7 @@ void Canvas::fillCircle(double x, double y, double r, Rgba colour, double alpha)
 }
 
 void Canvas::drawLine(double x1, double y1, double x2, double y2, double width, Rgba colour, double alpha) {
+    if (img_->px.empty()) return;
     int a = alpha8(alpha);
     double len = fm::hypot(x2 - x1, y2 - y1);
     if (!a || !(width > 0) || !(len > 0)) return;
@@ -361,6 +422,7 @@ void Canvas::drawLine(double x1, double y1, double x2, double y2, double width, 
 }
 
 void Canvas::fillMask(double x, double y, int w, int h, const std::uint8_t* mask, Rgba colour, double alpha) {
+    if (img_->px.empty()) return;
     int a8 = alpha8(alpha);
     if (!a8 || w <= 0 || h <= 0) return;
     int bx = ceilInt(x - ox_ - 0.5), by = ceilInt(y - oy_ - 0.5);
@@ -388,6 +450,7 @@ void Canvas::fillMask(double x, double y, int w, int h, const std::uint8_t* mask
 
 void Canvas::drawText(const Font& f, double x, double y, const std::string& text, HAlign h, VAlign v, Rgba tint,
                       double alpha, double xscale, double yscale) {
+    if (img_->px.empty()) return;
     if (f.strip.frames.empty()) return;
     double top = y;
     if (v != VAlign::Top) {

@@ -52,6 +52,8 @@ public:
     bool tracking() const;
     bool dirtySpan(int y, int& x0, int& x1) const;
     Rgba clearColour() const { return cleanColour_; }
+    // The image was written without the canvas: nothing is known about its spans until the next clear().
+    void forget() { clean_ = false; }
 
     // Nearest-neighbour sprite drawing. The frame's origin lands on (x, y); a negative
     // scale mirrors about it; tint multiplies each channel; alpha scales opacity.

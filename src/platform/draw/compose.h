@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "platform/draw/canvas.h"
 #include "platform/draw/image.h"
 
@@ -31,5 +34,34 @@ void composeWindow(const Image& world, const Image& gui, Rgba background, int wi
 // costs more than the rest of the composition).
 void composeWindow(const Image& world, const Canvas& gui, Rgba background, int winW, int winH, Image& out,
                    bool sharp = false);
+
+// The window's picture, kept from frame to frame: each update composes again only the window
+// rows whose world or GUI pixels changed since the last update and lists them, so that a back end
+// puts only those on the screen (nothing at all when the frame is the same as the last). The
+// picture is always the one composeWindow would make from the same images.
+class WindowPicture {
+public:
+    struct Band {
+        int y0, y1;  // window rows [y0, y1)
+    };
+    WindowPicture();
+    ~WindowPicture();
+    WindowPicture(const WindowPicture&) = delete;
+    WindowPicture& operator=(const WindowPicture&) = delete;
+
+    void update(const Image& world, const Canvas& gui, Rgba background, int winW, int winH, bool sharp);
+    const Image& image() const { return image_; }
+    // The rows the last update changed, top to bottom; empty when the picture stayed the same.
+    const std::vector<Band>& changed() const { return changed_; }
+    // The next update composes and lists every row (the screen lost what it showed).
+    void invalidate() { valid_ = false; }
+
+private:
+    struct Kept;
+    Image image_;
+    std::vector<Band> changed_;
+    bool valid_ = false;
+    std::unique_ptr<Kept> kept_;
+};
 
 }  // namespace wp

@@ -58,6 +58,7 @@ const Sprite* SpriteBank::find(const std::string& name) const {
         s.name = name;
         e.sprite = std::make_unique<Sprite>(std::move(s));
         e.gen = nullptr;
+        e.generated = true;
     }
     return e.sprite.get();
 }
@@ -75,6 +76,13 @@ void SpriteBank::require(const std::vector<std::string>& names) const {
 
 void SpriteBank::generateAll() const {
     for (auto& [name, e] : entries_) find(name);
+}
+
+std::vector<std::string> SpriteBank::generated() const {
+    std::vector<std::string> out;
+    for (const auto& [name, e] : entries_)
+        if (e.generated) out.push_back(name);
+    return out;
 }
 
 const GlyphStrip* SpriteBank::glyphs(const std::string& name) const {

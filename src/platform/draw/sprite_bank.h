@@ -33,6 +33,8 @@ public:
     void require(const std::vector<std::string>& names) const;
     // Runs every generator not run yet (for a loading screen or a test).
     void generateAll() const;
+    // The sprites made by their generators so far, by name.
+    std::vector<std::string> generated() const;
 
     // The glyph table of a font strip, or null for a plain sprite.
     const GlyphStrip* glyphs(const std::string& name) const;
@@ -43,6 +45,7 @@ private:
         std::unique_ptr<Sprite> sprite;  // stable address: callers keep references
         std::function<Sprite()> gen;
         std::unique_ptr<GlyphStrip> glyphs;
+        bool generated = false;
     };
     Entry& slot(const std::string& name);
     mutable std::map<std::string, Entry> entries_;

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/draw/image.h"
+#include "platform/draw/compose.h"
 
 namespace wp {
 
@@ -22,8 +22,8 @@ public:
     virtual void setWindowSize(int w, int h) = 0;
     // One game frame: logic and drawing.
     virtual void frame(const FrameInput& in) = 0;
-    // The picture of the window, winW × winH pixels.
-    virtual void compose(Image& out, int winW, int winH) = 0;
+    // The picture of the window, winW × winH pixels, with the rows that changed since the last.
+    virtual void compose(WindowPicture& out, int winW, int winH) = 0;
     virtual bool ended() const = 0;
     // Whether the last frame drew the game's own pointer (the system one is then hidden).
     virtual bool drawsPointer() const = 0;
@@ -33,6 +33,8 @@ public:
     virtual Image icon() = 0;
     // This frame's mixed sound, interleaved stereo; samples (frames of two) may be 0.
     virtual void audio(const float*& stereo, int& samples) = 0;
+    // Whether a sound device takes that sound: where none does, the game need not mix it.
+    virtual void soundHeard(bool heard) = 0;
 };
 
 }  // namespace wp

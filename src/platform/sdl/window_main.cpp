@@ -25,14 +25,15 @@ class GameHost : public WindowHost {
         if (recorder_) recorder_->add(in);
         g_.runFrame(in);
     }
-    void compose(Image& out, int winW, int winH) override {
+    void compose(WindowPicture& out, int winW, int winH) override {
         g_.setWindowSize(winW, winH);
-        g_.composeWindow(out);
+        g_.updateWindow(out);
     }
     bool ended() const override { return g_.ended(); }
     bool drawsPointer() const override { return g_.pointerDrawn; }
     std::string windowSettingsPath() const override { return g_.dataPath("window.ini"); }
     Image icon() override { return g_.windowIcon ? g_.windowIcon(g_) : Image{}; }
+    void soundHeard(bool heard) override { g_.wantAudio = heard; }
     void audio(const float*& stereo, int& samples) override {
         stereo = g_.audioFrame().data();
         samples = int(g_.audioFrame().size() / 2);

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,11 @@ struct Declared;
 inline std::set<std::string>& declared() {
     static std::set<std::string> names;
     return names;
+}
+// Numbers the literals 0, 1, 2 ... in the order they are first asked for.
+inline int nextNumber() {
+    static std::atomic<int> n{0};
+    return n++;
 }
 }  // namespace cue_name_detail
 
@@ -29,11 +35,17 @@ class CueName {
   public:
     const std::string& str() const { return text_(); }
     operator const std::string&() const { return text_(); }
+    // The same literal, wherever it is written or copied.
+    friend bool operator==(const CueName& a, const CueName& b) { return a.text_ == b.text_; }
+    // A small number of its own, the same for every copy of the literal.
+    int number() const { return number_(); }
 
   private:
     using Text = const std::string& (*)();
-    constexpr explicit CueName(Text text) : text_(text) {}
+    using Number = int (*)();
+    constexpr CueName(Text text, Number number) : text_(text), number_(number) {}
     Text text_;
+    Number number_;
     template <char...>
     friend struct cue_name_detail::Declared;
 };
@@ -45,7 +57,11 @@ struct Declared {
         static const std::string s{Cs...};
         return s;
     }
-    static constexpr CueName name{&text};
+    static int number() {
+        static const int n = nextNumber();
+        return n;
+    }
+    static constexpr CueName name{&text, &number};
     static const bool collected;
 };
 template <char... Cs>
@@ -74,15 +90,17 @@ inline std::vector<std::string> declaredCues() {
 
 // The game code's side of the mixer: the same calls, by declared name only (the mixer itself,
 // for tools and tests, takes any name).
+// Each name is looked up in the mixer once and then found by the literal's number.
 class Cues {
   public:
     explicit Cues(Mixer& m) : m_(m) {}
-    void play(const CueName& cue, bool loop, int priority = 10) { m_.play(cue, loop, priority); }
-    void stop(const CueName& cue) { m_.stop(cue); }
-    bool isPlaying(const CueName& cue) const { return m_.isPlaying(cue); }
-    void setGain(const CueName& cue, double gain, int ms) { m_.setGain(cue, gain, ms); }
+    void play(const CueName& cue, bool loop, int priority = 10) { m_.play(at(cue), loop, priority); }
+    void stop(const CueName& cue) { m_.stop(at(cue)); }
+    bool isPlaying(const CueName& cue) const { return m_.isPlaying(at(cue)); }
+    void setGain(const CueName& cue, double gain, int ms) { m_.setGain(at(cue), gain, ms); }
 
   private:
+    int at(const CueName& cue) const { return m_.cueIndex(cue.number(), cue.str()); }
     Mixer& m_;
 };
 

@@ -136,6 +136,8 @@ struct Mixer::Impl {
     std::vector<float> wholeGain;
     bool songHeard = false;  // a song was mixed into left and right this frame
 
+    mutable std::vector<int> byNumber;  // cue by a caller's number for its name; -1 until asked
+
     int find(const std::string& name) const {
         auto it = byName.find(name);
         if (it == byName.end()) throw std::runtime_error("unknown sound cue '" + name + "'");
@@ -364,9 +366,22 @@ std::vector<std::string> Mixer::cueNames() const {
     return out;
 }
 
-void Mixer::play(const std::string& cue, bool loop, int priority) {
+int Mixer::cueIndex(const std::string& cue) const { return impl_->find(cue); }
+
+int Mixer::cueIndex(int number, const std::string& cue) const {
+    std::vector<int>& by = impl_->byNumber;
+    if (number < 0) return impl_->find(cue);
+    if (std::size_t(number) >= by.size()) by.resize(std::size_t(number) + 1, -1);
+    int& c = by[std::size_t(number)];
+    if (c < 0) c = impl_->find(cue);
+    return c;
+}
+
+void Mixer::play(const std::string& cue, bool loop, int priority) { play(impl_->find(cue), loop, priority); }
+
+void Mixer::play(int c, bool loop, int priority) {
     Impl& m = *impl_;
-    int c = m.find(cue);
+    const std::string& cue = m.cues.at(std::size_t(c)).name;
     if (m.playingCount() >= std::size_t(kMaxVoices)) {
         Impl::Voice* victim = nullptr;
         for (Impl::Voice& v : m.voices) {
@@ -387,23 +402,27 @@ void Mixer::play(const std::string& cue, bool loop, int priority) {
     m.started.push_back(cue);
 }
 
-void Mixer::stop(const std::string& cue) {
+void Mixer::stop(const std::string& cue) { stop(impl_->find(cue)); }
+
+void Mixer::stop(int c) {
     Impl& m = *impl_;
-    int c = m.find(cue);
     for (Impl::Voice& v : m.voices)
         if (v.cue == c && v.state != Impl::State::Done) v.state = Impl::State::Fading;
 }
 
-bool Mixer::isPlaying(const std::string& cue) const {
+bool Mixer::isPlaying(const std::string& cue) const { return isPlaying(impl_->find(cue)); }
+
+bool Mixer::isPlaying(int c) const {
     const Impl& m = *impl_;
-    int c = m.find(cue);
     for (const Impl::Voice& v : m.voices)
         if (v.cue == c && v.state == Impl::State::Playing) return true;
     return false;
 }
 
-void Mixer::setGain(const std::string& cue, double gain, int ms) {
-    Impl::Cue& c = impl_->cues[std::size_t(impl_->find(cue))];
+void Mixer::setGain(const std::string& cue, double gain, int ms) { setGain(impl_->find(cue), gain, ms); }
+
+void Mixer::setGain(int cue, double gain, int ms) {
+    Impl::Cue& c = impl_->cues.at(std::size_t(cue));
     gain = std::isfinite(gain) ? std::max(0.0, gain) : 0.0;
     long samples = ms > 0 ? long(ms) * (kRate / 1000) : 0;
     if (samples == 0) {

@@ -43,6 +43,16 @@ public:
     void setGain(const std::string& cue, double gain, int ms);
     double gain(const std::string& cue) const;  // current, possibly mid-fade
     void setMasterVolume(double v);             // 0..1, the player's volume or mute
+    // The same calls by a cue's number (cueIndex, which throws for an unknown name), for callers
+    // that ask every frame.
+    int cueIndex(const std::string& cue) const;
+    // The same by a caller's own small number for the name (one number, one name), looked up by
+    // name the first time only.
+    int cueIndex(int number, const std::string& cue) const;
+    void play(int cue, bool loop, int priority = 10);
+    void stop(int cue);
+    bool isPlaying(int cue) const;
+    void setGain(int cue, double gain, int ms);
 
     // Advances the clock by one frame. If out is not null, mixes the frame into out[2 * 800]
     // (interleaved stereo, overwritten), through a soft limiter that keeps it inside (-1, 1).

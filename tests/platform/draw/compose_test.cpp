@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/draw/canvas.h"
 #include "platform/draw/compose.h"
 #include "platform/draw/png_io.h"
@@ -210,6 +212,56 @@ TEST(Compose, reading_only_the_drawn_gui_spans_gives_the_same_picture) {
     gui = Image(40, 60, rgba(9, 9, 9));
     g.clear(0);
     for (Rgba p : gui.px) ASSERT_EQ(p, 0u);
+}
+
+}  // namespace
+}  // namespace wp
+
+namespace wp {
+namespace {
+
+// The kept picture is the one composed whole, frame after frame, and what it lists as changed is
+// exactly the rows that differ from the frame before (none for a frame like the last).
+TEST(Compose, kept_window_picture_changes_only_the_rows_that_differ) {
+    Image world(20, 30, rgba(5, 6, 7));
+    Image guiImg(40, 60);
+    Canvas w(world), g(guiImg);
+    WindowPicture pic;
+    Image before, whole;
+    struct Case {
+        int winW, winH;
+        bool moveWorld, moveGui;
+    };
+    const Case cases[] = {{40, 60, false, false}, {40, 60, true, false}, {40, 60, false, true}, {40, 60, false, false},
+                          {40, 60, true, true},   {70, 60, true, false}, {70, 60, false, true}, {70, 60, false, false},
+                          {33, 97, true, true},   {33, 97, false, false}, {33, 97, false, false}};
+    int frame = 0;
+    for (const Case& c : cases) {
+        ++frame;
+        w.clear(rgba(5, 6, 7));
+        w.fillRect(2, c.moveWorld ? frame : 4, 6, (c.moveWorld ? frame : 4) + 2, rgba(200, 100, 0), 0.5);
+        g.clear(0);
+        g.fillRect(30, c.moveGui ? frame * 5 : 10, 36, (c.moveGui ? frame * 5 : 10) + 3, rgba(0, 200, 10));
+        g.drawLine(0, 59, 39, 40, 1, kWhite);
+        before = pic.image();
+        pic.update(world, g, rgba(1, 1, 1), c.winW, c.winH, false);
+        composeWindow(world, guiImg, rgba(1, 1, 1), c.winW, c.winH, whole);
+        ASSERT_EQ(pic.image().px, whole.px) << frame;
+        std::vector<char> listed(std::size_t(c.winH), 0);
+        for (const WindowPicture::Band& b : pic.changed())
+            for (int y = b.y0; y < b.y1; ++y) listed[std::size_t(y)] = 1;
+        bool sameSize = before.w == c.winW && before.h == c.winH;
+        for (int y = 0; y < c.winH; ++y) {
+            bool differs = !sameSize || !std::equal(&before.px[std::size_t(y) * c.winW],
+                                                    &before.px[std::size_t(y + 1) * c.winW], &whole.px[std::size_t(y) * c.winW]);
+            EXPECT_EQ(bool(listed[std::size_t(y)]), differs) << "frame " << frame << " row " << y;
+        }
+    }
+    pic.invalidate();
+    pic.update(world, g, rgba(1, 1, 1), 33, 97, false);
+    ASSERT_EQ(pic.changed().size(), 1u);
+    EXPECT_EQ(pic.changed()[0].y0, 0);
+    EXPECT_EQ(pic.changed()[0].y1, 97);
 }
 
 }  // namespace
