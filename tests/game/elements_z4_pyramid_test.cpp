@@ -97,12 +97,13 @@ TEST(Z4Pyramid, a_ball_sunk_while_it_stands_rises_or_hangs_brings_it_down_once_a
 
 TEST(Z4Pyramid, a_pause_menu_restart_starts_it_hanging_in_silence_and_the_out_of_strokes_reset_leaves_it) {
     PyramidRoom h("Hole66");
+    InstanceId before = h.pyr->id;
     h.c->restart = 1;
     h.g->restartRoom();
     h.frame();
     Pyramid* p = h.g->first<Pyramid>();
     ASSERT_NE(p, nullptr);
-    ASSERT_NE(p, h.pyr);
+    ASSERT_NE(p->id, before) << "the room was built again";
     EXPECT_EQ(h.c->restart, 0) << "the flag is taken";
     EXPECT_EQ(p->grounded, 0);
     EXPECT_EQ(p->liftoff, 1);
