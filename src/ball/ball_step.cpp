@@ -23,6 +23,7 @@
 #include "elements/plate.h"
 #include "elements/spikes.h"
 #include "elements/spring.h"
+#include "elements/switch.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -78,6 +79,7 @@ void Ball::step() {
     Spring* spring = springOnPath(*this, path, v_dir);
     // 6. Switches.
     switchmute = std::max(0.0, switchmute - 1);
+    strikeSwitch(path.switchBlock, switchmute);
     // 7. Spikes, unless a wall comes first on the path.
     if (spikesOnPath(*this, path)) {
         spiked(*this);
@@ -101,6 +103,7 @@ void Ball::step() {
     BounceRules rules;
     rules.sinking = sunk != 0;
     rules.dust = !path.cloner && !path.clonee;
+    rules.quietOnSwitch = true;
     if (!bounceOffWalls(m, path, pitchmp, rules)) portalcheck(m, path, false);
     vector_x = path.dx;
     vector_y = path.dy;

@@ -4,6 +4,7 @@
 
 #include "core/course.h"
 #include "elements/floor_depth.h"
+#include "elements/zone4wall.h"
 #include "platform/draw/canvas.h"
 #include "platform/game.h"
 
@@ -45,8 +46,12 @@ int zoneHere(const Game& g) {
     return z > 0 ? z : 1;
 }
 
-// The zone wall's phase, when the hole has one: no hole has a zone wall yet.
-bool zoneWallPhase(const Game&, bool&) { return false; }
+// The zone wall's phase, when the hole has one.
+bool zoneWallPhase(const Game& g, bool& first) {
+    const Zone4wall* zw = zoneWall(g);
+    if (zw) first = zw->firstPhase();
+    return zw != nullptr;
+}
 
 }  // namespace
 
@@ -94,6 +99,10 @@ void Slided::create() {
 void Slided::draw() {
     bool first = true;
     if (switchs == 1 && zoneWallPhase(*g, first)) rotation = switchedAngle(startangle, first);
+}
+
+void Slided::drawDarkLook() {
+    if (sprite) art_.draw(*this, *sprite, int(frame), kBeltLook);
 }
 
 void Slided::fields(FieldVisitor& v) {
