@@ -19,6 +19,7 @@
 #include "elements/key.h"
 #include "elements/laser.h"
 #include "elements/mole.h"
+#include "elements/patternplate.h"
 #include "elements/pin.h"
 #include "elements/plate.h"
 #include "elements/spikes.h"
@@ -68,7 +69,11 @@ void Ball::step() {
         sideSlides(m);
         beltSound(game, beltPush(m, sand));
         pressPlates(*this, ppp);
-        // (pattern plates, wind)
+        if (pressPatternPlates(*this)) {
+            die(*this);
+            return;
+        }
+        // (wind)
     }
     // 5. The path of this frame and what lies on it.
     PathProbes path = probePath(m);
