@@ -38,7 +38,9 @@ void Patternhandler::timer(int n) {
     }
     if (Patternplate* p = b ? patternPlate(game, *b, kSequence[n]) : nullptr) p->pressed = 1;
     game.cues().play(patternNote(kSequence[n]), false, 10);
-    timers[std::size_t(n + 1)] = int(wait);
+    // The next timer is counted down once more in this same pass of the timers: one frame longer
+    // keeps the notes `wait` frames apart.
+    timers[std::size_t(n + 1)] = int(wait) + 1;
 }
 
 void Patternhandler::holeRestart() {
