@@ -441,7 +441,10 @@ void patternRules(Course& c) {
     c.expectCount("patternhandler", [&](int r) { return r == pattern ? 1 : 0; });
     const KindInfo* ball = c.kind("ball");
     const KindInfo* plate = c.kind("patternplate");
-    if (!ball || !plate || !c.settled(pattern)) return;
+    if (!ball || !plate || !c.has(pattern)) return;
+    // The pattern hole's own map is held to its plates as soon as it exists.
+    if (int n = int(c.pieces(pattern, plate).size()); !c.settled(pattern) && n != 4)
+        c.error(pattern, 0, std::to_string(n) + " patternplate here; the course has 4");
     for (const MapObject* b : c.pieces(pattern, ball)) {
         std::set<int> named;
         for (const char* f : {"pl1", "pl2", "pl3", "pl4"}) {

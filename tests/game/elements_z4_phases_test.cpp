@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <vector>
 
 #include "elements/conveyors.h"
@@ -10,6 +14,7 @@
 #include "hud/restartpress.h"
 #include "pause/pause.h"
 #include "platform/input.h"
+#include "tools/check_levels.h"
 
 namespace wp {
 namespace {
@@ -205,6 +210,36 @@ TEST(Z4Phases, the_zone_wall_draws_the_layout_of_its_phase) {
     h.sidePutt(0);
     h.frames(60);  // the version-0 block below has popped up and settled
     EXPECT_TRUE(showing(second));
+}
+
+TEST(Z4Phases, the_checker_wants_version_0_switches_and_only_them_to_start_off_the_course) {
+    std::ifstream in(test::z1Map("z4_phases.tmj"));
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json placed = nlohmann::json::parse(text.str());
+    struct Case {
+        const char* what;
+        int object;  // of the pieces layer: 0 is switch A, 2 the version-0 switch
+        nlohmann::json properties;
+        std::vector<std::string> errors;
+    };
+    const std::string v0 = "a version-0 switch starts off the course: its set-up gives on = 1";
+    const std::string v1 = "only version-0 switches start with on = 1";
+    for (const Case& k : {Case{"as placed", -1, {}, {}},
+                          Case{"version 0 on the course", 2, nlohmann::json::parse(R"([{"name": "version", "type": "float", "value": 0}])"), {v0}},
+                          Case{"a default switch off it", 0, nlohmann::json::parse(R"([{"name": "on", "type": "float", "value": 1}])"), {v1}}}) {
+        SCOPED_TRACE(k.what);
+        nlohmann::json map = placed;
+        if (k.object >= 0) map["layers"][2]["objects"][std::size_t(k.object)]["properties"] = k.properties;
+        std::filesystem::path dir = test::freshDataDir("switches"), own = test::freshDataDir("own");
+        std::ofstream(dir / "Hole55.tmj") << map.dump(1);
+        LevelsReport rep = checkCourse(dir.string(), own.string(), registeredKind, {});
+        std::vector<std::string> about;
+        for (const levels::MapProblem& p : rep.errors)
+            if (p.problem.find("switch") != std::string::npos) about.push_back(p.problem);
+        EXPECT_EQ(about, k.errors);
+        std::filesystem::remove_all(dir);
+    }
 }
 
 }  // namespace
