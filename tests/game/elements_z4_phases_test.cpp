@@ -13,6 +13,7 @@
 #include "elements_z1_fixture.h"
 #include "hud/restartpress.h"
 #include "pause/pause.h"
+#include "platform/draw/sprite_bank.h"
 #include "platform/input.h"
 #include "tools/check_levels.h"
 
@@ -210,6 +211,40 @@ TEST(Z4Phases, the_zone_wall_draws_the_layout_of_its_phase) {
     h.sidePutt(0);
     h.frames(60);  // the version-0 block below has popped up and settled
     EXPECT_TRUE(showing(second));
+}
+
+// A darkness layer as the dark holes draw it, for this test alone: every block's dark look, over
+// the course.
+struct DarkLooks : Instance {
+    static const KindInfo& looksKind() {
+        static KindInfo k{"darklooks", &Instance::kind(), [] { return std::unique_ptr<Instance>(new DarkLooks()); }};
+        if (k.id < 0) assignKindId(k);
+        return k;
+    }
+    const KindInfo& kindInfo() const override { return looksKind(); }
+    void draw() override {
+        g->each<Switch>([](Switch* s) { s->drawDarkLook(); });
+    }
+};
+
+TEST(Z4Phases, a_block_on_the_course_shows_its_dark_look_and_one_off_it_none) {
+    PhaseRoom h(true);
+    Instance* looks = h.g->create(DarkLooks::looksKind(), 0, 0);
+    looks->depth = -10000;
+    h.frames(200);
+    auto shown = [&](double x, double y) {
+        return h.g->worldImage().at(int(x - h.g->view.x), int(y - h.g->view.y));
+    };
+    // The face of a block's top, 1 unit above its place: left of its mark, below its bevel.
+    const Sprite& art = h.g->sprites().get("spr_switch2");
+    auto face = [&](int frame) { return art.frame(frame).at(4, 12); };
+    EXPECT_EQ(shown(h.a->x - 6, h.a->y + 1), face(4)) << "version 1, in the dark";
+    EXPECT_NE(face(4), face(1));
+    EXPECT_NE(shown(h.c0->xstart - 6, h.c0->y + 1), face(3)) << "version 0 is off the course";
+    h.sidePutt(0);
+    h.frames(60);
+    EXPECT_EQ(shown(h.c0->x - 6, h.c0->y + 1), face(3));
+    EXPECT_NE(shown(h.a->xstart - 6, h.a->y + 1), face(4));
 }
 
 TEST(Z4Phases, the_checker_wants_version_0_switches_and_only_them_to_start_off_the_course) {
