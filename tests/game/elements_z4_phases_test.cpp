@@ -69,6 +69,9 @@ TEST(Z4Phases, each_putt_that_ends_at_rest_flips_the_phase_and_everything_follow
         for (Switch* s : {h.a, h.b}) EXPECT_EQ(s->x, first ? s->xstart : kOffCourseX);
         EXPECT_EQ(h.c0->x, first ? kOffCourseX : h.c0->xstart);
         EXPECT_EQ(h.belt->rotation, first ? 0 : 180);
+        EXPECT_EQ(h.g->atPoint(185, 30, Switchslide::kind()), h.belt) << "it turns where it lies";
+        EXPECT_EQ(h.g->atPoint(155, 22, Switchslide::kind()), h.belt);
+        EXPECT_EQ(h.g->atPoint(140, 26, Switchslide::kind()), nullptr);
     };
     expectPhase(true);
     // The cues of each flip: switches here, and a switch conveyor.
