@@ -23,7 +23,7 @@ using test::cueCountNow;
 using test::cueStartedNow;
 using test::Z1Room;
 
-// z4_pattern (as Hole64): the ball's pattern plates pl1 (100, 140), pl2 (50, 100), pl3 (100, 60) and
+// z4_pattern (as Hole64), walls in both phases alike: the ball's pattern plates pl1 (100, 140), pl2 (50, 100), pl3 (100, 60) and
 // pl4 (150, 100); the pattern gate in a 70-unit gap of a wall across y 30..40 (its point at
 // (85, 45)); the handler; the tee at (100, 182).
 constexpr double kGateX = 85;
@@ -31,7 +31,7 @@ constexpr double kGateX = 85;
 struct PatternRoom : Z1Room {
     Patternhandler* handler = nullptr;
     Patterngate* gate = nullptr;
-    PatternRoom() : Z1Room("z4_pattern.tmj", "Hole64") {
+    PatternRoom() : Z1Room("z4_pattern.tmj", "Hole64", {}, false, true) {
         handler = g->first<Patternhandler>();
         gate = g->first<Patterngate>();
     }
@@ -224,7 +224,7 @@ TEST(Z4Pattern, the_checker_holds_the_pattern_holes_map_to_its_four_plates_named
     for (bool fewer : {false, true}) {
         SCOPED_TRACE(fewer ? "a plate fewer" : "as placed");
         nlohmann::json map = placed;
-        if (fewer) map["layers"][1]["objects"].erase(2);  // pl3
+        if (fewer) map["layers"][2]["objects"].erase(2);  // pl3
         std::filesystem::path dir = test::freshDataDir("pattern"), own = test::freshDataDir("own");
         std::ofstream(dir / "Hole64.tmj") << map.dump(1);
         LevelsReport rep = checkCourse(dir.string(), own.string(), registeredKind, {});
