@@ -1,7 +1,5 @@
 #include "elements/patterngate.h"
 
-#include <algorithm>
-
 #include "core/ball.h"
 #include "elements/gate1.h"
 #include "elements/gate2.h"
@@ -16,7 +14,6 @@ WP_REGISTER_KIND(Patterngate);
 
 namespace {
 
-constexpr double kSinkPerFrame = 2;
 constexpr double kSolved = 4;
 constexpr double kBandHeight = 5;  // the standing gate's shadow band
 constexpr double kBandBelow = 4;
@@ -41,13 +38,8 @@ void Patterngate::draw() {
         open = 1;
         game.cues().play("unlockgate"_cue, false, 10);
     }
-    if (sprite) {
-        int h = kGateHeight - int(incr);
-        if (h > 0)
-            game.canvas().drawSpritePart(*sprite, frame, 0, 0, kPlateGateWidth, h, xstart - kPlateGateLeft,
-                                         ystart - kGateTop + incr);
-    }
-    incr = std::clamp(incr + (open == 1 ? kSinkPerFrame : -kSinkPerFrame), 0.0, double(kGateHeight));
+    if (sprite) drawGateBar(game.canvas(), *sprite, frame, *this, incr);
+    incr = gateSink(incr, open == 1);
 }
 
 void Patterngate::drawDarkShadow() {
@@ -57,13 +49,7 @@ void Patterngate::drawDarkShadow() {
                  kDarkShadow);
 }
 
-void Patterngate::drawDarkLook() {
-    const Sprite& s = g->sprite("spr_gate4"_sprite);
-    int h = kGateHeight - int(incr);
-    if (h > 0)
-        g->canvas().drawSpritePart(s, frame, 0, 0, kPlateGateWidth, h, xstart - kPlateGateLeft,
-                                   ystart - kGateTop + incr);
-}
+void Patterngate::drawDarkLook() { drawGateBar(g->canvas(), g->sprite("spr_gate4"_sprite), frame, *this, incr); }
 
 void Patterngate::fields(FieldVisitor& v) {
     Walls::fields(v);
