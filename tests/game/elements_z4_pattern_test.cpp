@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,9 +8,8 @@
 #include "elements/patterngate.h"
 #include "elements/patternhandler.h"
 #include "elements/patternplate.h"
-#include "elements_z1_fixture.h"
+#include "elements_z4_fixture.h"
 #include "hud/restartpress.h"
-#include "tools/check_levels.h"
 
 namespace wp {
 namespace {
@@ -217,26 +212,16 @@ TEST(Z4Pattern, a_lost_ball_starts_the_sequence_again_and_a_restart_closes_the_g
 }
 
 TEST(Z4Pattern, the_checker_holds_the_pattern_holes_map_to_its_four_plates_named_by_the_ball) {
-    std::ifstream in(test::z1Map("z4_pattern.tmj"));
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json placed = nlohmann::json::parse(text.str());
+    const nlohmann::json placed = test::fixtureJson("z4_pattern.tmj");
     for (bool fewer : {false, true}) {
         SCOPED_TRACE(fewer ? "a plate fewer" : "as placed");
         nlohmann::json map = placed;
         if (fewer) map["layers"][2]["objects"].erase(2);  // pl3
-        std::filesystem::path dir = test::freshDataDir("pattern"), own = test::freshDataDir("own");
-        std::ofstream(dir / "Hole64.tmj") << map.dump(1);
-        LevelsReport rep = checkCourse(dir.string(), own.string(), registeredKind, {});
-        std::vector<std::string> about;
-        for (const levels::MapProblem& p : rep.errors)
-            if (p.problem.find("pattern") != std::string::npos) about.push_back(p.problem);
         std::vector<std::string> want;
         if (fewer)
             want = {"3 patternplate here; the course has 4",
                     "the ball's pl1 to pl4 name the four pattern plates; they name 3"};
-        EXPECT_EQ(about, want);
-        std::filesystem::remove_all(dir);
+        EXPECT_EQ(test::checkedAlone(map, "Hole64", "pattern"), want);
     }
 }
 

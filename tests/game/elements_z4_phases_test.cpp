@@ -1,21 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
 #include "elements/conveyors.h"
 #include "elements/gate1.h"
 #include "elements/switch.h"
 #include "elements/zone4wall.h"
-#include "elements_z1_fixture.h"
+#include "elements_z4_fixture.h"
 #include "hud/restartpress.h"
 #include "pause/pause.h"
 #include "platform/draw/sprite_bank.h"
 #include "platform/input.h"
-#include "tools/check_levels.h"
 
 namespace wp {
 namespace {
@@ -251,10 +246,7 @@ TEST(Z4Phases, a_block_on_the_course_shows_its_dark_look_and_one_off_it_none) {
 }
 
 TEST(Z4Phases, the_checker_wants_version_0_switches_and_only_them_to_start_off_the_course) {
-    std::ifstream in(test::z1Map("z4_phases.tmj"));
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json placed = nlohmann::json::parse(text.str());
+    const nlohmann::json placed = test::fixtureJson("z4_phases.tmj");
     struct Case {
         const char* what;
         int object;  // of the pieces layer: 0 is switch A, 2 the version-0 switch
@@ -269,14 +261,7 @@ TEST(Z4Phases, the_checker_wants_version_0_switches_and_only_them_to_start_off_t
         SCOPED_TRACE(k.what);
         nlohmann::json map = placed;
         if (k.object >= 0) map["layers"][2]["objects"][std::size_t(k.object)]["properties"] = k.properties;
-        std::filesystem::path dir = test::freshDataDir("switches"), own = test::freshDataDir("own");
-        std::ofstream(dir / "Hole55.tmj") << map.dump(1);
-        LevelsReport rep = checkCourse(dir.string(), own.string(), registeredKind, {});
-        std::vector<std::string> about;
-        for (const levels::MapProblem& p : rep.errors)
-            if (p.problem.find("switch") != std::string::npos) about.push_back(p.problem);
-        EXPECT_EQ(about, k.errors);
-        std::filesystem::remove_all(dir);
+        EXPECT_EQ(test::checkedAlone(map, "Hole55", "switch"), k.errors);
     }
 }
 
