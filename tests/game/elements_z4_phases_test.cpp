@@ -23,11 +23,12 @@ using test::Z1Room;
 // z4_phases (as Hole55): the zone wall first in the map; its first layout has a wall at x 140..180,
 // y 90..100, its second one at x 20..60 instead; default switches A (40, 60) and B (80, 60), a
 // version-0 switch C (100, 130) that starts off the course; a switch conveyor across x 150..190,
-// y 20..32; the tee at (100, 182).
+// y 20..32 and a switching dark belt across x 20..50, y 20..32; the tee at (100, 182).
 struct PhaseRoom : Z1Room {
     Zone4wall* wall = nullptr;
     Switch *a = nullptr, *b = nullptr, *c0 = nullptr;
     Switchslide* belt = nullptr;
+    Slided* darkBelt = nullptr;
     explicit PhaseRoom(bool pixels = false) : Z1Room("z4_phases.tmj", "Hole55", {}, pixels, true) {
         wall = g->first<Zone4wall>();
         std::vector<Switch*> s = all<Switch>(*g);
@@ -37,6 +38,7 @@ struct PhaseRoom : Z1Room {
             c0 = s[2];
         }
         belt = g->first<Switchslide>();
+        darkBelt = g->first<Slided>();
         frame();
     }
     bool wallAt(double x, double y) const {
@@ -56,6 +58,7 @@ TEST(Z4Phases, each_putt_that_ends_at_rest_flips_the_phase_and_everything_follow
     ASSERT_NE(h.wall, nullptr);
     ASSERT_NE(h.c0, nullptr);
     ASSERT_NE(h.belt, nullptr);
+    ASSERT_NE(h.darkBelt, nullptr);
     auto expectPhase = [&](bool first) {
         EXPECT_EQ(h.wall->on, first ? 1 : 0);
         EXPECT_EQ(h.wallAt(160, 95), first) << "the first layout's wall";
@@ -67,6 +70,8 @@ TEST(Z4Phases, each_putt_that_ends_at_rest_flips_the_phase_and_everything_follow
         EXPECT_EQ(h.g->atPoint(185, 30, Switchslide::kind()), h.belt) << "it turns where it lies";
         EXPECT_EQ(h.g->atPoint(155, 22, Switchslide::kind()), h.belt);
         EXPECT_EQ(h.g->atPoint(140, 26, Switchslide::kind()), nullptr);
+        EXPECT_EQ(h.darkBelt->rotation, first ? 0 : 180);
+        EXPECT_EQ(h.g->atPoint(48, 30, Slided::kind()), h.darkBelt);
     };
     expectPhase(true);
     // The cues of each flip: switches here, and a switch conveyor.
