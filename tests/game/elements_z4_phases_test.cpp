@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/clone.h"
 #include "elements/conveyors.h"
 #include "elements/gate1.h"
 #include "elements/switch.h"
@@ -111,42 +112,63 @@ TEST(Z4Phases, the_pause_menu_opened_and_closed_at_rest_flips_nothing) {
     EXPECT_EQ(h.c0->x, kOffCourseX);
 }
 
-// The ball runs right into B and comes back into A within 10 frames. The camera is away from
-// its rest, so a block's height holds as set.
+// The ball (or a clone) runs right into B and comes back into A within 10 frames. The camera is
+// away from its rest, so a block's height holds as set.
 TEST(Z4Phases, a_block_pops_with_one_sound_for_strikes_within_10_frames_and_none_while_it_pops_up) {
     struct Case {
         const char* what;
         double wA, wB;
         std::string sounded;  // the blocks that sounded, in order
+        bool clone = false;
     };
     for (const Case& k : {Case{"both settled: B sounds, A is muted", 2, 2, "B"},
                           Case{"B still popping up: silent, A sounds", 2, 8, "A"},
-                          Case{"both popping up", 6, 7, ""}}) {
+                          Case{"both popping up", 6, 7, ""},
+                          Case{"a clone, both settled", 2, 2, "B", true},
+                          Case{"a clone, B still popping up", 2, 8, "A", true}}) {
         SCOPED_TRACE(k.what);
         PhaseRoom h;
         h.frames(3);
         h.c->vx = 60;
         h.a->w = k.wA;
         h.b->w = k.wB;
-        Ball* ball = h.ball();
-        ball->x = 60;
-        ball->y = 60;
-        h.roll(3, 0);
+        // The ball, or a clone rolling there while the ball rests aside.
+        double* x = nullptr;
+        double* pitch = nullptr;
+        if (k.clone) {
+            Clone* clone = h.g->create<Clone>(60, 60);
+            clone->hspd = clone->vspd = 3;
+            clone->h_dir = clone->v_dir = 0;
+            x = &clone->x;
+            pitch = &clone->pitchmp;
+        } else {
+            Ball* ball = h.ball();
+            ball->x = 60;
+            ball->y = 60;
+            h.roll(3, 0);
+            x = &ball->x;
+            pitch = &ball->pitchmp;
+        }
         std::string sounded;
         int wallCues = 0;
         for (int f = 1; f <= 12; ++f) {
             h.frame();
-            if (cueStartedNow(*h.g, "switchbounce")) sounded += h.ball()->x > 60 ? "B" : "A";
+            if (cueStartedNow(*h.g, "switchbounce")) sounded += *x > 60 ? "B" : "A";
             for (const char* c : {"wallbounce", "wallbounce1", "wallbounce2", "wallbounce3"})
                 wallCues += cueCountNow(*h.g, c);
         }
         EXPECT_EQ(sounded, k.sounded);
-        EXPECT_EQ(wallCues, 0) << "the ball's bounce off a block has no cue of its own";
-        EXPECT_EQ(h.ball()->pitchmp, 1) << "nor does its cue sequence climb";
+        if (k.clone) {
+            EXPECT_EQ(wallCues, 2) << "a clone's bounces sound as off any wall";
+            EXPECT_EQ(*pitch, 3);
+        } else {
+            EXPECT_EQ(wallCues, 0) << "the ball's bounce off a block has no cue of its own";
+            EXPECT_EQ(*pitch, 1) << "nor does its cue sequence climb";
+        }
         EXPECT_EQ(h.a->w, 8) << "struck: popped up";
         EXPECT_EQ(h.b->w, 8);
-        EXPECT_GT(h.ball()->x, 50);
-        EXPECT_LT(h.ball()->x, 70);
+        EXPECT_GT(*x, 50);
+        EXPECT_LT(*x, 70);
     }
 }
 
