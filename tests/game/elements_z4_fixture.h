@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "elements/conveyors.h"
+#include "elements/patterngate.h"
+#include "elements/patternplate.h"
+#include "elements/switch.h"
 #include "elements_z1_fixture.h"
 #include "tools/check_levels.h"
 
@@ -32,5 +36,23 @@ inline std::vector<std::string> checkedAlone(const nlohmann::json& map, const st
     std::filesystem::remove_all(own);
     return out;
 }
+
+// A darkness layer as the dark holes draw it, for tests alone (never registered): the dark looks
+// of the fourth zone's pieces, drawn over the course.
+struct DarkLooks : Instance {
+    static const KindInfo& looksKind() {
+        static KindInfo k{"darklooks", &Instance::kind(), [] { return std::unique_ptr<Instance>(new DarkLooks()); }};
+        if (k.id < 0) assignKindId(k);
+        return k;
+    }
+    const KindInfo& kindInfo() const override { return looksKind(); }
+    void draw() override {
+        g->each<Patterngate>([](Patterngate* p) { p->drawDarkShadow(); });
+        g->each<Slided>([](Slided* s) { s->drawDarkLook(); });
+        g->each<Patternplate>([](Patternplate* p) { p->drawDarkLook(); });
+        g->each<Patterngate>([](Patterngate* p) { p->drawDarkLook(); });
+        g->each<Switch>([](Switch* s) { s->drawDarkLook(); });
+    }
+};
 
 }  // namespace wp::test

@@ -10,6 +10,7 @@
 #include "elements/patternplate.h"
 #include "elements_z4_fixture.h"
 #include "hud/restartpress.h"
+#include "platform/draw/sprite_bank.h"
 
 namespace wp {
 namespace {
@@ -26,7 +27,7 @@ constexpr double kGateX = 85;
 struct PatternRoom : Z1Room {
     Patternhandler* handler = nullptr;
     Patterngate* gate = nullptr;
-    PatternRoom() : Z1Room("z4_pattern.tmj", "Hole64", {}, false, true) {
+    explicit PatternRoom(bool pixels = false) : Z1Room("z4_pattern.tmj", "Hole64", {}, pixels, true) {
         handler = g->first<Patternhandler>();
         gate = g->first<Patterngate>();
     }
@@ -209,6 +210,34 @@ TEST(Z4Pattern, a_lost_ball_starts_the_sequence_again_and_a_restart_closes_the_g
         ++blocked;
     }
     EXPECT_EQ(blocked, 280 - 1);
+}
+
+TEST(Z4Pattern, in_the_dark_a_plate_shows_pressed_or_up_and_its_timer_follows_at_once) {
+    PatternRoom h(true);
+    Instance* looks = h.g->create(test::DarkLooks::looksKind(), 0, 0);
+    looks->depth = -10000;
+    const Sprite& dark = h.g->sprites().get("spr_platedarkness");
+    // The demonstration presses pl1 while the ball waits at the tee.
+    Patternplate* p = h.pl(1);
+    auto shows = [&](int frame) {
+        for (int j = 0; j < dark.height(); ++j)
+            for (int i = 0; i < dark.width(); ++i) {
+                Rgba want = dark.frame(frame).at(i, j);
+                double x = p->x - dark.xorig + i, y = p->y - dark.yorig + j;
+                if (want >> 24 != 0 && h.g->worldImage().at(int(x - h.g->view.x), int(y - h.g->view.y)) != want)
+                    return false;
+            }
+        return true;
+    };
+    h.frames(3);
+    EXPECT_TRUE(shows(0));
+    EXPECT_EQ(p->timer, 0);
+    ASSERT_TRUE(h.until([&] { return p->pressed == 1; }, 200));
+    EXPECT_TRUE(shows(1));
+    EXPECT_EQ(p->timer, 270);
+    ASSERT_TRUE(h.until([&] { return p->pressed == 0; }, 60));
+    EXPECT_TRUE(shows(0));
+    EXPECT_EQ(p->timer, 0) << "released: 0 at once";
 }
 
 TEST(Z4Pattern, the_checker_holds_the_pattern_holes_map_to_its_four_plates_named_by_the_ball) {

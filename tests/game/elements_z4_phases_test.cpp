@@ -238,23 +238,9 @@ TEST(Z4Phases, the_zone_wall_draws_the_layout_of_its_phase) {
     EXPECT_TRUE(showing(second));
 }
 
-// A darkness layer as the dark holes draw it, for this test alone: every block's dark look, over
-// the course.
-struct DarkLooks : Instance {
-    static const KindInfo& looksKind() {
-        static KindInfo k{"darklooks", &Instance::kind(), [] { return std::unique_ptr<Instance>(new DarkLooks()); }};
-        if (k.id < 0) assignKindId(k);
-        return k;
-    }
-    const KindInfo& kindInfo() const override { return looksKind(); }
-    void draw() override {
-        g->each<Switch>([](Switch* s) { s->drawDarkLook(); });
-    }
-};
-
 TEST(Z4Phases, a_block_on_the_course_shows_its_dark_look_and_one_off_it_none) {
     PhaseRoom h(true);
-    Instance* looks = h.g->create(DarkLooks::looksKind(), 0, 0);
+    Instance* looks = h.g->create(test::DarkLooks::looksKind(), 0, 0);
     looks->depth = -10000;
     h.frames(200);
     auto shown = [&](double x, double y) {
