@@ -5,7 +5,6 @@
 
 #include "core/controller.h"
 #include "core/play_state.h"
-#include "elements/gate1.h"
 #include "elements/piece_art.h"
 #include "elements/zone4wall.h"
 #include "platform/draw/canvas.h"
@@ -119,6 +118,11 @@ void Switch::create() {
     frame_speed = 0;
 }
 
+void Switch::roomStart() {
+    Walls::roomStart();
+    takePlace();
+}
+
 void Switch::step() {
     Game& game = *g;
     bool notReady = ballSeenNotReady(game, pausedBefore_);
@@ -131,7 +135,7 @@ void Switch::step() {
             hang = 0;
         }
     }
-    x = on == 1 ? kOffCourseX : xstart;
+    takePlace();
 }
 
 const Sprite& Switch::companion() const {
@@ -162,7 +166,7 @@ void Switch::drawDarkLook() {
 // first phase's as soon as the ball is ready again, together with the zone wall.
 void Switch::holeRestart() {
     on = version == 0 ? 0 : 1;
-    x = on == 1 ? kOffCourseX : xstart;
+    takePlace();
 }
 
 void Switch::fields(FieldVisitor& v) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "elements/gate1.h"
 #include "elements/walls.h"
 
 namespace wp {
@@ -25,6 +26,7 @@ struct Switch : Walls {
     double drawy = 0;    // drawn this much lower
 
     void create() override;
+    void roomStart() override;  // off the course from the start when its set-up says so
     void step() override;
     void draw() override;
     void fields(FieldVisitor& v) override;
@@ -38,6 +40,7 @@ struct Switch : Walls {
 private:
     const Sprite& companion() const;
     void drawLayers(int base, int top);
+    void takePlace() { x = on == 1 ? kOffCourseX : xstart; }
     bool pausedBefore_ = false;
 };
 
