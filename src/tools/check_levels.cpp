@@ -217,6 +217,13 @@ void roomRules(Course& c, int r) {
                     "this one is \"" +
                         face + "\" at " + num(a));
     }
+    // A zone wall draws its two phases from the layers `walls` and `walls2`: without one, that
+    // phase would have no walls at all.
+    if (!c.pieces(r, c.kind("zone4wall")).empty())
+        for (const char* layer : {"walls", "walls2"})
+            if (levels::shapesOnLayer(m, layer).empty())
+                c.error(r, 0, std::string("the zone wall's phases are drawn from the layers walls and walls2; \"") +
+                                  layer + "\" has no walls");
     for (const MapObject* o : c.pieces(r, c.kind("switch"))) {
         double version = Course::number(*o, "version", 1), on = Course::number(*o, "on", 0);
         if (version == 0 && on != 1) c.error(r, o->id, "a version-0 switch starts off the course: its set-up gives on = 1");

@@ -278,5 +278,14 @@ TEST(Z4Phases, the_checker_wants_version_0_switches_and_only_them_to_start_off_t
     }
 }
 
+TEST(Z4Phases, the_checker_wants_walls_on_both_layers_of_a_zone_wall) {
+    nlohmann::json map = test::fixtureJson("z4_phases.tmj");
+    EXPECT_EQ(test::checkedAlone(map, "Hole55", "zone wall"), std::vector<std::string>{});
+    map["layers"][1]["objects"] = nlohmann::json::array();
+    EXPECT_EQ(test::checkedAlone(map, "Hole55", "zone wall"),
+              std::vector<std::string>{
+                  "the zone wall's phases are drawn from the layers walls and walls2; \"walls2\" has no walls"});
+}
+
 }  // namespace
 }  // namespace wp
