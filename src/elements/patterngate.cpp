@@ -42,7 +42,7 @@ void Patterngate::draw() {
     incr = gateSink(incr, open == 1);
 }
 
-void Patterngate::drawDarkShadow() {
+void Patterngate::drawDarkStrip() {
     const Sprite& s = g->sprite("spr_gate3"_sprite);
     int h = int(kBandHeight - incr * kBandHeight / kGateHeight);
     drawPartFlat(g->canvas(), s, frame, 0, 0, kPlateGateWidth, h, xstart - kPlateGateLeft, ystart - kBandBelow,

@@ -25,7 +25,7 @@ struct Patterngate : Walls {
 
     // Its looks on the darkness layer: the band of its shadow (drawn first, in the gates' orange)
     // and the bar itself, both as far as the picture has sunk.
-    void drawDarkShadow();
+    void drawDarkStrip();
     void drawDarkLook();
 };
 

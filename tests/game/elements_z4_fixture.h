@@ -47,7 +47,7 @@ struct DarkLooks : Instance {
     }
     const KindInfo& kindInfo() const override { return looksKind(); }
     void draw() override {
-        g->each<Patterngate>([](Patterngate* p) { p->drawDarkShadow(); });
+        g->each<Patterngate>([](Patterngate* p) { p->drawDarkStrip(); });
         g->each<Slided>([](Slided* s) { s->drawDarkLook(); });
         g->each<Patternplate>([](Patternplate* p) { p->drawDarkLook(); });
         g->each<Patterngate>([](Patterngate* p) { p->drawDarkLook(); });
