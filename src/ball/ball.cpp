@@ -12,6 +12,7 @@
 #include "core/save_file.h"
 #include "effects/dust.h"
 #include "elements/hole_rules.h"
+#include "elements/patternhandler.h"
 #include "elements/watersurf.h"
 #include "platform/draw/canvas.h"
 #include "platform/fmath.h"
@@ -69,6 +70,7 @@ void Ball::updateReadiness() {
     Controller* c = controller();
     bool spent = c && c->strokes() > c->par() && c->overlimit == 1;
     go = hspd < 0.08 && vspd < 0.08 && !spent ? 1 : 0;
+    if (patternPlaying(*g)) go = 0;
     if (go == 1 && gonext == 0) {
         gonext = 1;
         pitchmp = 1;

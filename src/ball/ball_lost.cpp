@@ -38,8 +38,15 @@ void explode(Ball& b) {
 Ball* replaceBall(Ball& b) {
     Game& g = *b.g;
     double sx = b.xstart, sy = b.ystart;
+    // The pattern plates are the hole's, not the ball's: the new ball knows them too.
+    InstanceId plates[4] = {b.pl1, b.pl2, b.pl3, b.pl4};
     destroyBall(b);
-    return g.create<Ball>(sx, sy);
+    Ball* fresh = g.create<Ball>(sx, sy);
+    fresh->pl1 = plates[0];
+    fresh->pl2 = plates[1];
+    fresh->pl3 = plates[2];
+    fresh->pl4 = plates[3];
+    return fresh;
 }
 
 Ball* die(Ball& b) {

@@ -19,10 +19,12 @@
 #include "elements/key.h"
 #include "elements/laser.h"
 #include "elements/mole.h"
+#include "elements/patternplate.h"
 #include "elements/pin.h"
 #include "elements/plate.h"
 #include "elements/spikes.h"
 #include "elements/spring.h"
+#include "elements/switch.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -67,7 +69,11 @@ void Ball::step() {
         sideSlides(m);
         beltSound(game, beltPush(m, sand));
         pressPlates(*this, ppp);
-        // (pattern plates, wind)
+        if (pressPatternPlates(*this)) {
+            die(*this);
+            return;
+        }
+        // (wind)
     }
     // 5. The path of this frame and what lies on it.
     PathProbes path = probePath(m);
@@ -78,6 +84,7 @@ void Ball::step() {
     Spring* spring = springOnPath(*this, path, v_dir);
     // 6. Switches.
     switchmute = std::max(0.0, switchmute - 1);
+    strikeSwitch(path.switchBlock, switchmute);
     // 7. Spikes, unless a wall comes first on the path.
     if (spikesOnPath(*this, path)) {
         spiked(*this);
@@ -101,6 +108,7 @@ void Ball::step() {
     BounceRules rules;
     rules.sinking = sunk != 0;
     rules.dust = !path.cloner && !path.clonee;
+    rules.quietOnSwitch = true;
     if (!bounceOffWalls(m, path, pitchmp, rules)) portalcheck(m, path, false);
     vector_x = path.dx;
     vector_y = path.dy;

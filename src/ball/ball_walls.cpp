@@ -10,6 +10,7 @@
 #include "elements/pin.h"
 #include "elements/portal.h"
 #include "elements/spikes.h"
+#include "elements/switch.h"
 #include "elements/walls.h"
 #include "platform/game.h"
 #include "platform/instance.h"
@@ -57,14 +58,16 @@ PathProbes probePath(const MotionRef& m, bool probeMoles) {
     p.cloner = probe<Cloner>(g, p, &self);
     p.clonee = probe<Clonee>(g, p, &self);
     p.portal = probe<Portal>(g, p, &self);
+    p.switchBlock = probe<Switch>(g, p, &self);
     return p;
 }
 
 bool bounceOffWalls(MotionRef m, PathProbes& p, double& pitchmp, const BounceRules& rules) {
     if (!p.wall || rules.sinking || (!p.wallVertical && !p.wallHorizontal)) return false;
     Game& g = *m.self.g;
+    bool cue = !(rules.quietOnSwitch && p.switchBlock);
     auto rebound = [&](double& dir) {
-        wallbounce(g, pitchmp);
+        if (cue) wallbounce(g, pitchmp);
         if (rules.dust) impactDust(g, m.self.x, m.self.y, rules.dustDrifts);
         turnHalf(dir);
     };

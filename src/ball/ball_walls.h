@@ -16,6 +16,9 @@ struct BounceRules {
     bool sinking = false;    // a sinking ball never bounces
     bool dustDrifts = true;  // the ball's impact dust flies off; a clone's stays put
     bool dust = true;        // the ball makes none where a clone pad's sparks stand in for it
+    // No bounce cue where the path also meets a switch block, which sounds its own (the ball's
+    // rule; a clone's bounce always sounds).
+    bool quietOnSwitch = false;
 };
 
 // The rebound from walls: reverses the vertical component when the vertical probe meets a wall

@@ -17,6 +17,7 @@
 #include "elements/plate.h"
 #include "elements/spikes.h"
 #include "elements/spring.h"
+#include "elements/switch.h"
 #include "platform/game.h"
 #include "platform/input.h"
 
@@ -70,6 +71,7 @@ void Clone::step() {
     Spring* spring = springOnPath(*this, path, v_dir);
     // 6. Switches (a clone's rebound from a switch sounds like one from a wall).
     switchmute = std::max(0.0, switchmute - 1);
+    strikeSwitch(path.switchBlock, switchmute);
     // 7. Spikes, unless a wall comes first: the clone is lost and every pad re-arms.
     if (spikesOnPath(*this, path)) {
         rearmPads(game);

@@ -14,6 +14,7 @@ struct Mole;
 struct Pin;
 struct Portal;
 struct Spikes;
+struct Switch;
 
 // The stretch a ball is about to travel this frame, from its leading corner (one unit off its
 // centre toward its motion on each axis) over the frame's displacement, and what lies on it.
@@ -37,6 +38,7 @@ struct PathProbes {
     Cloner* cloner = nullptr;
     Clonee* clonee = nullptr;
     Portal* portal = nullptr;
+    Switch* switchBlock = nullptr;
 };
 
 }  // namespace wp

@@ -1,10 +1,13 @@
 #include "elements/conveyors.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "core/course.h"
 #include "elements/floor_depth.h"
+#include "elements/zone4wall.h"
 #include "platform/draw/canvas.h"
+#include "platform/fmath.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -45,8 +48,31 @@ int zoneHere(const Game& g) {
     return z > 0 ? z : 1;
 }
 
-// The zone wall's phase, when the hole has one: no hole has a zone wall yet.
-bool zoneWallPhase(const Game&, bool&) { return false; }
+// The zone wall's phase, when the hole has one.
+bool zoneWallPhase(const Game& g, bool& first) {
+    const Zone4wall* zw = zoneWall(g);
+    if (zw) first = zw->firstPhase();
+    return zw != nullptr;
+}
+
+// A switching conveyor turns half a turn about its own middle, so it covers the same floor in both
+// phases: placed by a corner, its position moves to the opposite corner in the second phase.
+void turnInPlace(Instance& belt, double startangle, bool first) {
+    belt.rotation = switchedAngle(startangle, first);
+    double dx = 0, dy = 0;
+    if (!first && belt.shape && !belt.shape->empty()) {
+        const MaskBits& m = *belt.shape;
+        double u = ((m.bx0 + m.bx1) / 2.0 - m.xorig) * belt.scale_x;
+        double v = ((m.by0 + m.by1) / 2.0 - m.yorig) * belt.scale_y;
+        double a = startangle;
+        double c = a == 0 ? 1 : a == 180 ? -1 : a == 90 || a == 270 ? 0 : fm::cos(a * std::numbers::pi / 180);
+        double sn = a == 90 ? 1 : a == 270 ? -1 : a == 0 || a == 180 ? 0 : fm::sin(a * std::numbers::pi / 180);
+        dx = 2 * (u * c + v * sn);
+        dy = 2 * (-u * sn + v * c);
+    }
+    belt.x = belt.xstart + dx;
+    belt.y = belt.ystart + dy;
+}
 
 }  // namespace
 
@@ -75,7 +101,7 @@ void Switchslide::create() {
 
 void Switchslide::draw() {
     bool first = true;
-    if (zoneWallPhase(*g, first)) rotation = switchedAngle(startangle, first);
+    if (zoneWallPhase(*g, first)) turnInPlace(*this, startangle, first);
     if (sprite) art_.draw(*this, *sprite, int(frame), kBeltLook);
 }
 
@@ -93,7 +119,11 @@ void Slided::create() {
 
 void Slided::draw() {
     bool first = true;
-    if (switchs == 1 && zoneWallPhase(*g, first)) rotation = switchedAngle(startangle, first);
+    if (switchs == 1 && zoneWallPhase(*g, first)) turnInPlace(*this, startangle, first);
+}
+
+void Slided::drawDarkLook() {
+    if (sprite) art_.draw(*this, *sprite, int(frame), kBeltLook);
 }
 
 void Slided::fields(FieldVisitor& v) {

@@ -43,6 +43,8 @@ struct Slided : Slide {
     void create() override;
     void draw() override;
     void fields(FieldVisitor& v) override;
+    // Its look on the darkness layer, the only place it is seen: its belt at its rotation.
+    void drawDarkLook();
 };
 
 // Side slides: a strip that throws the ball sideways, to the right or to the left. Their image

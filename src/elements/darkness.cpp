@@ -11,13 +11,18 @@
 #include "effects/dust.h"
 #include "elements/bigcart.h"
 #include "elements/cloner.h"
+#include "elements/conveyors.h"
 #include "elements/cover.h"
 #include "elements/gate2.h"
 #include "elements/hole.h"
 #include "elements/hole_rules.h"
+#include "elements/patterngate.h"
+#include "elements/patternhandler.h"
+#include "elements/patternplate.h"
 #include "elements/plate.h"
 #include "elements/portal.h"
 #include "elements/spikes.h"
+#include "elements/switch.h"
 #include "platform/draw/canvas.h"
 #include "platform/fields.h"
 #include "platform/fmath.h"
@@ -150,16 +155,16 @@ void Darkness::drawDarkLooks() {
     const Controller* ctl = controllerOf(game);
     Rgba dwhite = ctl ? ctl->dwhite : nightPalette().white;
     game.each<Gate2>([](Gate2* gate) { gate->drawDarkStrip(); });
-    // (pattern gates: their strip)
+    game.each<Patterngate>([](Patterngate* gate) { gate->drawDarkStrip(); });
     if (!holeRules(game).lanternHole) game.each<Hole>([](Hole* cup) { cup->drawDarkLook(); });
-    // (slided)
-    // (pattern plates: their dark look, and each one's timer held at 270 while pressed or cloned, else 0)
+    game.each<Slided>([](Slided* belt) { belt->drawDarkLook(); });
+    game.each<Patternplate>([](Patternplate* p) { p->drawDarkLook(); });
     game.each<Plate>([](Plate* p) { p->drawDarkLook(); });
     game.each<Gate2>([](Gate2* gate) { gate->drawDarkLook(); });
-    // (pattern gates)
+    game.each<Patterngate>([](Patterngate* gate) { gate->drawDarkLook(); });
     game.each<Cloner>([](Cloner* pad) { pad->drawDarkLook(); });
     game.each<Clonee>([](Clonee* pad) { pad->drawDarkLook(); });
-    // (switches that are off)
+    game.each<Switch>([](Switch* block) { block->drawDarkLook(); });
     game.each<Cover>([&](Cover* cv) { cv->drawDarkLook(dwhite); });
     game.each<Bigcart2>([](Bigcart2* cart) { cart->drawDarkLook(); });
     game.each<Dust>([&](Dust* d) { d->drawDarkLook(dwhite); });
@@ -196,8 +201,17 @@ void Darkness::cutLights() {
     game.each<Plate>([&](Plate* p) {
         if (p->cloned == 0) light(p->x, p->y, lightRadius(extra));
     });
-    // (pattern plates: lit while their handler is ready; a pressed one, while it is not, by a
-    // steadier disc of extra + 20 + 0.2·sin(a))
+    // Pattern plates: lit while their handler is ready; a pressed one, while it is not, by a
+    // steadier disc.
+    if (game.exists<Patternhandler>()) {
+        bool playing = patternPlaying(game);
+        game.each<Patternplate>([&](Patternplate* p) {
+            if (!playing)
+                light(p->x, p->y, lightRadius(extra));
+            else if (p->pressed == 1)
+                light(p->x, p->y, extra + 20 + 0.2 * fm::sin(a));
+        });
+    }
     game.each<Portal>([&](Portal* portal) { light(portal->x, portal->y, lightRadius(extra)); });
     c.setBlend(Blend::Normal);
 }

@@ -56,14 +56,19 @@ void Gate2::holeRestart() {
     incr = 0;
 }
 
+void drawGateBar(Canvas& c, const Sprite& s, double frame, const Instance& gate, double incr) {
+    int h = kGateHeight - int(incr);
+    if (h > 0)
+        c.drawSpritePart(s, frame, 0, 0, kPlateGateWidth, h, gate.xstart - kPlateGateLeft, gate.ystart - kGateTop + incr);
+}
+
+double gateSink(double incr, bool open) {
+    return std::clamp(incr + (open ? kSinkPerFrame : -kSinkPerFrame), 0.0, double(kGateHeight));
+}
+
 void Gate2::draw() {
-    if (sprite) {
-        int h = kGateHeight - int(incr);
-        if (h > 0)
-            g->canvas().drawSpritePart(*sprite, frame, 0, 0, kPlateGateWidth, h, xstart - kPlateGateLeft,
-                                       ystart - kGateTop + incr);
-    }
-    incr = std::clamp(incr + (open == 1 ? kSinkPerFrame : -kSinkPerFrame), 0.0, double(kGateHeight));
+    if (sprite) drawGateBar(g->canvas(), *sprite, frame, *this, incr);
+    incr = gateSink(incr, open == 1);
 }
 
 void Gate2::drawDarkStrip() {

@@ -43,4 +43,12 @@ struct Gate2 : Walls {
 constexpr int kPlateGateWidth = 70;
 constexpr double kPlateGateLeft = 20;
 
+class Canvas;
+struct Sprite;
+// A 70-unit gate's picture (or its look in the dark) at its start, as far as it has sunk: the top
+// part of the bar, its bottom edge fixed.
+void drawGateBar(Canvas& c, const Sprite& s, double frame, const Instance& gate, double incr);
+// How far a gate's picture has sunk a frame later: 2 more while it is open, 2 less while closed.
+double gateSink(double incr, bool open);
+
 }  // namespace wp

@@ -11,6 +11,7 @@
 #include "elements/gate1.h"
 #include "elements/gate2.h"
 #include "elements/hole.h"
+#include "elements/patterngate.h"
 #include "elements/piece_art.h"
 #include "elements/wall0.h"
 #include "elements/walls.h"
@@ -166,6 +167,9 @@ void Shadow::draw() {
     const Rgba keyShadow = zone == 2 ? 0xFF0B73F4u : zone == 3 ? 0xFF00E82Cu : white;
     game.each<Gate1>([&](Gate1* gate) { gateBand(c, *gate, gate->incr, kGateWidth, 0, keyShadow); });
     game.each<Gate2>([&](Gate2* gate) {
+        gateBand(c, *gate, gate->incr, kPlateGateWidth, kPlateGateLeft, kPlateGateShadow);
+    });
+    game.each<Patterngate>([&](Patterngate* gate) {
         gateBand(c, *gate, gate->incr, kPlateGateWidth, kPlateGateLeft, kPlateGateShadow);
     });
 }

@@ -217,6 +217,13 @@ void roomRules(Course& c, int r) {
                     "this one is \"" +
                         face + "\" at " + num(a));
     }
+    // A zone wall draws its two phases from the layers `walls` and `walls2`: without one, that
+    // phase would have no walls at all.
+    if (!c.pieces(r, c.kind("zone4wall")).empty())
+        for (const char* layer : {"walls", "walls2"})
+            if (levels::shapesOnLayer(m, layer).empty())
+                c.error(r, 0, std::string("the zone wall's phases are drawn from the layers walls and walls2; \"") +
+                                  layer + "\" has no walls");
     for (const MapObject* o : c.pieces(r, c.kind("switch"))) {
         double version = Course::number(*o, "version", 1), on = Course::number(*o, "on", 0);
         if (version == 0 && on != 1) c.error(r, o->id, "a version-0 switch starts off the course: its set-up gives on = 1");
@@ -441,7 +448,10 @@ void patternRules(Course& c) {
     c.expectCount("patternhandler", [&](int r) { return r == pattern ? 1 : 0; });
     const KindInfo* ball = c.kind("ball");
     const KindInfo* plate = c.kind("patternplate");
-    if (!ball || !plate || !c.settled(pattern)) return;
+    if (!ball || !plate || !c.has(pattern)) return;
+    // The pattern hole's own map is held to its plates as soon as it exists.
+    if (int n = int(c.pieces(pattern, plate).size()); !c.settled(pattern) && n != 4)
+        c.error(pattern, 0, std::to_string(n) + " patternplate here; the course has 4");
     for (const MapObject* b : c.pieces(pattern, ball)) {
         std::set<int> named;
         for (const char* f : {"pl1", "pl2", "pl3", "pl4"}) {

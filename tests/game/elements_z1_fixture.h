@@ -3,6 +3,7 @@
 // tests/fixtures (walls, the piece, a ball), the camera settled on it, scripted putts, and what
 // the frame started.
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,11 +41,18 @@ struct Z1Room {
     std::unique_ptr<Driver> d;
 
     // The map (a file of tests/fixtures, or none) built into `room`; `extra` adds pieces after it.
+    // With `asRoomMap` the map becomes the room's own, read from a levels folder as the game reads
+    // its maps, so pieces that draw the hole from its map find it (no `extra` then).
     explicit Z1Room(const std::string& map, const char* room = "Hole1", std::function<void(Game&)> extra = {},
-                    bool pixels = false) {
+                    bool pixels = false, bool asRoomMap = false) {
         GameSetup s;
         s.room = roomByName(room);
         s.pixels = pixels;
+        if (asRoomMap) {
+            s.maps = true;
+            s.levelsDir = freshDataDir("levels");
+            std::filesystem::copy_file(z1Map(map), std::filesystem::path(s.levelsDir) / (std::string(room) + ".tmj"));
+        }
         s.build = [map, extra, r0 = s.room](Game& game, int r) {
             if (r != r0) return;
             if (!map.empty())

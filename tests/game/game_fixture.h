@@ -44,6 +44,7 @@ struct GameSetup {
     // Builds each room's pieces. Unless `maps` is set, rooms without a builder are empty.
     std::function<void(Game&, int room)> build;
     bool maps = false;  // keep the game's own room builder (the level maps)
+    std::string levelsDir;  // maps here take precedence over the game's own
     // Runs once the data folder exists, before start-up (to place a save file, say).
     std::function<void(const std::string& dataDir)> beforeStart;
 };
@@ -57,6 +58,7 @@ inline std::unique_ptr<Game> makeGame(GameSetup s = {}) {
     o.platform = s.platform;
     o.pixels = s.pixels;
     o.promoServer = s.promoServer;
+    o.levelsDir = s.levelsDir;
     if (s.beforeStart) s.beforeStart(o.dataDir);
     auto g = std::make_unique<Game>(o);
     buildGame(*g);
