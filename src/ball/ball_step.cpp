@@ -73,7 +73,6 @@ void Ball::step() {
             die(*this);
             return;
         }
-        // (wind)
     }
     // 5. The path of this frame and what lies on it.
     PathProbes path = probePath(m);

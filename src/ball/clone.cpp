@@ -88,7 +88,6 @@ void Clone::draw() {
     if (pyramidLifted(game) && !holeRules(game).cloneTrailCut)
         kit.draw(game.canvas(), x, y, kTrailLength, kTrailWidth, kCloneTrail, kTrailTaper, kTrailAlpha,
                  kTrailEvery);
-    // (darkness: the clone's light)
 }
 
 void Clone::fields(FieldVisitor& v) {

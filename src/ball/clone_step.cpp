@@ -101,7 +101,7 @@ void Clone::step() {
     y += vector_y;
     // 14. The pads: they light up, the exit first; a clone never makes a clone.
     cloneTouchesPads(path);
-    // (bridges: a clone never touches them) (water: a clone rolls over it)
+    // Bridges and water are the ball's alone: a clone rolls over both untouched.
 }
 
 }  // namespace wp
