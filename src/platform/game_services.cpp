@@ -1,7 +1,7 @@
 // The game's drawing, sound and window services, and the drawing half of the frame.
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/draw/canvas.h"
@@ -114,7 +114,11 @@ std::size_t Game::drawStill(const std::vector<Instance*>& order) {
     std::vector<std::uint64_t> key;
     std::size_t n = 0;
     if (opts_.pixels) {
-        auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+        auto bits = [](double v) {  // memcpy: the browser build's library has no std::bit_cast
+            std::uint64_t b;
+            std::memcpy(&b, &v, sizeof b);
+            return b;
+        };
         key = {bits(view.x), bits(view.y), std::uint64_t(view.w), std::uint64_t(view.h), clearTo};
         for (; n < order.size(); ++n) {
             const Instance* i = order[n];
