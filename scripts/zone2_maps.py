@@ -326,11 +326,15 @@ def hole20():
     m.wall(0, 10, 25, 180, frame=3); m.wall(175, 10, 25, 180, frame=3)
     m.wall(25, 128, 150, 10, frame=5); m.wall(25, 66, 150, 10, frame=4)
     laser(m, 25, 198, 150, 100, 50, 45)
-    portal_pair(m, (150, 160), (40, 100))
-    portal_pair(m, (150, 100), (60, 60), level=True, reverse=True)
-    m.rect("spikes", 80, 76, 40, 10); m.rect("spikes", 80, 118, 40, 10)
-    m.rect("spikes", 25, 10, 20, 56)
-    m.point("ball", 100, 176); m.point("hole", 130, 32)
+    # The green pair lets the ball out into the middle floor heading east, away from the lime strip
+    # behind it in the west end, so the climb into the lime strip is a putt of its own.
+    portal_pair(m, (150, 164), (62, 108))
+    portal_pair(m, (45, 88), (45, 56), level=True, reverse=True)
+    # The top floor folds back on itself: east along the lower lane over its spike strip, round the
+    # end of the long wall and west along the upper lane to the cup in its dead end.
+    m.wall(25, 36, 125, 8)
+    m.rect("spikes", 85, 60, 30, 6); m.rect("spikes", 85, 10, 30, 6)
+    m.point("ball", 45, 176); m.point("hole", 55, 23)
     finish(m, "Hole20")
 
 
