@@ -276,9 +276,13 @@ def hole16():
     m.wall(10, 122, 90, 10, frame=1); m.wall(100, 122, 90, 10, frame=1)
     m.wall(10, 64, 90, 10, frame=1); m.wall(100, 64, 90, 10, frame=1)
     m.wall(80, 102, 18, 20, frame=4); m.wall(122, 74, 18, 16, frame=4)
-    portal_pair(m, (150, 160), (30, 88))
+    # The tee and the green strip sit at opposite ends of the bottom bay, and the green exit and the
+    # lime strip at opposite ends of the middle one: one putt cannot carry through both pairs. A wall
+    # from the ceiling screens the cup from the lime exit.
+    portal_pair(m, (172, 160), (30, 88))
     portal_pair(m, (170, 110), (160, 37), reverse=True, mirror=True)
-    m.point("ball", 40, 176); m.point("hole", 70, 37)
+    m.wall(100, 10, 8, 36)
+    m.point("ball", 30, 176); m.point("hole", 55, 25)
     finish(m, "Hole16")
 
 
