@@ -51,8 +51,6 @@ public:
     NetPlatform(Game& g, NetLimits limits, std::function<void(const std::string&)> open,
                 std::function<std::int64_t()> clock)
         : g_(g), limits_(limits), open_(std::move(open)), clock_(std::move(clock)) {
-        static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
         worker_ = std::thread([this] { work(); });
     }
     ~NetPlatform() override {
@@ -146,6 +144,10 @@ private:
 
     // The whole body of a successful (2xx) answer, within the limits.
     bool fetch(const std::string& url, std::string& out) {
+        // Set up at the first transfer, not at start: the TLS library's tables then stay out of
+        // memory for a run that fetches nothing.
+        static std::once_flag once;
+        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
         CURL* c = curl_easy_init();
         if (!c) return false;
         Body b;
