@@ -74,23 +74,31 @@ void Overlay::create() {
 
 void Overlay::roomStart() {
     own_.reset();
+    ownRoom_ = -1;
+}
+
+// Only this hole's picture is made, at its first drawing (the controller may make the overlay
+// after the room has started): the whole sprite holds every hole's, megabytes a window would keep
+// for as long as it runs.
+void Overlay::makePicture() {
     Game& game = *g;
-    if (!hasOverlay(game.room()) || !game.options().pixels || game.options().levelsDir.empty()) return;
-    if (levels::findMapFile(game.options().levelsDir, game.roomName(), "").empty()) return;
-    if (std::optional<levels::LevelMap> map = levels::roomMap(game.options().levelsDir, game.roomName()))
-        own_ = std::make_shared<Image>(overlayFor(*map, game.room()));
+    ownRoom_ = game.room();
+    own_.reset();
+    if (!hasOverlay(game.room()) || !game.options().pixels) return;
+    std::optional<levels::LevelMap> map;
+    try {
+        map = levels::roomMap(game.options().levelsDir, game.roomName());
+    } catch (const levels::MapError&) {
+        // A broken map stops its room when it is built; its overlay stays clear.
+    }
+    if (map) own_ = std::make_shared<Image>(overlayFor(*map, game.room()));
 }
 
 void Overlay::draw() {
     Game& game = *g;
     Canvas& c = game.canvas();
-    int room = game.room();
-    if (hasOverlay(room)) {
-        if (own_)
-            c.drawImage(*own_, 0, 0);
-        else
-            c.drawSprite(game.sprite("spr_overlay"_sprite), holeIndex(room), 0, 0);
-    }
+    if (ownRoom_ != game.room()) makePicture();
+    if (own_) c.drawImage(*own_, 0, 0);
     if (holeRules(game).floodOverlay)
         if (const Watersurf* w = game.first<Watersurf>())
             c.drawSprite(game.sprite("spr_floodoverlay"_sprite), w->level() / 2, 0, 0);

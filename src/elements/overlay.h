@@ -17,8 +17,11 @@ struct Overlay : Instance {
     void draw() override;
 
 private:
-    // A map tried from another levels folder gets its own picture instead of the shipped frame.
+    void makePicture();
+    // The current hole's picture, made from its map (also a map tried from another levels
+    // folder); none while pixels are off. ownRoom_ is the room it was made for.
     std::shared_ptr<const Image> own_;
+    int ownRoom_ = -1;
 };
 
 }  // namespace wp
