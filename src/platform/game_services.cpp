@@ -129,15 +129,28 @@ std::size_t Game::drawStill(const std::vector<Instance*>& order) {
         }
     }
     if (n > 0 && key == stillKey_ && still_.w == world_.w && still_.h == world_.h) {
-        std::copy(still_.px.begin(), still_.px.end(), world_.px.begin());
-        worldCanvas_->forget();
+        if (stillSpans_) {
+            // Only what the others drew over the still picture last frame is put back.
+            for (int y = 0, x0 = 0, x1 = 0; y < world_.h; ++y)
+                if (worldCanvas_->dirtySpan(y, x0, x1)) {
+                    std::size_t at = std::size_t(y) * std::size_t(world_.w) + std::size_t(x0);
+                    std::copy_n(still_.px.begin() + std::ptrdiff_t(at), x1 - x0, world_.px.begin() + std::ptrdiff_t(at));
+                }
+        } else {
+            std::copy(still_.px.begin(), still_.px.end(), world_.px.begin());
+        }
+        worldCanvas_->restartSpans();
+        stillSpans_ = true;
         return n;
     }
+    stillSpans_ = false;
     worldCanvas_->clear(clearTo);
     for (std::size_t k = 0; k < n; ++k) order[k]->draw();
     if (n > 0) {
         still_ = world_;
         stillKey_ = std::move(key);
+        worldCanvas_->restartSpans();
+        stillSpans_ = true;
     } else if (!stillKey_.empty()) {
         still_ = Image();
         stillKey_.clear();

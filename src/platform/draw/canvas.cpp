@@ -268,6 +268,12 @@ void Canvas::mark(int x0, int x1, int y0, int y1) {
     }
 }
 
+void Canvas::restartSpans() {
+    dx0_.assign(std::size_t(img_->h), img_->w);
+    dx1_.assign(std::size_t(img_->h), 0);
+    clean_ = false;
+}
+
 void Canvas::clear(Rgba c) {
     // Only a clear to transparent is partial: a fresh image that happens to reuse the
     // old one's memory starts transparent too, so stale pixels cannot survive it.

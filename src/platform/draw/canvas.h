@@ -54,6 +54,9 @@ public:
     Rgba clearColour() const { return cleanColour_; }
     // The image was written without the canvas: nothing is known about its spans until the next clear().
     void forget() { clean_ = false; }
+    // The image's pixels are taken as they are now: spans are recorded afresh from here (dirtySpan
+    // tells what was drawn since), while nothing is known for clear() until the next one.
+    void restartSpans();
 
     // Nearest-neighbour sprite drawing. The frame's origin lands on (x, y); a negative
     // scale mirrors about it; tint multiplies each channel; alpha scales opacity.
