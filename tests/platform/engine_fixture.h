@@ -16,8 +16,8 @@ inline std::vector<std::string> plainRooms(int count = 4) {
 }
 
 // A game with no controller and four empty rooms, started in `room`, its data in a fresh
-// temporary folder.
-inline std::unique_ptr<Game> makeBareGame(int room = 2, std::uint64_t seed = 1) {
+// temporary folder; it draws no pixels unless asked to.
+inline std::unique_ptr<Game> makeBareGame(int room = 2, std::uint64_t seed = 1, bool pixels = false) {
     static int counter = 0;
     GameOptions o;
     auto dir = std::filesystem::temp_directory_path() /
@@ -25,7 +25,7 @@ inline std::unique_ptr<Game> makeBareGame(int room = 2, std::uint64_t seed = 1) 
     std::filesystem::create_directories(dir);
     o.dataDir = dir.string();
     o.seed = seed;
-    o.pixels = false;
+    o.pixels = pixels;
     auto g = std::make_unique<Game>(o);
     g->setRooms(plainRooms());
     g->start(room);
