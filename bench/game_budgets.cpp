@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/build_game.h"
+#include "core/rooms.h"
 #include "platform/draw/image.h"
 #include "platform/headless/runner.h"
 
@@ -67,6 +68,21 @@ void BM_BusyHoleFrameComposedWhole(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_BusyHoleFrameComposedWhole)->Unit(benchmark::kMicrosecond);
+
+// Hole10's frame as the solver's games run it, without pixels: the cart's and the HUD's drawing
+// still run, what only draws is skipped. Every putt the solver tries costs hundreds of these.
+void BM_BusyHoleFrameWithoutPixels(benchmark::State& st) {
+    GameOptions go;
+    go.dataDir = benchOptions("Hole10").dataDir;
+    go.pixels = false;
+    Game game(go);
+    buildGame(game);
+    game.start(roomByName("Hole10"));
+    for (int f = 0; f < 120; ++f) game.runFrame({});
+    FrameInput in;
+    for (auto _ : st) game.runFrame(in);
+}
+BENCHMARK(BM_BusyHoleFrameWithoutPixels)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace wp

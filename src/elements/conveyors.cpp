@@ -19,6 +19,11 @@ WP_REGISTER_KIND(Rightslide);
 WP_REGISTER_KIND(Rightslide2);
 WP_REGISTER_KIND(Leftslide);
 WP_REGISTER_KIND(Leftside2);
+WP_DRAWING_ONLY_DRAWS(Slide);
+WP_DRAWING_ONLY_DRAWS(Rightslide);
+WP_DRAWING_ONLY_DRAWS(Rightslide2);
+WP_DRAWING_ONLY_DRAWS(Leftslide);
+WP_DRAWING_ONLY_DRAWS(Leftside2);
 
 namespace {
 

@@ -7,6 +7,7 @@
 namespace wp {
 
 WP_REGISTER_KIND(Cover);
+WP_DRAWING_ONLY_DRAWS(Cover);
 
 void Cover::create() {
     sprite = &g->sprite("spr_cover"_sprite);

@@ -14,6 +14,7 @@ namespace wp {
 
 WP_REGISTER_KIND(Golfcart);
 WP_REGISTER_KIND(Golfcartstart);
+WP_DRAWING_ONLY_DRAWS(Golfcartstart);
 
 namespace {
 

@@ -13,6 +13,7 @@
 namespace wp {
 
 WP_REGISTER_KIND(Key);
+WP_DRAWING_ONLY_DRAWS(Key);
 
 namespace {
 

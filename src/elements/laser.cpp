@@ -14,6 +14,7 @@
 namespace wp {
 
 WP_REGISTER_KIND(Laser);
+WP_DRAWING_ONLY_DRAWS(Laser);
 
 namespace {
 

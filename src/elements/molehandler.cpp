@@ -10,6 +10,7 @@
 namespace wp {
 
 WP_REGISTER_KIND(Molehandler);
+WP_DRAWING_ONLY_DRAWS(Molehandler);
 
 namespace {
 

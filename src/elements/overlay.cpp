@@ -13,6 +13,7 @@
 namespace wp {
 
 WP_REGISTER_KIND(Overlay);
+WP_DRAWING_ONLY_DRAWS(Overlay);
 
 namespace {
 

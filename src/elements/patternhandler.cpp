@@ -8,6 +8,7 @@
 namespace wp {
 
 WP_REGISTER_KIND(Patternhandler);
+WP_DRAWING_ONLY_DRAWS(Patternhandler);
 
 namespace {
 

@@ -9,6 +9,7 @@
 namespace wp {
 
 WP_REGISTER_KIND(Pin);
+WP_DRAWING_ONLY_DRAWS(Pin);
 
 namespace {
 

@@ -19,6 +19,8 @@ namespace wp {
 
 WP_REGISTER_KIND(Pyramid);
 WP_REGISTER_KIND(Pyramidfloor);
+WP_DRAWING_ONLY_DRAWS(Pyramid);
+WP_DRAWING_ONLY_DRAWS(Pyramidfloor);
 
 namespace {
 

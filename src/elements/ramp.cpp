@@ -7,6 +7,7 @@
 namespace wp {
 
 WP_REGISTER_KIND(Ramp);
+WP_DRAWING_ONLY_DRAWS(Ramp);
 
 void Ramp::create() {
     sprite = &g->sprite("spr_ramp"_sprite);

@@ -7,6 +7,7 @@
 namespace wp {
 
 WP_REGISTER_KIND(Sand);
+WP_DRAWING_ONLY_DRAWS(Sand);
 
 void Sand::create() {
     sprite = &g->sprite("spr_sand"_sprite);

@@ -24,6 +24,7 @@
 namespace wp {
 
 WP_REGISTER_KIND(Shadow);
+WP_DRAWING_ONLY_DRAWS(Shadow);
 
 namespace {
 

@@ -13,6 +13,7 @@
 namespace wp {
 
 WP_REGISTER_KIND(Spikes);
+WP_DRAWING_ONLY_DRAWS(Spikes);
 
 namespace {
 

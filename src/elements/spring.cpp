@@ -14,6 +14,7 @@
 namespace wp {
 
 WP_REGISTER_KIND(Spring);
+WP_DRAWING_ONLY_DRAWS(Spring);
 
 namespace {
 

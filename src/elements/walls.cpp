@@ -12,6 +12,7 @@
 namespace wp {
 
 WP_REGISTER_KIND(Walls);
+WP_DRAWING_ONLY_DRAWS(Walls);
 
 void Walls::roomStart() {
     anchored = &kindInfo() == &Walls::kind();  // a plain wall stands where the map puts it

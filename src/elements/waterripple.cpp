@@ -11,6 +11,7 @@
 namespace wp {
 
 WP_REGISTER_KIND(Waterripple);
+WP_DRAWING_ONLY_DRAWS(Waterripple);
 
 namespace {
 

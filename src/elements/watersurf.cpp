@@ -21,6 +21,8 @@ namespace wp {
 
 WP_REGISTER_KIND(Water);
 WP_REGISTER_KIND(Watersurf);
+WP_DRAWING_ONLY_DRAWS(Water);
+WP_DRAWING_ONLY_DRAWS(Watersurf);
 
 namespace {
 

@@ -8,6 +8,7 @@
 namespace wp {
 
 WP_REGISTER_KIND(Wind);
+WP_DRAWING_ONLY_DRAWS(Wind);
 
 void Wind::draw() {
     Canvas& c = g->canvas();

@@ -12,6 +12,7 @@
 namespace wp {
 
 WP_REGISTER_KIND(Zone3wall);
+WP_DRAWING_ONLY_DRAWS(Zone3wall);
 
 namespace {
 

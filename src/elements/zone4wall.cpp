@@ -17,6 +17,7 @@
 namespace wp {
 
 WP_REGISTER_KIND(Zone4wall);
+WP_DRAWING_ONLY_DRAWS(Zone4wall);
 
 namespace {
 

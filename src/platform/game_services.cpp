@@ -78,8 +78,9 @@ void Game::updateMouse() {
 }
 
 void Game::drawFrame() {
-    // Without pixels the handlers still run (some rules live in drawing passes), but they draw
-    // into empty images, which every drawing operation clips away at once.
+    // Without pixels the handlers of kinds whose drawing does more than draw still run (some rules
+    // live in drawing passes), but they draw into empty images, which every drawing operation
+    // clips away at once.
     int ww = opts_.pixels ? std::max(1, view.w) : 0, wh = opts_.pixels ? std::max(1, view.h) : 0;
     int gw = opts_.pixels ? std::max(1, int(std::lround(gui.width))) : 0;
     int gh = opts_.pixels ? std::max(1, int(std::lround(gui.height))) : 0;
@@ -91,14 +92,18 @@ void Game::drawFrame() {
     worldCanvas_->setBlend(Blend::Normal);
     current_ = worldCanvas_.get();
     std::size_t first = drawStill(order);
+    // Without pixels, drawing that only draws would show nobody anything.
+    auto drawn = [&](const Instance* i) {
+        return i->alive_ && i->visible && (opts_.pixels || !i->kindInfo().drawingOnlyDraws);
+    };
     for (std::size_t k = first; k < order.size(); ++k)
-        if (order[k]->alive_ && order[k]->visible) order[k]->draw();
+        if (drawn(order[k])) order[k]->draw();
     guiCanvas_->clear(0);
     guiCanvas_->setOffset(0, 0);
     guiCanvas_->setBlend(Blend::Normal);
     current_ = guiCanvas_.get();
     for (Instance* i : order)
-        if (i->alive_ && i->visible) i->drawGui();
+        if (drawn(i)) i->drawGui();
     current_ = worldCanvas_.get();
     soundsStarted_ = mixer_->startedThisFrame();
     if (wantAudio) {

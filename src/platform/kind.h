@@ -15,6 +15,10 @@ struct KindInfo {
     const KindInfo* parent = nullptr;
     std::function<std::unique_ptr<Instance>()> make;  // empty for abstract families
     int id = -1;                                       // dense index, assigned on first use
+    // Its draw and drawGui handlers only draw: they change no field, timer, random draw, sound or
+    // instance, so a game without pixels (the solver's) skips them. Each kind says so for itself
+    // (a kind never takes it from its family), so a new kind's drawing runs until it is checked.
+    bool drawingOnlyDraws = false;
 
     bool isA(const KindInfo& other) const {
         for (const KindInfo* k = this; k; k = k->parent)
@@ -63,6 +67,11 @@ public:                                                                  \
     const ::wp::KindInfo& kindInfo() const override { return kind(); }   \
                                                                          \
 public:
+
+// Says that a kind's drawing only draws (see KindInfo::drawingOnlyDraws); put it in the kind's
+// .cpp file, next to its registration.
+#define WP_DRAWING_ONLY_DRAWS(Type) \
+    static const bool wp_drawing_only_draws_##Type = (Type::kind().drawingOnlyDraws = true, true)
 
 // Registers a kind by name for maps and tools; put it in the kind's .cpp file.
 #define WP_REGISTER_KIND(Type) \

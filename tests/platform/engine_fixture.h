@@ -16,7 +16,7 @@ inline std::vector<std::string> plainRooms(int count = 4) {
 }
 
 // A game with no controller and four empty rooms, started in `room`, its data in a fresh
-// temporary folder (drawing into pixels when asked).
+// temporary folder; it draws no pixels unless asked to.
 inline std::unique_ptr<Game> makeBareGame(int room = 2, std::uint64_t seed = 1, bool pixels = false) {
     static int counter = 0;
     GameOptions o;

@@ -43,6 +43,36 @@ struct Spawner : Instance {
     }
 };
 
+// Counts its drawing passes.
+struct Painter : Instance {
+    WP_KIND(Painter, "painter", Instance)
+    int draws = 0, guis = 0;
+    void draw() override { ++draws; }
+    void drawGui() override { ++guis; }
+};
+struct QuietPainter : Painter {
+    WP_KIND(QuietPainter, "quietpainter", Painter)
+};
+struct QuietPainterChild : QuietPainter {
+    WP_KIND(QuietPainterChild, "quietpainterchild", QuietPainter)
+};
+WP_DRAWING_ONLY_DRAWS(QuietPainter);
+
+TEST(Frame, without_pixels_only_drawing_said_to_only_draw_is_skipped) {
+    for (bool pixels : {false, true}) {
+        SCOPED_TRACE(pixels ? "pixels" : "no pixels");
+        auto g = test::makeBareGame(2, 1, pixels);
+        auto* plain = g->create<Painter>(0, 0);
+        auto* quiet = g->create<QuietPainter>(0, 0);
+        auto* child = g->create<QuietPainterChild>(0, 0);  // does not take the flag from its family
+        for (int f = 0; f < 3; ++f) g->runFrame({});
+        for (auto [p, runs] : {std::pair{plain, true}, {quiet, pixels}, {child, true}}) {
+            EXPECT_EQ(p->draws, runs ? 3 : 0) << p->kindInfo().name;
+            EXPECT_EQ(p->guis, runs ? 3 : 0) << p->kindInfo().name;
+        }
+    }
+}
+
 TEST(Frame, timers_then_keys_then_pointer_then_step) {
     auto g = test::makeBareGame();
     auto* p = g->create<Probe>(0, 0);
