@@ -176,12 +176,19 @@ void Controller::selectMusic() {
 void Controller::applyMusicGains() {
     Cues& m = g->cues();
     bool lifted = pyramidLifted();
-    if (music == 0) {
+    bool duck = retry == 1;
+    unsigned inputs = (music == 0 ? 1u : 0u) | (duck ? 2u : 0u) | (lifted ? 4u : 0u);
+    if (musicGains_.current(inputs, m)) return;
+    applySongGains(m, music == 0, duck, lifted);
+    musicGains_ = {inputs, m.gainChanges()};
+}
+
+void Controller::applySongGains(Cues& m, bool silent, bool duck, bool lifted) {
+    if (silent) {
         for (const CueName& s : kSongs) m.setGain(s, 0, 0);
         return;
     }
     // Out of strokes the music ducks quickly; otherwise it fades in slowly.
-    bool duck = retry == 1;
     int fade = duck ? 100 : 1000;
     m.setGain("menusong"_cue, duck ? 0.05 : 0.5, 0);
     m.setGain("bosscourse1"_cue, duck ? 0.05 : 0.4, fade);
@@ -219,12 +226,21 @@ void Controller::applySoundGains() {
     bool raining = false;
     game.each<Watersurf>([&](Watersurf* w) { raining = raining || w->rain == 1; });
     if (carts && !m.isPlaying("golfcartloop"_cue)) m.play("golfcartloop"_cue, false, 10);
-    if (sound == 0) {
+    bool rainHeard = raining && m.isPlaying("rainloop"_cue);
+    bool lifted = pyramidLifted();
+    bool ball = game.exists<Ball>();
+    unsigned inputs =
+        (sound == 0 ? 1u : 0u) | (lifted ? 2u : 0u) | (ball ? 4u : 0u) | (carts ? 8u : 0u) | (rainHeard ? 16u : 0u);
+    if (effectGains_.current(inputs, m)) return;
+    applyEffectGains(m, sound == 0, lifted, ball, carts, rainHeard);
+    effectGains_ = {inputs, m.gainChanges()};
+}
+
+void Controller::applyEffectGains(Cues& m, bool silent, bool lifted, bool ball, bool carts, bool rainHeard) {
+    if (silent) {
         for (const CueName& c : kEffectCues) m.setGain(c, 0, 0);
         return;
     }
-    bool lifted = pyramidLifted();
-    bool ball = game.exists<Ball>();
     for (const CueName& c : kEffectCues) {
         if (c == "laserloopbegin"_cue || c == "laserloopmiddle"_cue || c == "laserlooptail"_cue)
             m.setGain(c, 3, 0);
@@ -237,7 +253,7 @@ void Controller::applySoundGains() {
         else if (c == "golfcartloop"_cue)
             m.setGain(c, carts ? 1 : 0, 0);
         else if (c == "rainloop"_cue)
-            m.setGain(c, raining && m.isPlaying(c) ? 1 : 0, 0);  // heard only while a hole's water rains
+            m.setGain(c, rainHeard ? 1 : 0, 0);  // heard only while a hole's water rains
         else
             m.setGain(c, 1, 0);
     }

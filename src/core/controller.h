@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -92,8 +93,18 @@ class Controller : public Instance {
     void selectMusic();
     void applyMusicGains();
     void applySoundGains();
+    void applySongGains(Cues& m, bool silent, bool duck, bool lifted);
+    void applyEffectGains(Cues& m, bool silent, bool lifted, bool ball, bool carts, bool rainHeard);
     bool cartRunning() const;
     bool holeInPlay() const;
+    // What a table of gains was last applied from, and the mixer's count of gain changes right
+    // after: while neither has moved, applying it again would change nothing, so it is skipped.
+    struct GainPass {
+        unsigned inputs = ~0u;
+        std::uint64_t changes = ~std::uint64_t(0);
+        bool current(unsigned now, const Cues& m) const { return inputs == now && changes == m.gainChanges(); }
+    };
+    GainPass effectGains_, musicGains_;
 };
 
 // The 85 sound-effect cues that the sound setting governs.

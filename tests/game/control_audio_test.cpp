@@ -167,6 +167,18 @@ TEST(Sound, off_silences_every_effect_cue_and_on_gives_the_listed_gains) {
     }
 }
 
+TEST(Sound, a_gain_changed_behind_the_controllers_back_is_put_back_at_the_next_frame) {
+    auto g = test::makeGame(room("Hole1"));
+    Mixer& m = g->sound();
+    test::Driver d(*g);
+    d.frames(3);  // the gains have settled: frames since change nothing
+    m.setGain("putt", 0.2, 0);
+    m.setGain("song", 0, 0);
+    d.frame();
+    EXPECT_EQ(m.gain("putt"), 1);
+    EXPECT_GT(m.gain("song"), 0);  // fading back in
+}
+
 TEST(Sound, cart_loop_plays_while_a_cart_runs_in_a_hole_in_play) {
     auto g = test::makeGame(room("Hole1"));
     Controller* c = controllerOf(*g);

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -98,10 +99,24 @@ class Cues {
     void stop(const CueName& cue) { m_.stop(at(cue)); }
     bool isPlaying(const CueName& cue) const { return m_.isPlaying(at(cue)); }
     void setGain(const CueName& cue, double gain, int ms) { m_.setGain(at(cue), gain, ms); }
+    // Counts the gain calls that changed something (see Mixer::gainChanges).
+    std::uint64_t gainChanges() const { return m_.gainChanges(); }
 
   private:
-    int at(const CueName& cue) const { return m_.cueIndex(cue.number(), cue.str()); }
+    int at(const CueName& cue) const {
+        std::size_t n = std::size_t(cue.number());
+        if (n < index_.size() && index_[n] >= 0) return index_[n];
+        return look(cue);
+    }
+    // A literal's first use: found by name, then by its number.
+    int look(const CueName& cue) const {
+        std::size_t n = std::size_t(cue.number());
+        if (n >= index_.size()) index_.resize(n + 1, -1);
+        index_[n] = m_.cueIndex(cue.str());
+        return index_[n];
+    }
     Mixer& m_;
+    mutable std::vector<int> index_;  // the mixer's cue by the literal's number; -1 until asked
 };
 
 }  // namespace wp

@@ -135,8 +135,7 @@ struct Mixer::Impl {
     std::vector<const float*> wholeSrc;  // this frame's steady whole-frame effect voices
     std::vector<float> wholeGain;
     bool songHeard = false;  // a song was mixed into left and right this frame
-
-    mutable std::vector<int> byNumber;  // cue by a caller's number for its name; -1 until asked
+    std::uint64_t gainChanges = 0;  // setGain calls that changed something
 
     int find(const std::string& name) const {
         auto it = byName.find(name);
@@ -368,15 +367,6 @@ std::vector<std::string> Mixer::cueNames() const {
 
 int Mixer::cueIndex(const std::string& cue) const { return impl_->find(cue); }
 
-int Mixer::cueIndex(int number, const std::string& cue) const {
-    std::vector<int>& by = impl_->byNumber;
-    if (number < 0) return impl_->find(cue);
-    if (std::size_t(number) >= by.size()) by.resize(std::size_t(number) + 1, -1);
-    int& c = by[std::size_t(number)];
-    if (c < 0) c = impl_->find(cue);
-    return c;
-}
-
 void Mixer::play(const std::string& cue, bool loop, int priority) { play(impl_->find(cue), loop, priority); }
 
 void Mixer::play(int c, bool loop, int priority) {
@@ -426,15 +416,20 @@ void Mixer::setGain(int cue, double gain, int ms) {
     gain = std::isfinite(gain) ? std::max(0.0, gain) : 0.0;
     long samples = ms > 0 ? long(ms) * (kRate / 1000) : 0;
     if (samples == 0) {
+        if (c.fadeLeft == 0 && c.value == gain && c.target == gain) return;
         c.value = c.target = gain;
         c.fadeLeft = 0;
+        ++impl_->gainChanges;
         return;
     }
     if (c.fadeLeft > 0 ? (c.target == gain && c.fadeLeft <= samples) : c.value == gain) return;
     c.target = gain;
     c.fadeLeft = samples;
     c.step = (gain - c.value) / double(samples);
+    ++impl_->gainChanges;
 }
+
+std::uint64_t Mixer::gainChanges() const { return impl_->gainChanges; }
 
 double Mixer::gain(const std::string& cue) const { return impl_->cues[std::size_t(impl_->find(cue))].value; }
 

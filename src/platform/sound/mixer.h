@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,13 +47,14 @@ public:
     // The same calls by a cue's number (cueIndex, which throws for an unknown name), for callers
     // that ask every frame.
     int cueIndex(const std::string& cue) const;
-    // The same by a caller's own small number for the name (one number, one name), looked up by
-    // name the first time only.
-    int cueIndex(int number, const std::string& cue) const;
     void play(int cue, bool loop, int priority = 10);
     void stop(int cue);
     bool isPlaying(int cue) const;
     void setGain(int cue, double gain, int ms);
+    // How many setGain calls have changed a cue's gain or its fade so far; a call that would
+    // leave everything as it is changes nothing and is not counted. While this stands still, the
+    // same calls as before would change nothing either.
+    std::uint64_t gainChanges() const;
 
     // Advances the clock by one frame. If out is not null, mixes the frame into out[2 * 800]
     // (interleaved stereo, overwritten), through a soft limiter that keeps it inside (-1, 1).

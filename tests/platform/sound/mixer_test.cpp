@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -53,6 +54,27 @@ TEST_F(MixerTest, a_shorter_fade_to_the_same_target_takes_over) {
     mixer.setGain("victorychimes", 0, 3);
     mixer.advanceFrame(nullptr);
     EXPECT_EQ(mixer.gain("victorychimes"), 0);
+}
+
+TEST_F(MixerTest, only_gain_calls_that_change_something_are_counted) {
+    struct Step {
+        double gain;
+        int ms;
+        bool counted;
+    };
+    const Step steps[] = {
+        {1, 0, false},     // every cue starts at 1
+        {0.5, 0, true},    {0.5, 0, false},
+        {0, 1000, true},   {0, 1000, false},  // the same fade goes on at its pace
+        {0, 100, true},                        // a shorter one takes over
+        {0, 0, true},                          // at once ends the fade
+        {0, 0, false},     {0, 500, false},    // already there
+    };
+    for (const Step& st : steps) {
+        std::uint64_t before = mixer.gainChanges();
+        mixer.setGain("putt", st.gain, st.ms);
+        EXPECT_EQ(mixer.gainChanges() - before, st.counted ? 1u : 0u) << st.gain << " over " << st.ms << " ms";
+    }
 }
 
 TEST_F(MixerTest, gain_at_once_applies_now_and_to_later_voices) {
