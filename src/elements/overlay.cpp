@@ -22,6 +22,11 @@ constexpr double kOverlayDepth = 40;
 
 bool hasOverlay(int room) { return isHoleRoom(room) && room < roomByName("Hole37"); }
 
+// The water the rain's picture follows, in a flooding hole.
+const Watersurf* floodWater(const Game& game) {
+    return holeRules(game).floodOverlay ? game.first<Watersurf>() : nullptr;
+}
+
 Image overlayFor(const levels::LevelMap& map, int room) {
     if (zoneOf(room) == 1) return zone1art::overlay(map);
     if (zoneOf(room) == 2) return zone2art::overlay(map);
@@ -71,6 +76,7 @@ WP_SPRITE_GENERATOR(spr_floodoverlay) {
 void Overlay::create() {
     depth = kOverlayDepth;
     visible = true;
+    still = true;
 }
 
 void Overlay::roomStart() {
@@ -100,9 +106,15 @@ void Overlay::draw() {
     Canvas& c = game.canvas();
     if (ownRoom_ != game.room()) makePicture();
     if (own_) c.drawImage(*own_, 0, 0);
-    if (holeRules(game).floodOverlay)
-        if (const Watersurf* w = game.first<Watersurf>())
-            c.drawSprite(game.sprite("spr_floodoverlay"_sprite), w->level() / 2, 0, 0);
+    if (const Watersurf* w = floodWater(game)) c.drawSprite(game.sprite("spr_floodoverlay"_sprite), w->level() / 2, 0, 0);
+}
+
+void Overlay::stillLook(LookKey& key) const {
+    const Game& game = *g;
+    key.add(std::int64_t(game.room()));
+    key.add(std::int64_t(ownRoom_));
+    key.add(own_.get());
+    if (const Watersurf* w = floodWater(game)) key.add(std::int64_t(w->level() / 2));
 }
 
 }  // namespace wp

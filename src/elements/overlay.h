@@ -8,13 +8,15 @@ namespace wp {
 
 // The picture laid over the course of each hole of the first two zones (`spr_overlay`, one frame
 // per hole), and the flood picture of Hole53 that follows the rising water. The controller keeps
-// one in every room but the title screen and the level select.
+// one in every room but the title screen and the level select. It is still: its picture changes
+// only with the room and the flood's water.
 struct Overlay : Instance {
     WP_KIND(Overlay, "overlay", Instance)
 
     void create() override;
     void roomStart() override;
     void draw() override;
+    void stillLook(LookKey& key) const override;
 
 private:
     void makePicture();

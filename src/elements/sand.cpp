@@ -15,6 +15,7 @@ void Sand::create() {
     int zone = zoneOf(g->room());
     frame = zone > 0 ? zone - 1 : 0;
     depth = kFloorDepth;
+    still = true;  // its picture is its tile laid over its own mask
 }
 
 void Sand::draw() {

@@ -135,24 +135,43 @@ Shadow::Laid layFlagShadow(const Game& g, const Sprite& s, int index, double fx,
     return out;
 }
 
+// The frame of the zone's flag shadows the cup's flag shows now.
+int flagShadowFrame(const Game& game, const Hole& flag) {
+    int room = game.room();
+    int place = isHoleRoom(room) ? holeIndex(room) % kHolesPerZone : 0;
+    double phase = std::floor(flag.fii);
+    return int(std::min(phase, double(kFlagShadowPhases - 1))) + place * kFlagShadowPhases;
+}
+
+// Calls fn(gate, incr, width, left, colour) for each gate's band.
+template <class F>
+void eachGateBand(const Game& game, F&& fn) {
+    const Controller* ctl = controllerOf(game);
+    const Rgba white = ctl ? ctl->white : kWhite;
+    const int zone = zoneOf(game.room());
+    const Rgba keyShadow = zone == 2 ? 0xFF0B73F4u : zone == 3 ? 0xFF00E82Cu : white;
+    game.each<Gate1>([&](Gate1* gate) { fn(*gate, gate->incr, kGateWidth, 0, keyShadow); });
+    game.each<Gate2>([&](Gate2* gate) { fn(*gate, gate->incr, kPlateGateWidth, kPlateGateLeft, kPlateGateShadow); });
+    game.each<Patterngate>(
+        [&](Patterngate* gate) { fn(*gate, gate->incr, kPlateGateWidth, kPlateGateLeft, kPlateGateShadow); });
+}
+
 }  // namespace
 
 void Shadow::create() {
     // On the ground: over the floor pieces, under whatever stands on them.
     depth = kFloorDepth - 1;
+    still = true;
 }
 
 void Shadow::draw() {
     Game& game = *g;
     Canvas& c = game.canvas();
-    int room = game.room();
-    int zone = zoneOf(room);
+    int zone = zoneOf(game.room());
     if (const Hole* flag = game.first<Hole>(); flag && zone >= 1 && zone <= 4) {
-        int place = isHoleRoom(room) ? holeIndex(room) % kHolesPerZone : 0;
-        double phase = std::floor(flag->fii);
         const Sprite& s = game.sprite(flagShadowSprite(zone));
         if (c.target().w > 0) {
-            int index = int(std::min(phase, double(kFlagShadowPhases - 1))) + place * kFlagShadowPhases;
+            int index = flagShadowFrame(game, *flag);
             if (flag->x != laidX || flag->y != laidY) {
                 laid.clear();
                 laidX = flag->x;
@@ -163,15 +182,28 @@ void Shadow::draw() {
             c.drawImage(it->second.img, it->second.left, it->second.top);
         }
     }
-    const Controller* ctl = controllerOf(game);
-    const Rgba white = ctl ? ctl->white : kWhite;
-    const Rgba keyShadow = zone == 2 ? 0xFF0B73F4u : zone == 3 ? 0xFF00E82Cu : white;
-    game.each<Gate1>([&](Gate1* gate) { gateBand(c, *gate, gate->incr, kGateWidth, 0, keyShadow); });
-    game.each<Gate2>([&](Gate2* gate) {
-        gateBand(c, *gate, gate->incr, kPlateGateWidth, kPlateGateLeft, kPlateGateShadow);
+    eachGateBand(game, [&](const Instance& gate, double incr, int width, double left, Rgba colour) {
+        gateBand(c, gate, incr, width, left, colour);
     });
-    game.each<Patterngate>([&](Patterngate* gate) {
-        gateBand(c, *gate, gate->incr, kPlateGateWidth, kPlateGateLeft, kPlateGateShadow);
+}
+
+void Shadow::stillLook(LookKey& key) const {
+    const Game& game = *g;
+    key.add(std::int64_t(game.room()));
+    if (const Hole* flag = game.first<Hole>()) {
+        key.add(flag->x);
+        key.add(flag->y);
+        key.add(std::int64_t(flagShadowFrame(game, *flag)));
+    }
+    eachGateBand(game, [&](const Instance& gate, double incr, int width, double left, Rgba colour) {
+        key.add(gate.sprite);
+        key.add(gate.frame);
+        key.add(gate.xstart);
+        key.add(gate.ystart);
+        key.add(incr);
+        key.add(std::int64_t(width));
+        key.add(left);
+        key.add(std::int64_t(colour));
     });
 }
 

@@ -8,12 +8,14 @@ namespace wp {
 
 // The shadow layer, made once by the cup: the flag's shadow at the cup, waving with the flag, and
 // a shadow band under each gate (key gates, plate gates, pattern gates) that shrinks away as the
-// gate sinks. Drawn on the ground, under everything that stands on the course.
+// gate sinks. Drawn on the ground, under everything that stands on the course. It is still: its
+// picture changes only with the flag's phase and the gates, which its look names.
 struct Shadow : Instance {
     WP_KIND(Shadow, "shadow", Instance)
 
     void create() override;
     void draw() override;
+    void stillLook(LookKey& key) const override;
 
     // The flag's shadow as it lies on this hole's ground: cut away where the hole's fixed walls
     // stand, and shortened with the flag near the course's top edge. Made once per frame of the

@@ -292,6 +292,7 @@ private:
     Image world_, gui_;
     Image still_;                       // what the still instances drawn first made
     std::vector<std::uint64_t> stillKey_;  // and what they were then
+    std::vector<std::uint64_t> lookKey_;   // what they are this frame (kept to spare an allocation)
     bool stillSpans_ = false;              // the world is still_ but for the canvas's spans since
     std::vector<float> audio_;
     std::vector<std::string> soundsStarted_;

@@ -1,7 +1,6 @@
 // The game's drawing, sound and window services, and the drawing half of the frame.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 
 #include "platform/draw/canvas.h"
@@ -116,21 +115,28 @@ void Game::drawFrame() {
 
 std::size_t Game::drawStill(const std::vector<Instance*>& order) {
     const Rgba clearTo = background | 0xFF000000u;
-    std::vector<std::uint64_t> key;
+    std::vector<std::uint64_t>& key = lookKey_;
+    key.clear();
     std::size_t n = 0;
     if (opts_.pixels) {
-        auto bits = [](double v) {  // memcpy: the browser build's library has no std::bit_cast
-            std::uint64_t b;
-            std::memcpy(&b, &v, sizeof b);
-            return b;
-        };
-        key = {bits(view.x), bits(view.y), std::uint64_t(view.w), std::uint64_t(view.h), clearTo};
+        LookKey k(key);
+        k.add(view.x);
+        k.add(view.y);
+        k.add(std::int64_t(view.w));
+        k.add(std::int64_t(view.h));
+        k.add(std::int64_t(clearTo));
         for (; n < order.size(); ++n) {
             const Instance* i = order[n];
             if (!i->alive_ || !i->visible || !i->still) break;
-            key.insert(key.end(), {std::uint64_t(i->id.slot), std::uint64_t(i->id.gen), bits(i->x), bits(i->y),
-                                   bits(i->frame), bits(i->scale_x), bits(i->scale_y), bits(i->rotation),
-                                   bits(i->opacity), std::uint64_t(i->tint), std::uint64_t(std::uintptr_t(i->sprite))});
+            for (std::int64_t w : {std::int64_t(i->id.slot), std::int64_t(i->id.gen), std::int64_t(i->tint)}) k.add(w);
+            for (double v : {i->x, i->y, i->frame, i->scale_x, i->scale_y, i->rotation, i->opacity}) k.add(v);
+            k.add(i->sprite);
+            k.add(i->mask);
+            k.add(i->shape.get());
+            // Its own words, then how many: two instances' words can never run into each other.
+            std::size_t before = key.size();
+            i->stillLook(k);
+            k.add(std::int64_t(key.size() - before));
         }
     }
     if (n > 0 && key == stillKey_ && still_.w == world_.w && still_.h == world_.h) {
@@ -153,7 +159,7 @@ std::size_t Game::drawStill(const std::vector<Instance*>& order) {
     for (std::size_t k = 0; k < n; ++k) order[k]->draw();
     if (n > 0) {
         still_ = world_;
-        stillKey_ = std::move(key);
+        std::swap(stillKey_, key);
         worldCanvas_->restartSpans();
         stillSpans_ = true;
     } else if (!stillKey_.empty()) {

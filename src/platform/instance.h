@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -21,6 +23,23 @@ struct PathFollow {
     double speed = 0;
     double distance = 0;     // travelled along the route, wrapped into its length
     bool active = false;
+};
+
+// What a still instance's picture depends on beyond its built-in fields (see Instance::still),
+// as exact words of the key the engine keeps with the picture.
+class LookKey {
+public:
+    explicit LookKey(std::vector<std::uint64_t>& words) : words_(&words) {}
+    void add(double v) {  // its bits (memcpy: the browser build's library has no std::bit_cast)
+        std::uint64_t b;
+        std::memcpy(&b, &v, sizeof b);
+        words_->push_back(b);
+    }
+    void add(std::int64_t v) { words_->push_back(std::uint64_t(v)); }
+    void add(const void* p) { words_->push_back(std::uint64_t(std::uintptr_t(p))); }
+
+private:
+    std::vector<std::uint64_t>* words_;
 };
 
 // The base of every object kind. Built-in fields carry the names games give them.
@@ -49,6 +68,9 @@ public:
     virtual void async(const AsyncEvent& /*e*/) {}
     // Lists the kind's own fields by name (call the parent's first). Serves the dump and maps.
     virtual void fields(FieldVisitor& v);
+    // A still kind whose drawing reads more than its built-in fields and the view adds all of
+    // that here; its picture is made again whenever any of it changes.
+    virtual void stillLook(LookKey& /*key*/) const {}
 
     // Built-in state.
     Game* g = nullptr;
@@ -66,9 +88,9 @@ public:
     Rgba tint = 0xFFFFFFFF;
     double depth = 0;
     bool visible = true;
-    // Its drawing depends on nothing but these built-in fields and the view (a picture of the
-    // whole room): while the still instances drawn first stay as they are, the engine reuses the
-    // picture they made instead of drawing them again.
+    // Its drawing depends on nothing but these built-in fields (its mask and shape included), the
+    // view and what its stillLook adds: while the still instances drawn first stay as they are,
+    // the engine reuses the picture they made instead of drawing them again.
     bool still = false;
     // It never moves, turns, rescales or changes its mask while it lives (a wall): segment queries
     // find it through a grid of cells instead of trying every instance of its kind.

@@ -44,7 +44,7 @@ std::unique_ptr<Game> pictureGame() {
 }
 
 // The world a frame shows is the same whether the still part is reused or drawn afresh, while
-// others move over it, skip frames, and the still part itself moves once.
+// others move over it, skip frames, and the still part itself moves and moves back.
 TEST(StillPicture, reusing_the_still_part_shows_what_drawing_it_afresh_shows) {
     auto reused = pictureGame(), fresh = pictureGame();
     for (Game* g : {reused.get(), fresh.get()}) {
@@ -54,8 +54,9 @@ TEST(StillPicture, reusing_the_still_part_shows_what_drawing_it_afresh_shows) {
         g->create<Runner>(0, 10);
     }
     for (int f = 0; f < 30; ++f) {
-        if (f == 12)
-            for (Game* g : {reused.get(), fresh.get()}) g->first<Backdrop>()->x = 14;
+        // It moves, and later comes back to where its first picture was made.
+        if (f == 12 || f == 20)
+            for (Game* g : {reused.get(), fresh.get()}) g->first<Backdrop>()->x = f == 12 ? 14 : 10;
         reused->runFrame({});
         fresh->runFrame({});
         ASSERT_EQ(reused->worldImage().px, fresh->worldImage().px) << "frame " << f;
