@@ -301,7 +301,9 @@ int runWindow(WindowHost& host) {
         in.pressed = in.released = false;
         in.keys.clear();
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        // The system's events are fetched once a frame (polling for each would fetch them again).
+        SDL_PumpEvents();
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
             switch (e.type) {
                 case SDL_QUIT: open = false; break;
                 case SDL_SYSWMEVENT:
