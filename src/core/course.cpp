@@ -5,7 +5,6 @@
 
 #include "core/globals.h"
 #include "platform/game.h"
-#include "platform/ini.h"
 
 namespace wp {
 
@@ -96,7 +95,10 @@ GradeResult gradeZone(std::span<const double> r, int zone, double& grade) {
 
 std::string numberText(double v) {
     if (std::isnan(v)) return "0";
-    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) return IniFile::formatNumber(v);
+    // Whole numbers as integers, without the formatter (the HUD writes some every frame); the
+    // formatter's text for them is the same, "-0" included.
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
+        return v == 0 && std::signbit(v) ? "-0" : std::to_string(static_cast<long long>(v));
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", v);
     return buf;

@@ -16,6 +16,7 @@
 #include "platform/draw/image.h"
 #include "platform/ini.h"
 #include "platform/input.h"
+#include "platform/sdl/x11_screen.h"
 
 // The sound device lives beside this file; a tree without it builds a silent window.
 #if __has_include("platform/sdl/audio_device.h")
@@ -63,6 +64,18 @@ public:
     virtual ~Screen() = default;
     // False when the picture could not be shown (the next one must then be whole).
     virtual bool show(const WindowPicture& pic) = 0;
+    virtual void systemEvent(const SDL_SysWMmsg& /*msg*/) {}
+};
+
+// Straight to a local X display, through memory shared with it.
+class SharedScreen : public Screen {
+public:
+    explicit SharedScreen(std::unique_ptr<X11Screen> x) : x_(std::move(x)) {}
+    bool show(const WindowPicture& pic) override { return x_->show(pic); }
+    void systemEvent(const SDL_SysWMmsg& msg) override { x_->systemEvent(msg); }
+
+private:
+    std::unique_ptr<X11Screen> x_;
 };
 
 // The window's own framebuffer, written by the processor: where drawing would be done in software
@@ -179,6 +192,7 @@ std::unique_ptr<Screen> openScreen(SDL_Window* window) {
             SDL_DestroyRenderer(r);
         }
     }
+    if (std::unique_ptr<X11Screen> x = openX11Screen(window)) return std::make_unique<SharedScreen>(std::move(x));
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_GetWindowSurface(window)) return std::make_unique<FramebufferScreen>(window);
     if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) return std::make_unique<RendererScreen>(r);
@@ -287,9 +301,14 @@ int runWindow(WindowHost& host) {
         in.pressed = in.released = false;
         in.keys.clear();
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        // The system's events are fetched once a frame (polling for each would fetch them again).
+        SDL_PumpEvents();
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
             switch (e.type) {
                 case SDL_QUIT: open = false; break;
+                case SDL_SYSWMEVENT:
+                    if (e.syswm.msg) screen->systemEvent(*e.syswm.msg);
+                    break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_ENTER) inside = true;
                     if (e.window.event == SDL_WINDOWEVENT_LEAVE) inside = false;
