@@ -53,29 +53,7 @@ void scaleTable(std::vector<int>& tab, int n, int m) {
 
 namespace {
 
-// The alphas of the 8 pixels from p: 0 when all are clear, 2 when all are opaque, 1 otherwise.
-[[gnu::always_inline]] inline int alphaClass8(const Rgba* p) {
-    std::uint64_t v[4];
-    std::memcpy(v, p, sizeof v);
-    constexpr std::uint64_t kAlpha = 0xFF000000FF000000ull;
-    const std::uint64_t any = (v[0] | v[1] | v[2] | v[3]) & kAlpha, all = v[0] & v[1] & v[2] & v[3] & kAlpha;
-    return !any ? 0 : all == kAlpha ? 2 : 1;
-}
-
-// Four pixels at once, in the compiler's generic vectors (SSE2 on x86-64, plain code elsewhere).
-using V4 = std::uint32_t __attribute__((vector_size(16)));
-using V4s = std::int32_t __attribute__((vector_size(16)));
-[[gnu::always_inline]] inline V4 load4(const Rgba* p) {
-    V4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-[[gnu::always_inline]] inline void store4(Rgba* p, V4 v) { std::memcpy(p, &v, sizeof v); }
-[[gnu::always_inline]] inline bool anyLane(V4 v) {
-    std::uint64_t h[2];
-    std::memcpy(h, &v, sizeof h);
-    return (h[0] | h[1]) != 0;
-}
+using blend::anySoft, blend::load4, blend::selectOver, blend::store4, blend::V4;
 
 // The GUI blended over a window row. Where every GUI alpha of 8 pixels is 0 or 255 (text, sprites at
 // full opacity) this is a select by the alpha's top bit, without a branch per pixel.
@@ -83,11 +61,9 @@ void blendRow(Rgba* d, const Rgba* g, int n) {
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const V4 g0 = load4(g + i), g1 = load4(g + i + 4);
-        const V4 soft = (((g0 >> 24) + 1) | ((g1 >> 24) + 1)) & 0xFEu;
-        if (!anyLane(soft)) {
-            const V4 m0 = V4(V4s(g0) >> 31), m1 = V4(V4s(g1) >> 31);
-            store4(d + i, (g0 & m0) | (load4(d + i) & ~m0));
-            store4(d + i + 4, (g1 & m1) | (load4(d + i + 4) & ~m1));
+        if (!anySoft(g0, g1)) {
+            store4(d + i, selectOver(g0, load4(d + i)));
+            store4(d + i + 4, selectOver(g1, load4(d + i + 4)));
             continue;
         }
         for (int k = i; k < i + 8; ++k)
@@ -106,7 +82,7 @@ void expandRow(Rgba* d, const Rgba* w, int srcW, int dstW, const std::vector<int
         int i = 0;
         for (; i + 8 <= srcW; i += 8) {
             const V4 a = load4(w + i), b = load4(w + i + 4);
-            if (anyLane(((a & b) >> 24) ^ 0xFFu)) {
+            if (blend::anyLane(((a & b) >> 24) ^ 0xFFu)) {
                 for (int k = i; k < i + 8; ++k) d[2 * k] = d[2 * k + 1] = opaque(w[k], bg);
                 continue;
             }
@@ -120,7 +96,7 @@ void expandRow(Rgba* d, const Rgba* w, int srcW, int dstW, const std::vector<int
         int i = 0;
         for (; i + 8 <= srcW; i += 8) {
             const V4 a = load4(w + i), b = load4(w + i + 4);
-            if (anyLane(((a & b) >> 24) ^ 0xFFu)) {
+            if (blend::anyLane(((a & b) >> 24) ^ 0xFFu)) {
                 for (int k = i; k < i + 8; ++k) d[k] = opaque(w[k], bg);
                 continue;
             }
