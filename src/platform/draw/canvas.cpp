@@ -355,6 +355,9 @@ Box blitT(const BlitArgs& A) {
     const std::int64_t W = std::int64_t(A.sw) << 16, H = std::int64_t(A.sh) << 16;
     const std::int64_t dU = floor64(A.c / A.xs * kOne);
     const std::int64_t dV = floor64(A.s / A.ys * kOne);
+    // Reciprocals for the ends of each row's run: products instead of quotients are off by an ulp,
+    // far inside the pixel to spare.
+    const double rU = dU ? 1.0 / double(dU) : 0, rV = dV ? 1.0 / double(dV) : 0;
     for (int py = y0; py < y1; ++py) {
         double dx = x0 + 0.5 - A.x, dy = py + 0.5 - A.y;
         std::int64_t U = floor64(((dx * A.c - dy * A.s) / A.xs + A.ox) * kOne);
@@ -363,18 +366,18 @@ Box blitT(const BlitArgs& A) {
         // Only the pixels whose source lies inside the rectangle (found with a pixel to spare at
         // each end; the test below still decides each one).
         int lo = 0, hi = x1 - x0;
-        auto inside = [&](std::int64_t f, std::int64_t df, std::int64_t len) {
+        auto inside = [&](std::int64_t f, std::int64_t df, double rdf, std::int64_t len) {
             if (df == 0) {
                 if (f < 0 || f >= len) hi = lo;
                 return;
             }
-            double t0 = double(-f) / double(df), t1 = double(len - f) / double(df);
+            double t0 = double(-f) * rdf, t1 = double(len - f) * rdf;
             if (df < 0) std::swap(t0, t1);
             lo = std::max(lo, floorInt(t0) - 1);
             hi = std::min(hi, ceilInt(t1) + 1);
         };
-        inside(U, dU, W);
-        inside(V, dV, H);
+        inside(U, dU, rU, W);
+        inside(V, dV, rV, H);
         if (lo >= hi) continue;
         U += dU * lo;
         V += dV * lo;
