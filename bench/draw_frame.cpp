@@ -1,5 +1,5 @@
 // One frame's drawing: 300 sprites into the 200 x 378 world, 40 texts on the 400 x 756
-// GUI, both composed into the 400 x 756 window picture. Target: 0.3 ms median.
+// GUI, both composed into the 400 x 756 window picture. Target: 0.2 ms median.
 // The parts are also measured alone, to show where the time goes.
 #include <benchmark/benchmark.h>
 

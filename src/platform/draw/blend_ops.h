@@ -89,6 +89,33 @@ WP_HOT Rgba overOpaque(Rgba d, Rgba s) {
                 div255(int(s & 255) * a + int(d & 255) * ia));
 }
 
+// Four pixels at once, in the compiler's generic vectors (SSE2 on x86-64, plain code elsewhere).
+using V4 = std::uint32_t __attribute__((vector_size(16)));
+using V4s = std::int32_t __attribute__((vector_size(16)));
+WP_HOT V4 load4(const Rgba* p) {
+    V4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+WP_HOT void store4(Rgba* p, V4 v) { std::memcpy(p, &v, sizeof v); }
+WP_HOT bool anyLane(V4 v) {
+    std::uint64_t h[2];
+    std::memcpy(h, &v, sizeof h);
+    return (h[0] | h[1]) != 0;
+}
+// Whether any alpha of the 8 pixels is other than 0 and 255.
+WP_HOT bool anySoft(V4 a, V4 b) { return anyLane((((a >> 24) + 1) | ((b >> 24) + 1)) & 0xFEu); }
+// s where its alpha is 255, d where it is 0 (for alphas that are one or the other).
+WP_HOT V4 selectOver(V4 s, V4 d) {
+    const V4 m = V4(V4s(s) >> 31);
+    return (s & m) | (d & ~m);
+}
+WP_HOT bool soft(Rgba s) { return (((s >> 24) + 1) & 0xFEu) != 0; }
+WP_HOT Rgba selectOver(Rgba s, Rgba d) {
+    const Rgba m = Rgba(std::int32_t(s) >> 31);
+    return (s & m) | (d & ~m);
+}
+
 // Sets n pixels to c. A plain loop of 32-bit stores is several times slower than
 // memset or memcpy, so the fill is seeded and then doubled by copies.
 inline void fillPixels(Rgba* p, std::size_t n, Rgba c) {

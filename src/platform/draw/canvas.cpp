@@ -1,6 +1,7 @@
 #include "platform/draw/canvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -17,12 +18,25 @@ namespace {
 
 using namespace blend;
 
-// Pixel positions far off the canvas are clamped before conversion to int.
-int toInt(double v) { return int(std::clamp(v, -1e8, 1e8)); }
-int ceilInt(double v) { return toInt(std::ceil(v)); }
-int floorInt(double v) { return toInt(std::floor(v)); }
+// Pixel positions far off the canvas are clamped before conversion to int. std::ceil and std::floor
+// are library calls on baseline x86-64: the clamped value is rounded by truncation and a compare.
+int ceilInt(double v) {
+    const double c = std::clamp(v, -1e8, 1e8);
+    const int i = int(c);
+    return i + (c > i);
+}
+int floorInt(double v) {
+    const double c = std::clamp(v, -1e8, 1e8);
+    const int i = int(c);
+    return i - (c < i);
+}
 
-int alpha8(double alpha) { return int(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)); }
+std::int64_t floor64(double v) {
+    const std::int64_t i = std::int64_t(v);
+    return i - (v < double(i));
+}
+
+int alpha8(double alpha) { return alpha >= 1 ? 255 : int(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)); }
 
 enum Mode { kPlain, kTinted, kFlat };
 
@@ -39,6 +53,43 @@ struct Paint {
             r = div255(int((s >> 16) & 255) * tr), g = div255(int((s >> 8) & 255) * tg), b = div255(int(s & 255) * tb);
         } else {
             r = int((s >> 16) & 255), g = int((s >> 8) & 255), b = int(s & 255);
+        }
+    }
+
+    // The source pixel as the kernel is given it: the colour and alpha it puts, packed (alpha 0 puts
+    // nothing, whatever the colour). White and clear pixels have shortcuts that give the same.
+    [[gnu::always_inline]] inline Rgba effective(Rgba s) const {
+        const int sa = int(s >> 24);
+        const int a = a8 == 255 ? sa : div255(sa * a8);
+        if constexpr (M == kPlain) return (s & 0xFFFFFFu) | (Rgba(a) << 24);
+        if constexpr (M == kTinted) {
+            if (!sa) return 0;
+            if (s == 0xFFFFFFFFu && a8 == 255) return pack(255, tr, tg, tb);
+        }
+        int r, g, b;
+        colourOf(s, r, g, b);
+        return pack(a, r, g, b);
+    }
+    // The same for four pixels.
+    [[gnu::always_inline]] inline V4 effective(V4 s) const {
+        auto div255v = [](V4 x) {
+            x += 128;
+            return (x + (x >> 8)) >> 8;
+        };
+        V4 a = s >> 24;
+        if (a8 != 255) a = div255v(a * Rgba(a8));
+        if constexpr (M == kFlat) {
+            return (a << 24) | Rgba((tr << 16) | (tg << 8) | tb);
+        } else if constexpr (M == kTinted) {
+            if (a8 == 255) {
+                // White or clear pixels only (glyphs, rings): white takes the tint as it is.
+                const V4 white = V4(s == ~0u), clear = V4((s >> 24) == 0);
+                if (!anyLane(~(white | clear))) return white & Rgba(pack(255, tr, tg, tb));
+            }
+            return (a << 24) | (div255v(((s >> 16) & 255) * Rgba(tr)) << 16) |
+                   (div255v(((s >> 8) & 255) * Rgba(tg)) << 8) | div255v((s & 255) * Rgba(tb));
+        } else {
+            return (a << 24) | (s & 0xFFFFFFu);
         }
     }
 
@@ -108,34 +159,155 @@ void axisTable(std::vector<int>& tab, int p0, int p1, double pos, double org, do
     }
 }
 
-// Alpha of 8 pixels from p: 0 when all are clear, 2 when all are opaque, 1 otherwise.
-[[gnu::always_inline]] inline int alphaClass8(const Rgba* p) {
-    std::uint64_t v[4];
-    std::memcpy(v, p, sizeof v);
-    constexpr std::uint64_t kAlpha = 0xFF000000FF000000ull;
-    const std::uint64_t any = (v[0] | v[1] | v[2] | v[3]) & kAlpha, all = v[0] & v[1] & v[2] & v[3] & kAlpha;
-    return !any ? 0 : all == kAlpha ? 2 : 1;
+// Lane masks for the last 1 … 7 pixels of a row: kLanes + 8 - r starts r set lanes.
+alignas(16) constexpr Rgba kLanes[16] = {~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, 0, 0, 0, 0, 0, 0, 0, 0};
+
+// Source-over of effective pixels (see Paint::effective) onto n target pixels; at(k) gives the source
+// pixel of target pixel k, at4(k) those of k … k + 3. Where every alpha of 8 pixels is 0 or 255 (most sprites,
+// all text) the result is a select by the alpha's top bit, without a branch per pixel. With `spare`
+// the 8 pixels from the last whole block on may be read (and the target's rewritten as they are),
+// so that the row's end is done as one more block with its extra lanes masked off.
+template <int M, class At4>
+[[gnu::always_inline]] inline void overBlock(Rgba* d, int k, int n, const Paint<Normal, M>& paint, At4 at4, V4 m0,
+                                             V4 m1) {
+    const V4 e0 = paint.effective(at4(k)) & m0, e1 = paint.effective(at4(k + 4)) & m1;
+    if (!anySoft(e0, e1)) {
+        store4(d + k, selectOver(e0, load4(d + k)));
+        store4(d + k + 4, selectOver(e1, load4(d + k + 4)));
+        return;
+    }
+    Rgba e[8];
+    store4(e, e0);
+    store4(e + 4, e1);
+    for (int i = 0; i < 8 && k + i < n; ++i)
+        if (e[i] >> 24) Normal::put(d[k + i], redOf(e[i]), greenOf(e[i]), blueOf(e[i]), int(e[i] >> 24));
 }
 
-// A row drawn over at full opacity: clear source pixels leave the target, opaque ones replace it,
-// 8 at a time (whole pictures such as the course's are mostly one or the other).
-template <class P>
-void overRow(Rgba* d, const Rgba* s, int n, const P& paint) {
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        int c = alphaClass8(s + i);
-        if (c == 0) continue;
-        if (c == 2) {
-            std::memcpy(d + i, s + i, 8 * sizeof(Rgba));
-            continue;
-        }
-        for (int k = i; k < i + 8; ++k) paint(d[k], s[k]);
+template <int M, class At, class At4>
+[[gnu::always_inline]] inline void overRow(Rgba* d, int n, bool spare, const Paint<Normal, M>& paint, At at,
+                                           At4 at4) {
+    const V4 all = ~V4{};
+    int k = 0;
+    for (; k + 8 <= n; k += 8) overBlock(d, k, n, paint, at4, all, all);
+    if (k == n) return;
+    if (spare) {
+        overBlock(d, k, n, paint, at4, load4(kLanes + 8 - (n - k)), load4(kLanes + 12 - (n - k)));
+        return;
     }
-    for (; i < n; ++i) paint(d[i], s[i]);
+    for (; k < n; ++k) {
+        const Rgba e = paint.effective(at(k));
+        if (!soft(e))
+            d[k] = selectOver(e, d[k]);
+        else
+            Normal::put(d[k], redOf(e), greenOf(e), blueOf(e), int(e >> 24));
+    }
+}
+
+// For a tinted or flat draw at full opacity: the source columns of a row, up to 64, that put the one
+// colour (white ones tinted, or opaque ones in the flat colour) as bits, when every other one is clear.
+template <int M>
+bool oneColourBits(const Rgba* s, int w, std::uint64_t& bits) {
+    bits = 0;
+    bool ok = true;
+    for (int c = 0; c < w; ++c) {
+        const Rgba a = s[c] >> 24;
+        const bool on = M == kFlat ? a == 255 : s[c] == 0xFFFFFFFFu;
+        ok &= on || !a;
+        bits |= std::uint64_t(on) << c;
+    }
+    return ok;
+}
+
+// The lanes of each 4-bit value, for putting 4 pixels by their bits.
+constexpr V4 kNibble[16] = {
+    {0, 0, 0, 0},     {~0u, 0, 0, 0},     {0, ~0u, 0, 0},     {~0u, ~0u, 0, 0},
+    {0, 0, ~0u, 0},   {~0u, 0, ~0u, 0},   {0, ~0u, ~0u, 0},   {~0u, ~0u, ~0u, 0},
+    {0, 0, 0, ~0u},   {~0u, 0, 0, ~0u},   {0, ~0u, 0, ~0u},   {~0u, ~0u, 0, ~0u},
+    {0, 0, ~0u, ~0u}, {~0u, 0, ~0u, ~0u}, {0, ~0u, ~0u, ~0u}, {~0u, ~0u, ~0u, ~0u},
+};
+
+// The drawn rectangle [x0, x1) × [y0, y1) of a blit (empty when nothing could be drawn).
+struct Box {
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+};
+
+// An axis-aligned source-over blit, row by row. Rows of a glyph (white on clear, tinted) or of a
+// silhouette at full opacity are one colour where the source has ink: those are put pixel by pixel
+// from a bit row, made once per source row.
+template <int M>
+void normalAxisAligned(const BlitArgs& A, const Paint<Normal, M>& paint, int bx, int x0, int x1, int by, int y0,
+                       int y1) {
+    Image& dst = *A.dst;
+    const Image& src = *A.src;
+    const bool unitX = A.xs == 1 || A.xs == -1, unitY = A.ys == 1 || A.ys == -1;
+    static thread_local std::vector<int> cols, rows;
+    const int n = x1 - x0, last = n & ~7;  // the row's last block of 8 starts at last
+    if (!unitX) {
+        axisTable(cols, x0, x1, A.x, A.ox, A.xs, A.sw);
+        cols.resize(std::size_t(n + 8), cols.back());  // a last block may read 8 columns
+    }
+    if (!unitY) axisTable(rows, y0, y1, A.y, A.oy, A.ys, A.sh);
+    const int* ct = cols.data();
+    const Rgba *srcBegin = src.px.data(), *srcEnd = srcBegin + src.px.size();
+    const Rgba* dstEnd = dst.px.data() + dst.px.size();
+    // The source column of target pixel k.
+    auto column = [&](int k) { return !unitX ? ct[k] : A.xs > 0 ? x0 - bx + k : A.sw - 1 + bx - x0 - k; };
+    // Scaled glyphs and silhouettes repeat each source row: their bit rows pay for themselves.
+    const bool bitRows = M != kPlain && A.a8 == 255 && !(unitX && unitY) && n <= 64 && A.sw <= 64;
+    const V4 colour = V4{} + pack(255, paint.tr, paint.tg, paint.tb);
+    const bool spare4 = dstEnd - &dst.px[std::size_t(y1 - 1) * dst.w + x0] >= ((n + 3) & ~3);
+    int lastSy = -1;
+    bool lastOk = false;
+    std::uint64_t targetBits = 0;
+    for (int py = y0; py < y1; ++py) {
+        const int sy = unitY ? (A.ys > 0 ? py - by : A.sh - 1 - (py - by)) : rows[std::size_t(py - y0)];
+        const Rgba* srow = &src.px[std::size_t(A.st + sy) * src.w + A.sl];
+        Rgba* d = &dst.px[std::size_t(py) * dst.w + x0];
+        if (bitRows) {
+            if (sy != lastSy) {
+                std::uint64_t bits;
+                lastSy = sy;
+                lastOk = oneColourBits<M>(srow, A.sw, bits);
+                targetBits = 0;
+                if (lastOk)
+                    for (int k = 0; k < n; ++k) targetBits |= ((bits >> column(k)) & 1u) << k;
+            }
+            if (lastOk) {
+                if (spare4) {
+                    for (int k = 0; k < n; k += 4) {
+                        const V4 m = kNibble[(targetBits >> k) & 15];
+                        store4(d + k, (colour & m) | (load4(d + k) & ~m));
+                    }
+                } else {
+                    for (std::uint64_t b = targetBits; b; b &= b - 1) d[std::countr_zero(b)] = colour[0];
+                }
+                continue;
+            }
+        }
+        const bool spare = dstEnd - d >= last + 8;
+        if (!unitX) {
+            overRow(
+                d, n, spare, paint, [srow, ct](int k) { return srow[ct[k]]; },
+                [srow, ct](int k) { return V4{srow[ct[k]], srow[ct[k + 1]], srow[ct[k + 2]], srow[ct[k + 3]]}; });
+        } else if (A.xs > 0) {
+            const Rgba* s = srow + (x0 - bx);
+            overRow(
+                d, n, spare && srcEnd - s >= last + 8, paint, [s](int k) { return s[k]; },
+                [s](int k) { return load4(s + k); });
+        } else {
+            const Rgba* s = srow + (A.sw - 1 + bx - x0);  // target pixel k shows s[-k]
+            overRow(
+                d, n, spare && s - srcBegin >= last + 7, paint, [s](int k) { return s[-k]; },
+                [s](int k) {
+                    const V4 v = load4(s - k - 3);
+                    return V4(__builtin_shufflevector(v, v, 3, 2, 1, 0));
+                });
+        }
+    }
 }
 
 template <class Op, int M>
-void blitT(const BlitArgs& A) {
+Box blitT(const BlitArgs& A) {
     Paint<Op, M> paint{redOf(A.colour), greenOf(A.colour), blueOf(A.colour), A.a8};
     Image& dst = *A.dst;
     const Image& src = *A.src;
@@ -143,7 +315,11 @@ void blitT(const BlitArgs& A) {
         int bx, x0, x1, by, y0, y1;
         axisSpan(A.x, A.ox, A.xs, A.sw, dst.w, bx, x0, x1);
         axisSpan(A.y, A.oy, A.ys, A.sh, dst.h, by, y0, y1);
-        if (x0 >= x1 || y0 >= y1) return;
+        if (x0 >= x1 || y0 >= y1) return {};
+        if constexpr (std::is_same_v<Op, Normal>) {
+            normalAxisAligned(A, paint, bx, x0, x1, by, y0, y1);
+            return {x0, x1, y0, y1};
+        }
         bool unitX = A.xs == 1 || A.xs == -1, unitY = A.ys == 1 || A.ys == -1;
         if (unitX && unitY) {
             // One target pixel per source pixel: walk rows directly.
@@ -151,12 +327,6 @@ void blitT(const BlitArgs& A) {
                 int sy = A.ys > 0 ? py - by : A.sh - 1 - (py - by);
                 const Rgba* srow = &src.px[std::size_t(A.st + sy) * src.w + A.sl];
                 Rgba* drow = &dst.px[std::size_t(py) * dst.w];
-                if constexpr (std::is_same_v<Op, Normal> && M == kPlain) {
-                    if (A.xs > 0 && A.a8 == 255) {
-                        overRow(drow + x0, srow + (x0 - bx), x1 - x0, paint);
-                        continue;
-                    }
-                }
                 if (A.xs > 0) {
                     for (int px = x0; px < x1; ++px) paint(drow[px], srow[px - bx]);
                 } else {
@@ -164,7 +334,7 @@ void blitT(const BlitArgs& A) {
                     for (int px = x0; px < x1; ++px) paint(drow[px], srow[last - px]);
                 }
             }
-            return;
+            return {x0, x1, y0, y1};
         }
         static thread_local std::vector<int> cols, rows;
         axisTable(cols, x0, x1, A.x, A.ox, A.xs, A.sw);
@@ -175,36 +345,39 @@ void blitT(const BlitArgs& A) {
             const int* ct = cols.data();
             for (int px = x0; px < x1; ++px) paint(drow[px], srow[ct[px - x0]]);
         }
-        return;
+        return {x0, x1, y0, y1};
     }
     // Rotated: bounding box of the four corners, then an inverse map per pixel centre.
     int x0, x1, y0, y1;
     drawnBox(A, dst.w, dst.h, x0, x1, y0, y1);
-    if (x0 >= x1 || y0 >= y1) return;
+    if (x0 >= x1 || y0 >= y1) return {};
     constexpr double kOne = 65536.0;
     const std::int64_t W = std::int64_t(A.sw) << 16, H = std::int64_t(A.sh) << 16;
-    const std::int64_t dU = std::int64_t(std::floor(A.c / A.xs * kOne));
-    const std::int64_t dV = std::int64_t(std::floor(A.s / A.ys * kOne));
+    const std::int64_t dU = floor64(A.c / A.xs * kOne);
+    const std::int64_t dV = floor64(A.s / A.ys * kOne);
+    // Reciprocals for the ends of each row's run: products instead of quotients are off by an ulp,
+    // far inside the pixel to spare.
+    const double rU = dU ? 1.0 / double(dU) : 0, rV = dV ? 1.0 / double(dV) : 0;
     for (int py = y0; py < y1; ++py) {
         double dx = x0 + 0.5 - A.x, dy = py + 0.5 - A.y;
-        std::int64_t U = std::int64_t(std::floor(((dx * A.c - dy * A.s) / A.xs + A.ox) * kOne));
-        std::int64_t V = std::int64_t(std::floor(((dx * A.s + dy * A.c) / A.ys + A.oy) * kOne));
+        std::int64_t U = floor64(((dx * A.c - dy * A.s) / A.xs + A.ox) * kOne);
+        std::int64_t V = floor64(((dx * A.s + dy * A.c) / A.ys + A.oy) * kOne);
         Rgba* drow = &dst.px[std::size_t(py) * dst.w];
         // Only the pixels whose source lies inside the rectangle (found with a pixel to spare at
         // each end; the test below still decides each one).
         int lo = 0, hi = x1 - x0;
-        auto inside = [&](std::int64_t f, std::int64_t df, std::int64_t len) {
+        auto inside = [&](std::int64_t f, std::int64_t df, double rdf, std::int64_t len) {
             if (df == 0) {
                 if (f < 0 || f >= len) hi = lo;
                 return;
             }
-            double t0 = double(-f) / double(df), t1 = double(len - f) / double(df);
+            double t0 = double(-f) * rdf, t1 = double(len - f) * rdf;
             if (df < 0) std::swap(t0, t1);
             lo = std::max(lo, floorInt(t0) - 1);
             hi = std::min(hi, ceilInt(t1) + 1);
         };
-        inside(U, dU, W);
-        inside(V, dV, H);
+        inside(U, dU, rU, W);
+        inside(V, dV, rV, H);
         if (lo >= hi) continue;
         U += dU * lo;
         V += dV * lo;
@@ -215,9 +388,10 @@ void blitT(const BlitArgs& A) {
             paint(drow[px], sp[std::size_t(V >> 16) * sw + std::size_t(U >> 16)]);
         }
     }
+    return {x0, x1, y0, y1};
 }
 
-using BlitFn = void (*)(const BlitArgs&);
+using BlitFn = Box (*)(const BlitArgs&);
 constexpr BlitFn kBlit[4][3] = {
     {blitT<Normal, kPlain>, blitT<Normal, kTinted>, blitT<Normal, kFlat>},
     {blitT<Add, kPlain>, blitT<Add, kTinted>, blitT<Add, kFlat>},
@@ -320,11 +494,8 @@ void Canvas::blitImage(const Image& img, int left, int top, int w, int h, double
         A.c = fm::cos(r), A.s = fm::sin(r), A.rotated = true;
     }
     int mode = flat ? kFlat : (colour & 0xFFFFFFu) == 0xFFFFFFu ? kPlain : kTinted;
-    kBlit[int(blend_)][mode](A);
-    // The drawn area, generously: the transformed rectangle's bounding box.
-    int x0, x1, y0, y1;
-    drawnBox(A, img_->w, img_->h, x0, x1, y0, y1);
-    mark(x0, x1, y0, y1);
+    const Box b = kBlit[int(blend_)][mode](A);
+    mark(b.x0, b.x1, b.y0, b.y1);
 }
 
 void Canvas::drawSprite(const Sprite& s, double frame, double x, double y, double xscale, double yscale,

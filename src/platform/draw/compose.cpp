@@ -53,38 +53,17 @@ void scaleTable(std::vector<int>& tab, int n, int m) {
 
 namespace {
 
-// Whether any of the 8 pixels from p has alpha.
-[[gnu::always_inline]] inline bool anyAlpha8(const Rgba* p) {
-    std::uint64_t a, b, c, d;
-    std::memcpy(&a, p, 8);
-    std::memcpy(&b, p + 2, 8);
-    std::memcpy(&c, p + 4, 8);
-    std::memcpy(&d, p + 6, 8);
-    return ((a | b | c | d) & 0xFF000000FF000000ull) != 0;
-}
+using blend::anySoft, blend::load4, blend::selectOver, blend::store4, blend::V4;
 
-// Whether every alpha among the 8 pixels from p is 0 or 255 (text, sprites at full opacity).
-[[gnu::always_inline]] inline bool onlyOpaqueOrClear8(const Rgba* p) {
-    constexpr std::uint64_t kAlpha = 0xFF000000FF000000ull, kTop = 0x0100000001000000ull;
-    for (int k = 0; k < 8; k += 2) {
-        std::uint64_t v;
-        std::memcpy(&v, p + k, 8);
-        std::uint64_t a = v & kAlpha;
-        if (a != ((a >> 7) & kTop) * 0xFF) return false;
-    }
-    return true;
-}
-
+// The GUI blended over a window row. Where every GUI alpha of 8 pixels is 0 or 255 (text, sprites at
+// full opacity) this is a select by the alpha's top bit, without a branch per pixel.
 void blendRow(Rgba* d, const Rgba* g, int n) {
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        if (!anyAlpha8(g + i)) continue;  // most of the GUI is empty
-        if (onlyOpaqueOrClear8(g + i)) {
-            // Glyph edges would mispredict a branch per pixel: select without one.
-            for (int k = i; k < i + 8; ++k) {
-                Rgba m = 0u - (g[k] >> 31);
-                d[k] = (g[k] & m) | (d[k] & ~m);
-            }
+        const V4 g0 = load4(g + i), g1 = load4(g + i + 4);
+        if (!anySoft(g0, g1)) {
+            store4(d + i, selectOver(g0, load4(d + i)));
+            store4(d + i + 4, selectOver(g1, load4(d + i + 4)));
             continue;
         }
         for (int k = i; k < i + 8; ++k)
@@ -96,16 +75,35 @@ void blendRow(Rgba* d, const Rgba* g, int n) {
 
 [[gnu::always_inline]] inline Rgba opaque(Rgba w, Rgba bg) { return (w >> 24) == 255 ? w : blend::overOpaque(bg, w); }
 
-// One world row scaled to the letterbox width.
+// One world row scaled to the letterbox width. Runs of opaque pixels (most of a world) are
+// copied without the blend onto the background.
 void expandRow(Rgba* d, const Rgba* w, int srcW, int dstW, const std::vector<int>& tab, Rgba bg) {
     if (dstW == 2 * srcW) {
-        for (int i = 0; i < srcW; ++i) {
-            std::uint64_t v = opaque(w[i], bg);
-            v |= v << 32;
-            std::memcpy(d + 2 * i, &v, 8);
+        int i = 0;
+        for (; i + 8 <= srcW; i += 8) {
+            const V4 a = load4(w + i), b = load4(w + i + 4);
+            if (blend::anyLane(((a & b) >> 24) ^ 0xFFu)) {
+                for (int k = i; k < i + 8; ++k) d[2 * k] = d[2 * k + 1] = opaque(w[k], bg);
+                continue;
+            }
+            store4(d + 2 * i, __builtin_shufflevector(a, a, 0, 0, 1, 1));
+            store4(d + 2 * i + 4, __builtin_shufflevector(a, a, 2, 2, 3, 3));
+            store4(d + 2 * i + 8, __builtin_shufflevector(b, b, 0, 0, 1, 1));
+            store4(d + 2 * i + 12, __builtin_shufflevector(b, b, 2, 2, 3, 3));
         }
+        for (; i < srcW; ++i) d[2 * i] = d[2 * i + 1] = opaque(w[i], bg);
     } else if (dstW == srcW) {
-        for (int i = 0; i < srcW; ++i) d[i] = opaque(w[i], bg);
+        int i = 0;
+        for (; i + 8 <= srcW; i += 8) {
+            const V4 a = load4(w + i), b = load4(w + i + 4);
+            if (blend::anyLane(((a & b) >> 24) ^ 0xFFu)) {
+                for (int k = i; k < i + 8; ++k) d[k] = opaque(w[k], bg);
+                continue;
+            }
+            store4(d + i, a);
+            store4(d + i + 4, b);
+        }
+        for (; i < srcW; ++i) d[i] = opaque(w[i], bg);
     } else {
         for (int i = 0; i < dstW; ++i) d[i] = opaque(w[tab[std::size_t(i)]], bg);
     }
@@ -136,26 +134,32 @@ struct Layout {
         }
     }
     int guiRow(int j) const { return guiSame ? j : gy[std::size_t(j)]; }
-    std::vector<Rgba> scaled;  // the world row last scaled
-    int lastSy = -1;
 
-    // Window row box.y + j: margins, the world row scaled, the GUI blended over. A world row is
-    // scaled once per pass (begin() starts one); the window rows that repeat it copy it.
-    void begin() { lastSy = -1; }
-    void row(const Image& world, const Image& gui, const Canvas* spans, Image& out, int j) {
+    // Window rows box.y + j0 … box.y + j1 - 1: margins, the world row scaled, the GUI blended over.
+    // Each world row is scaled once, into the first window row that shows it; the others copy that
+    // row before the GUI is blended over any of them.
+    void rows(const Image& world, const Image& gui, const Canvas* spans, Image& out, int j0, int j1) const {
         const int winW = out.w;
-        Rgba* row = &out.px[std::size_t(box.y + j) * winW];
-        blend::fillPixels(row, std::size_t(box.x), bg);
-        blend::fillPixels(row + box.x + box.w, std::size_t(winW - box.x - box.w), bg);
-        Rgba* d = row + box.x;
-        const int sy = wy[std::size_t(j)];
-        if (sy != lastSy) {
-            scaled.resize(std::size_t(box.w));
-            expandRow(scaled.data(), &world.px[std::size_t(sy) * world.w], world.w, box.w, wx, bg);
-            lastSy = sy;
+        const std::size_t rowBytes = std::size_t(box.w) * sizeof(Rgba);
+        for (int j = j0; j < j1;) {
+            const int sy = wy[std::size_t(j)];
+            int k = j + 1;
+            while (k < j1 && wy[std::size_t(k)] == sy) ++k;
+            Rgba* first = &out.px[std::size_t(box.y + j) * winW + box.x];
+            expandRow(first, &world.px[std::size_t(sy) * world.w], world.w, box.w, wx, bg);
+            for (int r = j + 1; r < k; ++r) std::memcpy(first + std::size_t(r - j) * winW, first, rowBytes);
+            for (int r = j; r < k; ++r) {
+                Rgba* row = &out.px[std::size_t(box.y + r) * winW];
+                blend::fillPixels(row, std::size_t(box.x), bg);
+                blend::fillPixels(row + box.x + box.w, std::size_t(winW - box.x - box.w), bg);
+                if (hasGui) gui_(gui, spans, row + box.x, r);
+            }
+            j = k;
         }
-        std::memcpy(d, scaled.data(), std::size_t(box.w) * sizeof(Rgba));
-        if (!hasGui) return;
+    }
+
+    // The GUI blended over window row box.y + j, whose world part d is drawn.
+    void gui_(const Image& gui, const Canvas* spans, Rgba* d, int j) const {
         if (guiSame) {
             int x0 = 0, x1 = box.w;
             if (spans && !spans->dirtySpan(j, x0, x1)) return;
@@ -192,8 +196,7 @@ void compose(const Image& world, const Image& gui, const Canvas* spans, Rgba bac
     static thread_local Layout lay;
     lay.set(world, gui, background, winW, winH, sharp);
     lay.border(out);
-    lay.begin();
-    for (int j = 0; j < lay.box.h; ++j) lay.row(world, gui, spans, out, j);
+    lay.rows(world, gui, spans, out, 0, lay.box.h);
 }
 
 }  // namespace
@@ -249,8 +252,7 @@ void WindowPicture::update(const Image& world, const Canvas& canvas, Rgba backgr
         if (image_.w != winW || image_.h != winH) image_ = Image(winW, winH);
         k.lay.set(world, gui, background, winW, winH, sharp);
         k.lay.border(image_);
-        k.lay.begin();
-        for (int j = 0; j < k.lay.box.h; ++j) k.lay.row(world, gui, sparse ? &canvas : nullptr, image_, j);
+        k.lay.rows(world, gui, sparse ? &canvas : nullptr, image_, 0, k.lay.box.h);
         k.world = world;
         k.gui = gui;
         k.gx0.resize(std::size_t(gui.h));
@@ -291,18 +293,21 @@ void WindowPicture::update(const Image& world, const Canvas& canvas, Rgba backgr
             k.guiChanged[std::size_t(y)] = 1;
         }
     }
-    Layout& lay = k.lay;
-    lay.begin();
-    for (int j = 0; j < lay.box.h; ++j) {
-        bool dirty = k.worldChanged[std::size_t(lay.wy[std::size_t(j)])] ||
-                     (lay.hasGui && k.guiChanged[std::size_t(lay.guiRow(j))]);
-        if (!dirty) continue;
-        lay.row(world, gui, sparse ? &canvas : nullptr, image_, j);
-        const int y = lay.box.y + j;
-        if (!changed_.empty() && changed_.back().y1 == y)
-            changed_.back().y1 = y + 1;
-        else
-            changed_.push_back({y, y + 1});
+    const Layout& lay = k.lay;
+    for (int j = 0; j < lay.box.h;) {
+        auto dirty = [&](int r) {
+            return k.worldChanged[std::size_t(lay.wy[std::size_t(r)])] ||
+                   (lay.hasGui && k.guiChanged[std::size_t(lay.guiRow(r))]);
+        };
+        if (!dirty(j)) {
+            ++j;
+            continue;
+        }
+        int e = j + 1;
+        while (e < lay.box.h && dirty(e)) ++e;
+        lay.rows(world, gui, sparse ? &canvas : nullptr, image_, j, e);
+        changed_.push_back({lay.box.y + j, lay.box.y + e});
+        j = e;
     }
 }
 
