@@ -222,7 +222,8 @@ public:
     // The image the window shows this frame.
     void composeWindow(Image& out) const;
     // The same image kept up to date in `pic`, which lists the rows that changed since its last update.
-    void updateWindow(WindowPicture& pic) const;
+    // One picture per game: the game tells it which world rows can have changed since the last call.
+    void updateWindow(WindowPicture& pic);
     GamesService& games() { return *games_; }
     Platform& platform() { return *platform_; }
     // Results that arrive later are delivered to every instance's async handler at the start of
@@ -294,6 +295,10 @@ private:
     std::vector<std::uint64_t> stillKey_;  // and what they were then
     std::vector<std::uint64_t> lookKey_;   // what they are this frame (kept to spare an allocation)
     bool stillSpans_ = false;              // the world is still_ but for the canvas's spans since
+    // World rows that can differ from what the last updateWindow saw, besides those drawn on since
+    // the last restart of the canvas's spans; all of them when worldAllChanged_.
+    std::vector<char> worldRowsChanged_;
+    bool worldAllChanged_ = true;
     std::vector<float> audio_;
     std::vector<std::string> soundsStarted_;
     mutable std::unordered_map<const Sprite*, std::vector<std::shared_ptr<const MaskBits>>> masks_;

@@ -142,19 +142,23 @@ std::size_t Game::drawStill(const std::vector<Instance*>& order) {
     if (n > 0 && key == stillKey_ && still_.w == world_.w && still_.h == world_.h) {
         if (stillSpans_) {
             // Only what the others drew over the still picture last frame is put back.
+            worldRowsChanged_.resize(std::size_t(world_.h), 0);
             for (int y = 0, x0 = 0, x1 = 0; y < world_.h; ++y)
                 if (worldCanvas_->dirtySpan(y, x0, x1)) {
                     std::size_t at = std::size_t(y) * std::size_t(world_.w) + std::size_t(x0);
                     std::copy_n(still_.px.begin() + std::ptrdiff_t(at), x1 - x0, world_.px.begin() + std::ptrdiff_t(at));
+                    worldRowsChanged_[std::size_t(y)] = 1;
                 }
         } else {
             std::copy(still_.px.begin(), still_.px.end(), world_.px.begin());
+            worldAllChanged_ = true;
         }
         worldCanvas_->restartSpans();
         stillSpans_ = true;
         return n;
     }
     stillSpans_ = false;
+    worldAllChanged_ = true;
     worldCanvas_->clear(clearTo);
     for (std::size_t k = 0; k < n; ++k) order[k]->draw();
     if (n > 0) {
@@ -177,8 +181,19 @@ void Game::composeWindow(Image& out) const {
     wp::composeWindow(world_, *guiCanvas_, background, windowW_, windowH_, out, sharpScaling);
 }
 
-void Game::updateWindow(WindowPicture& pic) const {
-    pic.update(world_, *guiCanvas_, background, windowW_, windowH_, sharpScaling);
+void Game::updateWindow(WindowPicture& pic) {
+    // While the world is the still picture but for what was drawn over it, only the rows drawn on
+    // since the last update (put back, or drawn this frame) can differ from what it saw then.
+    const std::vector<char>* rows = nullptr;
+    if (!worldAllChanged_ && stillSpans_) {
+        worldRowsChanged_.resize(std::size_t(world_.h), 0);
+        for (int y = 0, x0 = 0, x1 = 0; y < world_.h; ++y)
+            if (worldCanvas_->dirtySpan(y, x0, x1)) worldRowsChanged_[std::size_t(y)] = 1;
+        rows = &worldRowsChanged_;
+    }
+    pic.update(world_, *guiCanvas_, background, windowW_, windowH_, sharpScaling, rows);
+    worldRowsChanged_.assign(std::size_t(world_.h), 0);
+    worldAllChanged_ = false;
 }
 
 void Instance::draw() {

@@ -4,6 +4,7 @@
 
 #include "engine_fixture.h"
 #include "platform/draw/canvas.h"
+#include "platform/draw/compose.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -53,6 +54,11 @@ TEST(StillPicture, reusing_the_still_part_shows_what_drawing_it_afresh_shows) {
         b->still = g == reused.get();
         g->create<Runner>(0, 10);
     }
+    // The window's picture kept from frame to frame (compared only where the world was drawn on)
+    // is the one composed afresh, also when some frames are never put in the window.
+    reused->setWindowSize(320, 240);
+    WindowPicture kept;
+    Image whole;
     for (int f = 0; f < 30; ++f) {
         // It moves, and later comes back to where its first picture was made.
         if (f == 12 || f == 20)
@@ -60,6 +66,10 @@ TEST(StillPicture, reusing_the_still_part_shows_what_drawing_it_afresh_shows) {
         reused->runFrame({});
         fresh->runFrame({});
         ASSERT_EQ(reused->worldImage().px, fresh->worldImage().px) << "frame " << f;
+        if (f % 5 == 2) continue;
+        reused->updateWindow(kept);
+        reused->composeWindow(whole);
+        ASSERT_EQ(kept.image().px, whole.px) << "frame " << f;
     }
 }
 

@@ -227,7 +227,7 @@ WindowPicture::WindowPicture() : kept_(std::make_unique<Kept>()) {}
 WindowPicture::~WindowPicture() = default;
 
 void WindowPicture::update(const Image& world, const Canvas& canvas, Rgba background, int winW, int winH,
-                           bool sharp) {
+                           bool sharp, const std::vector<char>* worldRows) {
     winW = std::max(0, winW);
     winH = std::max(0, winH);
     Kept& k = *kept_;
@@ -264,10 +264,12 @@ void WindowPicture::update(const Image& world, const Canvas& canvas, Rgba backgr
         valid_ = true;
         return;
     }
-    // World rows that differ from the last frame's.
+    // World rows that differ from the last frame's (among those that can).
     k.worldChanged.assign(std::size_t(world.h), 0);
     const std::size_t wrow = std::size_t(world.w) * sizeof(Rgba);
+    const bool hinted = worldRows && worldRows->size() == std::size_t(world.h);
     for (int y = 0; y < world.h; ++y) {
+        if (hinted && !(*worldRows)[std::size_t(y)]) continue;
         const Rgba* now = &world.px[std::size_t(y) * world.w];
         Rgba* last = &k.world.px[std::size_t(y) * world.w];
         if (std::memcmp(now, last, wrow) != 0) {

@@ -49,7 +49,10 @@ public:
     WindowPicture(const WindowPicture&) = delete;
     WindowPicture& operator=(const WindowPicture&) = delete;
 
-    void update(const Image& world, const Canvas& gui, Rgba background, int winW, int winH, bool sharp);
+    // `worldRows`, when given, marks (one char per world row) the only rows that can differ from the
+    // world of the last update; the others are not compared.
+    void update(const Image& world, const Canvas& gui, Rgba background, int winW, int winH, bool sharp,
+                const std::vector<char>* worldRows = nullptr);
     const Image& image() const { return image_; }
     // The rows the last update changed, top to bottom; empty when the picture stayed the same.
     const std::vector<Band>& changed() const { return changed_; }
