@@ -171,6 +171,23 @@ void Session::wait(long frames) {
     for (long n = 0; n < frames; ++n) run();
 }
 
+std::unique_ptr<Session::Mark> Session::mark() const {
+    auto m = std::make_unique<Mark>();
+    m->game = game_->snapshot();
+    if (!m->game) return nullptr;
+    m->script = script_;
+    m->lines = lines_;
+    m->frame = frame_;
+    return m;
+}
+
+void Session::restore(const Mark& m) {
+    game_->restore(*m.game);
+    script_ = m.script;
+    lines_ = m.lines;
+    frame_ = m.frame;
+}
+
 double Session::pixelsPerUnit() const {
     const View& v = game_->view;
     return std::min(double(setup_.windowW) / v.w, double(setup_.windowH) / v.h);
@@ -391,7 +408,12 @@ void Pool::runJob(const std::vector<Candidate>& cands, std::size_t b, std::size_
         bool there = true;
         for (const Shot& shot : *cands[b].plan)
             if (s.shoot(shot).end != End::Rest) there = false;
-        for (std::size_t k = b; k < e && there; ++k) {
+        std::unique_ptr<Session::Mark> mark = there ? s.mark() : nullptr;
+        for (std::size_t k = b; k < e && mark; ++k) {
+            shared[k] = s.shoot(cands[k].shot);
+            s.restore(*mark);
+        }
+        for (std::size_t k = b; k < e && there && !mark; ++k) {
             pid_t pid = ::fork();
             if (pid == 0) {
                 Outcome o = s.shoot(cands[k].shot);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/game.h"
 #include "platform/headless/input_script.h"
 
 namespace wp {
@@ -116,6 +117,17 @@ public:
 
     // Runs frames with no input.
     void wait(long frames);
+
+    // The session as it stands: the whole game and the script so far, to go back to after a putt
+    // (null when the game cannot be saved; see Game::snapshot).
+    struct Mark {
+        std::shared_ptr<const Game::Snapshot> game;
+        InputScript script;
+        std::vector<std::string> lines;
+        long frame = 0;
+    };
+    std::unique_ptr<Mark> mark() const;
+    void restore(const Mark& m);
     // What finish() hashes for Outcome::mechanisms (nothing until given).
     void usePieceState(const PieceState* p) { pieces_ = p; }
 
@@ -158,8 +170,10 @@ std::string scratchRoot();
 
 // Runs putts from resting places. Every job is a forked copy of a game made once at the room's
 // start (with the art a game of the room makes as it is played, so that no putt makes it again,
-// and no more: a fork costs in proportion to the memory it copies); it replays the putts to one resting place, then tries its putts
-// there one after another, each in a forked copy of itself. Up to `workers` jobs run at once.
+// and no more: a fork costs in proportion to the memory it copies); it replays the putts to one
+// resting place, then tries its putts there one after another, putting the game back to that
+// place after each (Session::mark), or, for a game that cannot be saved so, each in a forked
+// copy of itself. Up to `workers` jobs run at once.
 class Pool {
 public:
     Pool(const Setup& setup, int workers);
