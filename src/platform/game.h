@@ -316,6 +316,7 @@ private:
     std::unique_ptr<Platform> platform_;
     std::vector<AsyncEvent> async_;
     std::unique_ptr<SpriteBank> sprites_;
+    std::vector<const Sprite*> spriteByNumber_;  // by the literal's number; null until asked
     std::unique_ptr<Mixer> mixer_;
     std::unique_ptr<Cues> cues_;
     std::unique_ptr<Canvas> worldCanvas_, guiCanvas_;
