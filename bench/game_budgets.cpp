@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "app/build_game.h"
 #include "core/rooms.h"
@@ -69,20 +70,44 @@ void BM_BusyHoleFrameComposedWhole(benchmark::State& st) {
 }
 BENCHMARK(BM_BusyHoleFrameComposedWhole)->Unit(benchmark::kMicrosecond);
 
-// Hole10's frame as the solver's games run it, without pixels: the cart's and the HUD's drawing
-// still run, what only draws is skipped. Every putt the solver tries costs hundreds of these.
-void BM_BusyHoleFrameWithoutPixels(benchmark::State& st) {
+// Hole10's game as the solver's games run it, without pixels, 120 frames in.
+std::unique_ptr<Game> busyHoleWithoutPixels() {
     GameOptions go;
     go.dataDir = benchOptions("Hole10").dataDir;
     go.pixels = false;
-    Game game(go);
-    buildGame(game);
-    game.start(roomByName("Hole10"));
-    for (int f = 0; f < 120; ++f) game.runFrame({});
+    auto game = std::make_unique<Game>(go);
+    buildGame(*game);
+    game->start(roomByName("Hole10"));
+    for (int f = 0; f < 120; ++f) game->runFrame({});
+    return game;
+}
+
+// Hole10's frame as the solver's games run it, without pixels: the cart's and the HUD's drawing
+// still run, what only draws is skipped. Every putt the solver tries costs hundreds of these.
+void BM_BusyHoleFrameWithoutPixels(benchmark::State& st) {
+    auto game = busyHoleWithoutPixels();
     FrameInput in;
-    for (auto _ : st) game.runFrame(in);
+    for (auto _ : st) game->runFrame(in);
 }
 BENCHMARK(BM_BusyHoleFrameWithoutPixels)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// Putting Hole10's game back to a saved moment after 60 frames of play, as the solver does after
+// every putt it tries (a fork of the game cost milliseconds instead).
+void BM_BusyHoleRestoreWithoutPixels(benchmark::State& st) {
+    auto game = busyHoleWithoutPixels();
+    auto saved = game->snapshot();
+    if (!saved) {
+        st.SkipWithError("Hole10's game cannot be saved");
+        return;
+    }
+    for (auto _ : st) {
+        st.PauseTiming();
+        for (int f = 0; f < 60; ++f) game->runFrame({});
+        st.ResumeTiming();
+        game->restore(*saved);
+    }
+}
+BENCHMARK(BM_BusyHoleRestoreWithoutPixels)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace wp

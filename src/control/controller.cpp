@@ -71,7 +71,7 @@ void Controller::create() {
     dlite = nightPalette().lite;
     dgrey = nightPalette().grey;
     dblack = nightPalette().black;
-    fonts = std::make_unique<Fonts>(buildFonts(game.sprites()));
+    fonts = std::make_shared<Fonts>(buildFonts(game.sprites()));
 
     int ww = game.windowWidth(), wh = game.windowHeight();
     bool notch = isTallNotchScreen(ww, wh);

@@ -55,7 +55,7 @@ class Controller : public Instance {
     Rgba dwhite = 0, dlite = 0, dgrey = 0, dblack = 0;
     double wordy = -100, wordsub = 0;  // result word
     double adspush = 0, adsraise = 4;  // the out-of-strokes panel's retry button
-    std::unique_ptr<Fonts> fonts;      // FONT, BFONT, GFONT; freed when the game ends
+    std::shared_ptr<Fonts> fonts;      // FONT, BFONT, GFONT; freed when the game ends
 
     void create() override;
     void step() override;

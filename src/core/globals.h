@@ -12,6 +12,8 @@ struct Globals final : GameGlobals {
     double skipn = 0;
     double iphonex = 0, iphonexa = 0;
     void fields(FieldVisitor& v) override;
+    std::unique_ptr<GameGlobals> copy() const override { return std::make_unique<Globals>(*this); }
+    void assign(const GameGlobals& from) override { *this = static_cast<const Globals&>(from); }
 };
 
 // The globals the game was built with. Throws std::logic_error for a game built without them.

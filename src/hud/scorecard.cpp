@@ -51,8 +51,8 @@ void drawScorecard(Controller& c) {
         c.white = kTrophyWhite;
         c.lite = kTrophyLite;
     }
-    if (!fonts) return;
     Canvas& canvas = g.canvas();
+    if (!fonts || canvas.target().px.empty()) return;  // no picture to draw on: no text to make
     int zone = zoneOf(room);
     int current = holeIndex(room);
     for (int j = 0; j < kHolesPerZone; ++j) {
@@ -119,8 +119,9 @@ void drawHoleLine(Ball& b) {
     GuiMeasures m = guiMeasures(g);
     double aa = pause ? pause->holeLineOffset() : 0;
     double notch = globals(g).iphonexa * m.s;
-    std::string text = holeLineText(g);
     Canvas& canvas = g.canvas();
+    if (canvas.target().px.empty()) return;  // no picture to draw on: no text to make
+    std::string text = holeLineText(g);
     canvas.drawText(fonts->BFONT, 10 * m.s, 19 * m.s - aa + notch, text, HAlign::Left, VAlign::Top, c->black,
                     1, m.s, m.s);
     canvas.drawText(fonts->BFONT, 10 * m.s, 16 * m.s - aa + notch, text, HAlign::Left, VAlign::Top, c->lite,

@@ -28,6 +28,10 @@ class GameGlobals {
 public:
     virtual ~GameGlobals() = default;
     virtual void fields(FieldVisitor& v) = 0;
+    // A copy of the values, and setting them back from one (see Game::snapshot); null from
+    // globals that cannot be copied.
+    virtual std::unique_ptr<GameGlobals> copy() const { return nullptr; }
+    virtual void assign(const GameGlobals& /*from*/) {}
 };
 
 // The size of the GUI layer in GUI pixels: the window's size until the game sets its own.
@@ -131,6 +135,17 @@ public:
         return first<T>() != nullptr;
     }
     std::vector<Instance*> instancesInOrder() const;  // live instances in creation order
+
+    // --- Snapshots ---
+    // The whole game as it stands between two frames: every instance with all of its state, the
+    // room and its lists, the random stream, the save file's values, the globals, the services'
+    // and the sound's state. restore puts all of it back, so that the frames after it run exactly
+    // as they ran after the snapshot was taken. Art and masks made meanwhile stay: they are the
+    // same whenever they are made. Null when some part cannot be copied (a kind, the globals or
+    // a service without a copy).
+    struct Snapshot;
+    std::shared_ptr<const Snapshot> snapshot() const;
+    void restore(const Snapshot& s);
 
     // --- Collision (the asking instance is excluded) ---
     Instance* overlapAt(const Instance* self, double x, double y, const KindInfo& kind) const;
@@ -306,6 +321,7 @@ private:
     std::unique_ptr<Platform> platform_;
     std::vector<AsyncEvent> async_;
     std::unique_ptr<SpriteBank> sprites_;
+    std::vector<const Sprite*> spriteByNumber_;  // by the literal's number; null until asked
     std::unique_ptr<Mixer> mixer_;
     std::unique_ptr<Cues> cues_;
     std::unique_ptr<Canvas> worldCanvas_, guiCanvas_;

@@ -55,7 +55,15 @@ Game::~Game() {
 }
 
 SpriteBank& Game::sprites() { return *sprites_; }
-const Sprite& Game::sprite(const SpriteName& name) { return sprites_->get(name); }
+const Sprite& Game::sprite(const SpriteName& name) {
+    // Found by name the first time, then by the literal's number.
+    std::size_t n = std::size_t(name.number());
+    if (n < spriteByNumber_.size() && spriteByNumber_[n]) return *spriteByNumber_[n];
+    const Sprite& s = sprites_->get(name);
+    if (n >= spriteByNumber_.size()) spriteByNumber_.resize(n + 1, nullptr);
+    spriteByNumber_[n] = &s;
+    return s;
+}
 Mixer& Game::sound() { return *mixer_; }
 Canvas& Game::canvas() { return *current_; }
 

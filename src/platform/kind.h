@@ -19,6 +19,11 @@ struct KindInfo {
     // instance, so a game without pixels (the solver's) skips them. Each kind says so for itself
     // (a kind never takes it from its family), so a new kind's drawing runs until it is checked.
     bool drawingOnlyDraws = false;
+    // A copy of an instance of exactly this kind, and setting one back from such a copy, all of
+    // its state included: a running game is saved and put back through these (see
+    // Game::snapshot). Null for abstract families and for kinds made some other way.
+    std::unique_ptr<Instance> (*copy)(const Instance&) = nullptr;
+    void (*assign)(Instance& to, const Instance& from) = nullptr;
 
     bool isA(const KindInfo& other) const {
         for (const KindInfo* k = this; k; k = k->parent)
@@ -44,16 +49,26 @@ int assignKindId(KindInfo& kind);
 }  // namespace wp
 
 // Declares a kind inside its struct: WP_KIND(Ball, "ball", Instance).
-#define WP_KIND(Type, gameName, Parent)                                                    \
-public:                                                                                    \
-    static ::wp::KindInfo& kind() {                                                        \
-        static ::wp::KindInfo k{gameName, &Parent::kind(),                                 \
-                                [] { return std::unique_ptr<::wp::Instance>(new Type()); }}; \
-        if (k.id < 0) ::wp::assignKindId(k);                                               \
-        return k;                                                                          \
-    }                                                                                      \
-    const ::wp::KindInfo& kindInfo() const override { return kind(); }                     \
-                                                                                           \
+#define WP_KIND(Type, gameName, Parent)                                                                  \
+public:                                                                                                  \
+    static ::wp::KindInfo& kind() {                                                                      \
+        static ::wp::KindInfo k{                                                                         \
+            gameName,                                                                                    \
+            &Parent::kind(),                                                                             \
+            [] { return std::unique_ptr<::wp::Instance>(new Type()); },                                  \
+            -1,                                                                                          \
+            false,                                                                                       \
+            [](const ::wp::Instance& i) {                                                                \
+                return std::unique_ptr<::wp::Instance>(new Type(static_cast<const Type&>(i)));           \
+            },                                                                                           \
+            [](::wp::Instance& to, const ::wp::Instance& from) {                                         \
+                static_cast<Type&>(to) = static_cast<const Type&>(from);                                 \
+            }};                                                                                          \
+        if (k.id < 0) ::wp::assignKindId(k);                                                             \
+        return k;                                                                                        \
+    }                                                                                                    \
+    const ::wp::KindInfo& kindInfo() const override { return kind(); }                                   \
+                                                                                                         \
 public:
 
 // An abstract family that maps never place by itself (a common base of kinds).

@@ -40,6 +40,12 @@ public:
         g_.serviceCalls.push_back("incrementAchievement " + id + " " + num(amount));
     }
     void showAchievements() override { g_.serviceCalls.push_back("showAchievements"); }
+    std::unique_ptr<GamesService> copy() const override { return std::make_unique<RecordingGames>(*this); }
+    void assign(const GamesService& from) override {
+        const auto& o = static_cast<const RecordingGames&>(from);
+        available_ = o.available_;
+        signedIn_ = o.signedIn_;
+    }
 
 private:
     Game& g_;
@@ -72,6 +78,8 @@ public:
         return h;
     }
     std::int64_t now() const override { return g_.options().clock; }
+    std::unique_ptr<Platform> copy() const override { return std::make_unique<RecordingPlatform>(*this); }
+    void assign(const Platform& from) override { next_ = static_cast<const RecordingPlatform&>(from).next_; }
 
 private:
     Game& g_;

@@ -28,6 +28,10 @@ public:
     virtual void reportAchievement(const std::string& id, double percent) = 0;
     virtual void incrementAchievement(const std::string& id, double amount) = 0;
     virtual void showAchievements() = 0;
+    // A copy of the service's state, and setting it back from one (see Game::snapshot); null
+    // from a service that cannot be copied.
+    virtual std::unique_ptr<GamesService> copy() const { return nullptr; }
+    virtual void assign(const GamesService& /*from*/) {}
 };
 
 // The rest of the outside world: a yes/no question, the browser, downloads and the date.
@@ -50,6 +54,9 @@ public:
     // start, on the game's thread).
     virtual std::vector<AsyncEvent> finished() { return {}; }
     virtual std::int64_t now() const = 0;  // seconds since 1970 (UTC)
+    // As GamesService::copy and assign.
+    virtual std::unique_ptr<Platform> copy() const { return nullptr; }
+    virtual void assign(const Platform& /*from*/) {}
 };
 
 bool isWebAddress(const std::string& url);  // http:// or https://

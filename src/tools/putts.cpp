@@ -1,6 +1,7 @@
 #include "tools/putts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,9 +15,15 @@
 #include <string_view>
 #include <thread>
 
+#include <csignal>
+
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include "app/build_game.h"
 #include "core/ball.h"
@@ -169,6 +176,23 @@ void Session::run() {
 
 void Session::wait(long frames) {
     for (long n = 0; n < frames; ++n) run();
+}
+
+std::unique_ptr<Session::Mark> Session::mark() const {
+    auto m = std::make_unique<Mark>();
+    m->game = game_->snapshot();
+    if (!m->game) return nullptr;
+    m->script = script_;
+    m->lines = lines_;
+    m->frame = frame_;
+    return m;
+}
+
+void Session::restore(const Mark& m) {
+    game_->restore(*m.game);
+    script_ = m.script;
+    lines_ = m.lines;
+    frame_ = m.frame;
 }
 
 double Session::pixelsPerUnit() const {
@@ -335,9 +359,11 @@ Pool::Pool(const Setup& setup, int workers)
     pieces_ = learnPieces(setup, dir_ + "/idle", &made);
     for (const std::string& name : made) start_->game().sprites().get(name);
     start_->usePieceState(&pieces_);
+    startMark_ = start_->mark();
 }
 
 Pool::~Pool() {
+    startMark_.reset();
     start_.reset();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
@@ -351,25 +377,55 @@ std::vector<Outcome> Pool::run(const std::vector<Candidate>& cands) {
     if (mem == MAP_FAILED) throw std::runtime_error("putts: cannot map shared memory");
     auto* shared = static_cast<Outcome*>(mem);
     for (std::size_t k = 0; k < cands.size(); ++k) new (&shared[k]) Outcome();
-    // Jobs: runs of candidates with the same resting place, cut so every worker gets some.
-    std::size_t slice = std::max<std::size_t>(4, cands.size() / std::size_t(workers_ * 3) + 1);
+    // Runs of candidates with the same resting place.
     std::vector<std::pair<std::size_t, std::size_t>> jobs;
     for (std::size_t b = 0; b < cands.size();) {
         std::size_t e = b + 1;
-        while (e < cands.size() && e - b < slice && cands[e].plan == cands[b].plan) ++e;
+        while (e < cands.size() && cands[e].plan == cands[b].plan) ++e;
         jobs.push_back({b, e});
         b = e;
+    }
+    // A game that can be put back: one process per worker, each taking the next untried candidate
+    // of a run from a count shared by all of them, so none waits idle while another has many left.
+    std::atomic<std::size_t>* taken = nullptr;
+    std::size_t workers = 0;
+    if (startMark_) {
+        taken = static_cast<std::atomic<std::size_t>*>(::mmap(nullptr, jobs.size() * sizeof *taken, PROT_READ | PROT_WRITE,
+                                                              MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+        if (taken == MAP_FAILED) throw std::runtime_error("putts: cannot map shared memory");
+        for (std::size_t j = 0; j < jobs.size(); ++j) new (&taken[j]) std::atomic<std::size_t>(0);
+        workers = std::size_t(workers_);
+    } else {
+        // Otherwise a fork per putt, in jobs cut so every worker gets some.
+        std::size_t slice = std::max<std::size_t>(4, cands.size() / std::size_t(workers_ * 3) + 1);
+        std::vector<std::pair<std::size_t, std::size_t>> cut;
+        for (auto [b, e] : jobs)
+            for (std::size_t k = b; k < e; k += slice) cut.push_back({k, std::min(e, k + slice)});
+        jobs = std::move(cut);
+        workers = jobs.size();
     }
     std::cout.flush();
     std::cerr.flush();
     std::set<pid_t> running;
+    const pid_t self = ::getpid();
     std::size_t nextJob = 0;
-    while (nextJob < jobs.size() || !running.empty()) {
-        if (nextJob < jobs.size() && int(running.size()) < workers_) {
-            auto [b, e] = jobs[nextJob++];
+    while (nextJob < workers || !running.empty()) {
+        if (nextJob < workers && int(running.size()) < workers_) {
+            auto [b, e] = taken ? std::pair<std::size_t, std::size_t>{} : jobs[nextJob];
+            ++nextJob;
             pid_t pid = ::fork();
-            if (pid < 0) throw std::runtime_error("putts: cannot fork");
-            if (pid == 0) runJob(cands, b, e, shared);  // never returns
+            if (pid < 0) {
+                for (pid_t p : running) ::kill(p, SIGKILL);
+                for (pid_t p : running) ::waitpid(p, nullptr, 0);
+                ::munmap(mem, bytes);
+                if (taken) ::munmap(taken, jobs.size() * sizeof *taken);
+                throw std::runtime_error("putts: cannot fork");
+            }
+            if (pid == 0) {
+                endWithParent(self);
+                if (taken) runShared(cands, jobs, taken, shared);  // neither returns
+                runJob(cands, b, e, shared);
+            }
             running.insert(pid);
             continue;
         }
@@ -380,8 +436,39 @@ std::vector<Outcome> Pool::run(const std::vector<Candidate>& cands) {
     }
     for (std::size_t k = 0; k < cands.size(); ++k) out[k] = shared[k];
     ::munmap(mem, bytes);
+    if (taken) ::munmap(taken, jobs.size() * sizeof *taken);
     evaluations += long(cands.size());
     return out;
+}
+
+void Pool::runShared(const std::vector<Candidate>& cands, const std::vector<std::pair<std::size_t, std::size_t>>& runs,
+                     std::atomic<std::size_t>* taken, Outcome* shared) {
+    int code = 0;
+    try {
+        Session& s = *start_;
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            auto [b, e] = runs[r];
+            std::unique_ptr<Session::Mark> place;
+            bool there = false, reached = false;
+            for (std::size_t k; (k = b + taken[r].fetch_add(1)) < e;) {
+                if (!reached) {  // the first candidate of the run this worker takes: go there
+                    reached = true;
+                    s.restore(*startMark_);
+                    there = true;
+                    for (const Shot& shot : *cands[b].plan)
+                        if (s.shoot(shot).end != End::Rest) there = false;
+                    if (there) place = s.mark();
+                    if (there && !place) throw std::runtime_error("putts: a game that cannot be put back");
+                }
+                if (!there) continue;  // the resting place was not reached: every putt from it is lost
+                shared[k] = s.shoot(cands[k].shot);
+                s.restore(*place);
+            }
+        }
+    } catch (...) {
+        code = 1;
+    }
+    ::_exit(code);
 }
 
 void Pool::runJob(const std::vector<Candidate>& cands, std::size_t b, std::size_t e, Outcome* shared) {
@@ -391,9 +478,11 @@ void Pool::runJob(const std::vector<Candidate>& cands, std::size_t b, std::size_
         bool there = true;
         for (const Shot& shot : *cands[b].plan)
             if (s.shoot(shot).end != End::Rest) there = false;
+        const pid_t job = ::getpid();
         for (std::size_t k = b; k < e && there; ++k) {
             pid_t pid = ::fork();
             if (pid == 0) {
+                endWithParent(job);
                 Outcome o = s.shoot(cands[k].shot);
                 shared[k] = o;
                 ::_exit(0);
@@ -414,7 +503,19 @@ void Pool::runJob(const std::vector<Candidate>& cands, std::size_t b, std::size_
 int workerCount(int requested) {
     if (requested > 0) return requested;
     if (const char* t = std::getenv("WICKPUTT_SOLVER_THREADS"); t && std::atoi(t) > 0) return std::atoi(t);
+#ifdef __linux__
+    // The cores the process is allowed: more workers than that only take turns on them.
+    cpu_set_t allowed;
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) return CPU_COUNT(&allowed);
+#endif
     return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+void endWithParent(pid_t parent) {
+#ifdef __linux__
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+    if (::getppid() != parent) ::_exit(1);  // it ended before the line above took effect
 }
 
 }  // namespace wp::putts

@@ -4,6 +4,7 @@
 // lead there from the room's start; each putt tried from it runs in a forked copy of that
 // process, an exact snapshot of the whole game (its random stream and sound state included), and
 // as many run at once as there are workers.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -11,6 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include <sys/types.h>
+
+#include "platform/game.h"
 #include "platform/headless/input_script.h"
 
 namespace wp {
@@ -116,6 +120,17 @@ public:
 
     // Runs frames with no input.
     void wait(long frames);
+
+    // The session as it stands: the whole game and the script so far, to go back to after a putt
+    // (null when the game cannot be saved; see Game::snapshot).
+    struct Mark {
+        std::shared_ptr<const Game::Snapshot> game;
+        InputScript script;
+        std::vector<std::string> lines;
+        long frame = 0;
+    };
+    std::unique_ptr<Mark> mark() const;
+    void restore(const Mark& m);
     // What finish() hashes for Outcome::mechanisms (nothing until given).
     void usePieceState(const PieceState* p) { pieces_ = p; }
 
@@ -156,10 +171,14 @@ private:
 // writes the putt total.
 std::string scratchRoot();
 
-// Runs putts from resting places. Every job is a forked copy of a game made once at the room's
-// start (with the art a game of the room makes as it is played, so that no putt makes it again,
-// and no more: a fork costs in proportion to the memory it copies); it replays the putts to one resting place, then tries its putts
-// there one after another, each in a forked copy of itself. Up to `workers` jobs run at once.
+// Runs putts from resting places, in forked copies of a game made once at the room's start (with
+// the art a game of the room makes as it is played, so that no putt makes it again, and no more:
+// a fork costs in proportion to the memory it copies). Where the game can be put back
+// (Session::mark), each of `workers` processes takes the putts still untried one by one; it
+// replays the putts to a candidate's resting place once, and puts the game back to that place
+// after each putt it tries there, and back to the room's start before it goes to another.
+// Otherwise each job replays the putts to one resting place and tries its putts there, each in a
+// forked copy of itself, up to `workers` jobs at once.
 class Pool {
 public:
     Pool(const Setup& setup, int workers);
@@ -181,15 +200,24 @@ public:
 
 private:
     [[noreturn]] void runJob(const std::vector<Candidate>& cands, std::size_t b, std::size_t e, Outcome* shared);
+    [[noreturn]] void runShared(const std::vector<Candidate>& cands,
+                                const std::vector<std::pair<std::size_t, std::size_t>>& runs,
+                                std::atomic<std::size_t>* taken, Outcome* shared);
 
     int workers_;
     std::string dir_;
     std::unique_ptr<Session> start_;
     PieceState pieces_;
+    std::unique_ptr<Session::Mark> startMark_;  // the room's start, when the game can be put back
 };
 
-// Workers for a pool: `requested` when above 0, else WICKPUTT_SOLVER_THREADS when set, else one per core.
+// Workers for a pool: `requested` when above 0, else WICKPUTT_SOLVER_THREADS when set, else one
+// per core the process may run on (two under `taskset -c 0,1`, whatever the machine has).
 int workerCount(int requested);
+
+// For a forked child, first thing: it ends when the process that forked it (`parent`) ends, even
+// when that one is killed, instead of running on by itself to the end of its work.
+void endWithParent(pid_t parent);
 
 }  // namespace putts
 }  // namespace wp

@@ -216,6 +216,7 @@ std::vector<HoleRun> sweepHoles(const Options& o, const std::vector<std::string>
     const std::string base = putts::scratchRoot() + "/wickputt-sweep-" + std::to_string(::getpid()) + "-";
     std::vector<HoleRun> runs(rooms.size());
     std::map<pid_t, std::size_t> running;
+    const pid_t self = ::getpid();
     std::size_t next = 0;
     std::cout.flush();
     std::cerr.flush();
@@ -224,6 +225,7 @@ std::vector<HoleRun> sweepHoles(const Options& o, const std::vector<std::string>
             pid_t pid = ::fork();
             if (pid < 0) throw std::runtime_error("sweep: cannot fork");
             if (pid == 0) {
+                putts::endWithParent(self);
                 int code = 0;
                 try {
                     HoleRun run = sweepHole(o, rooms[next], threads);

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,11 @@ struct Declared;
 inline std::set<std::string>& declared() {
     static std::set<std::string> names;
     return names;
+}
+// Numbers the literals 0, 1, 2 ... in the order they are first asked for.
+inline int nextNumber() {
+    static std::atomic<int> n{0};
+    return n++;
 }
 }  // namespace sprite_name_detail
 
@@ -27,11 +33,15 @@ class SpriteName {
   public:
     const std::string& str() const { return text_(); }
     operator const std::string&() const { return text_(); }
+    // A small number of its own, the same for every copy of the literal.
+    int number() const { return number_(); }
 
   private:
     using Text = const std::string& (*)();
-    constexpr explicit SpriteName(Text text) : text_(text) {}
+    using Number = int (*)();
+    constexpr SpriteName(Text text, Number number) : text_(text), number_(number) {}
     Text text_;
+    Number number_;
     template <char...>
     friend struct sprite_name_detail::Declared;
 };
@@ -43,7 +53,11 @@ struct Declared {
         static const std::string s{Cs...};
         return s;
     }
-    static constexpr SpriteName name{&text};
+    static int number() {
+        static const int n = nextNumber();
+        return n;
+    }
+    static constexpr SpriteName name{&text, &number};
     static const bool collected;
 };
 template <char... Cs>

@@ -431,6 +431,73 @@ void Mixer::setGain(int cue, double gain, int ms) {
 
 std::uint64_t Mixer::gainChanges() const { return impl_->gainChanges; }
 
+struct Mixer::Snapshot {
+    struct Gain {
+        double value, target, step;
+        long fadeLeft;
+        float audible;
+    };
+    std::vector<Gain> gains;
+    std::vector<Impl::Voice> voices;
+    std::vector<std::string> started;
+    std::uint64_t serial = 0, gainChanges = 0;
+    double master = 1;
+    float masterAudible = 1;
+    bool songHeard = false;
+
+    static void copyVoices(const std::vector<Impl::Voice>& from, std::vector<Impl::Voice>& to) {
+        to.clear();
+        to.reserve(from.size());
+        for (const Impl::Voice& v : from) {
+            Impl::Voice& c = to.emplace_back();
+            c.cue = v.cue;
+            c.loop = v.loop;
+            c.priority = v.priority;
+            c.serial = v.serial;
+            c.pos = v.pos;
+            c.state = v.state;
+            c.fresh = v.fresh;
+            c.fadeIn = v.fadeIn;
+            if (v.stream) c.stream = std::make_unique<synth::SongStream>(*v.stream);
+        }
+    }
+};
+
+std::shared_ptr<const Mixer::Snapshot> Mixer::snapshot() const {
+    const Impl& m = *impl_;
+    auto s = std::make_shared<Snapshot>();
+    s->gains.reserve(m.cues.size());
+    for (const Impl::Cue& c : m.cues) s->gains.push_back({c.value, c.target, c.step, c.fadeLeft, c.audible});
+    Snapshot::copyVoices(m.voices, s->voices);
+    s->started = m.started;
+    s->serial = m.serial;
+    s->gainChanges = m.gainChanges;
+    s->master = m.master;
+    s->masterAudible = m.masterAudible;
+    s->songHeard = m.songHeard;
+    return s;
+}
+
+void Mixer::restore(const Snapshot& s) {
+    Impl& m = *impl_;
+    for (std::size_t i = 0; i < m.cues.size() && i < s.gains.size(); ++i) {
+        Impl::Cue& c = m.cues[i];
+        const Snapshot::Gain& g = s.gains[i];
+        c.value = g.value;
+        c.target = g.target;
+        c.step = g.step;
+        c.fadeLeft = g.fadeLeft;
+        c.audible = g.audible;
+    }
+    Snapshot::copyVoices(s.voices, m.voices);
+    m.started = s.started;
+    m.serial = s.serial;
+    m.gainChanges = s.gainChanges;
+    m.master = s.master;
+    m.masterAudible = s.masterAudible;
+    m.songHeard = s.songHeard;
+}
+
 double Mixer::gain(const std::string& cue) const { return impl_->cues[std::size_t(impl_->find(cue))].value; }
 
 void Mixer::setMasterVolume(double v) { impl_->master = std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }

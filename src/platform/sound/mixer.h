@@ -56,6 +56,12 @@ public:
     // same calls as before would change nothing either.
     std::uint64_t gainChanges() const;
 
+    // What plays and at which gains, to be put back later exactly as it was (the cues' sounds
+    // themselves are the same whenever made, so they are not part of it).
+    struct Snapshot;
+    std::shared_ptr<const Snapshot> snapshot() const;
+    void restore(const Snapshot& s);
+
     // Advances the clock by one frame. If out is not null, mixes the frame into out[2 * 800]
     // (interleaved stereo, overwritten), through a soft limiter that keeps it inside (-1, 1).
     void advanceFrame(float* out);

@@ -1,0 +1,89 @@
+// Going back to a saved moment of a running game: the solver tries many putts from one resting
+// place in one game, putting it back after each, so a putt played after going back must play
+// exactly as it would in a game that never went back.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game_fixture.h"
+#include "platform/game.h"
+#include "platform/sound/mixer.h"
+#include "platform/state_hash.h"
+#include "tools/putts.h"
+
+namespace wp {
+namespace {
+
+using putts::Session;
+using putts::Shot;
+
+struct Played {
+    putts::Outcome out;
+    std::uint64_t hash = 0;
+    std::vector<std::string> sounds;  // cue, gain and loop of every voice playing
+    std::vector<std::string> input;
+
+    bool operator==(const Played& o) const {
+        return out.end == o.out.end && out.x == o.out.x && out.y == o.out.y && out.strokes == o.out.strokes &&
+               out.frames == o.out.frames && out.approach == o.out.approach && hash == o.hash &&
+               sounds == o.sounds && input == o.input;
+    }
+};
+
+Played play(Session& s, const Shot& shot) {
+    Played p;
+    p.out = s.shoot(shot);
+    s.wait(30);  // the pieces and the sound go on after the ball rests
+    p.hash = stateHash(s.game());
+    for (const VoiceInfo& v : s.game().sound().playing())
+        p.sounds.push_back(v.cue + " " + std::to_string(v.gain) + (v.looping ? " loop" : ""));
+    p.input = s.input();
+    return p;
+}
+
+TEST(Snapshot, a_putt_after_going_back_plays_as_in_a_game_that_never_went_back) {
+    struct Case {
+        const char* room;
+        Shot first, tried, between;
+    };
+    const Case cases[] = {
+        {"Hole1", {0, 90, 40}, {0, 60, 82}, {0, 270, 104}},
+        {"Hole5", {0, 90, 30}, {10, 45, 64}, {40, 135, 104}},      // moles
+        {"Hole6", {25, 90, 48}, {50, 80, 82}, {0, 100, 104}},      // carts
+        {"Hole10", {0, 90, 64}, {25, 70, 48}, {100, 110, 104}},    // the big cart
+        {"Hole13_1", {0, 90, 48}, {0, 30, 82}, {0, 150, 104}},     // a cloner and a key
+        {"Hole14_1", {0, 90, 34}, {0, 120, 64}, {0, 60, 104}},     // a plate
+        {"Hole18_1", {0, 90, 48}, {40, 75, 64}, {90, 105, 104}},   // lasers
+        {"Hole19", {0, 90, 48}, {0, 45, 82}, {0, 135, 104}},       // portals and lasers
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        putts::Setup setup;
+        setup.room = c.room;
+        Session straight(setup, test::freshDataDir("snapshot"));
+        straight.shoot(c.first);
+        Played want = play(straight, c.tried);
+
+        Session s(setup, test::freshDataDir("snapshot"));
+        s.shoot(c.first);
+        std::unique_ptr<Session::Mark> mark = s.mark();
+        ASSERT_TRUE(mark);
+        play(s, c.between);
+        s.restore(*mark);
+        EXPECT_TRUE(play(s, c.tried) == want);
+        s.restore(*mark);  // again, after the very putt it is compared with
+        EXPECT_TRUE(play(s, c.tried) == want);
+    }
+}
+
+TEST(Snapshot, a_game_with_a_kind_that_cannot_be_copied_gives_none) {
+    test::GameSetup setup;
+    setup.build = [](Game& g, int) { g.create(test::kindOrStandIn("standin_without_copy"), 50, 50); };
+    auto g = test::makeGame(setup);
+    EXPECT_EQ(g->snapshot(), nullptr);
+}
+
+}  // namespace
+}  // namespace wp
