@@ -41,7 +41,6 @@ struct Game::Snapshot {
     SurfaceStore surfaces;
     Image world, guiImage, still;
     std::vector<std::uint64_t> stillKey, lookKey;
-    bool stillSpans = false;
     std::unique_ptr<GamesService> games;
     std::unique_ptr<Platform> platform;
     std::shared_ptr<const Mixer::Snapshot> sound;
@@ -105,7 +104,6 @@ std::shared_ptr<const Game::Snapshot> Game::snapshot() const {
     s->still = still_;
     s->stillKey = stillKey_;
     s->lookKey = lookKey_;
-    s->stillSpans = stillSpans_;
     s->sound = mixer_->snapshot();
     return s;
 }
@@ -167,7 +165,12 @@ void Game::restore(const Snapshot& s) {
     still_ = s.still;
     stillKey_ = s.stillKey;
     lookKey_ = s.lookKey;
-    stillSpans_ = s.stillSpans;
+    // The canvases' record of what they drew belongs to the pictures replaced: the next frame
+    // draws the world and the GUI whole.
+    stillSpans_ = false;
+    worldAllChanged_ = true;
+    worldCanvas_->forget();
+    guiCanvas_->forget();
     games_->assign(*s.games);
     platform_->assign(*s.platform);
     mixer_->restore(*s.sound);

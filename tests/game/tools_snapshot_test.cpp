@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/ball.h"
+#include "core/controller.h"
+#include "core/rooms.h"
 #include "game_fixture.h"
 #include "platform/game.h"
 #include "platform/sound/mixer.h"
@@ -75,6 +78,37 @@ TEST(Snapshot, a_putt_after_going_back_plays_as_in_a_game_that_never_went_back) 
         EXPECT_TRUE(play(s, c.tried) == want);
         s.restore(*mark);  // again, after the very putt it is compared with
         EXPECT_TRUE(play(s, c.tried) == want);
+    }
+}
+
+// With pixels too: after going back, the next frames show what the game showed after the
+// snapshot, though the pictures kept from frame to frame were drawn on meanwhile (a putt, the big
+// cart going on round its island).
+TEST(Snapshot, after_going_back_a_game_with_pixels_shows_what_it_showed) {
+    auto g = test::holeWithPixels(roomByName("Hole10"));
+    controllerOf(*g)->vx = 1;  // the camera at rest: the still picture is reused from frame to frame
+    for (int f = 0; f < 40; ++f) g->runFrame({});
+    std::shared_ptr<const Game::Snapshot> mark = g->snapshot();
+    ASSERT_TRUE(mark);
+    std::vector<std::vector<Rgba>> world, gui;
+    for (int f = 0; f < 20; ++f) {
+        g->runFrame({});
+        world.push_back(g->worldImage().px);
+        gui.push_back(g->guiImage().px);
+    }
+    g->restore(*mark);
+    const Ball* b = g->first<Ball>();
+    ASSERT_TRUE(b);
+    test::Driver d(*g);
+    d.press(b->x, b->y).move(b->x + 20, b->y + 35);
+    for (int f = 0; f < 4; ++f) d.frame();
+    d.release(b->x + 20, b->y + 35);
+    for (int f = 0; f < 40; ++f) d.frame();
+    g->restore(*mark);
+    for (int f = 0; f < 20; ++f) {
+        g->runFrame({});
+        ASSERT_TRUE(g->worldImage().px == world[std::size_t(f)]) << "frame " << f;
+        ASSERT_TRUE(g->guiImage().px == gui[std::size_t(f)]) << "frame " << f;
     }
 }
 
