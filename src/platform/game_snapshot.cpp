@@ -55,7 +55,8 @@ std::shared_ptr<const Game::Snapshot> Game::snapshot() const {
             if (!i->kindInfo().copy || !i->kindInfo().assign) return nullptr;
             s->slots[k].inst = i->kindInfo().copy(*i);
             // A class that takes its kind from its parent would be copied as the parent.
-            if (typeid(*s->slots[k].inst) != typeid(*i)) return nullptr;
+            const Instance& made = *s->slots[k].inst;
+            if (typeid(made) != typeid(*i)) return nullptr;
         }
     }
     if (globals_) {
