@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/draw/blend_ops.h"
+#include "platform/draw/canvas_pass.h"
 #include "platform/draw/font.h"
 #include "platform/fmath.h"
 
@@ -449,6 +450,7 @@ void Canvas::restartSpans() {
 }
 
 void Canvas::clear(Rgba c) {
+    if (deferring()) drawDirectFromHere();
     // Only a clear to transparent is partial: a fresh image that happens to reuse the
     // old one's memory starts transparent too, so stale pixels cannot survive it.
     if (c == 0 && tracking() && cleanColour_ == 0 && int(dx0_.size()) == img_->h) {
@@ -502,6 +504,9 @@ void Canvas::drawSprite(const Sprite& s, double frame, double x, double y, doubl
                         double angleDeg, Rgba tint, double alpha) {
     if (img_->px.empty()) return;  // nothing to draw on (a game run without pixels)
     if (s.frames.empty()) return;
+    if (deferring())
+        return keep({.kind = DrawCall::Kind::Sprite, .what = &s, .frame = frame, .x = x, .y = y, .xs = xscale,
+                     .ys = yscale, .angle = angleDeg, .alpha = alpha, .colour = tint});
     const Image& img = s.frame(frame);
     blitImage(img, 0, 0, img.w, img.h, s.xorig, s.yorig, x, y, xscale, yscale, angleDeg, tint, alpha, false);
 }
@@ -510,6 +515,10 @@ void Canvas::drawSpritePart(const Sprite& s, double frame, int left, int top, in
                             double y, double xscale, double yscale, Rgba tint, double alpha) {
     if (img_->px.empty()) return;
     if (s.frames.empty()) return;
+    if (deferring())
+        return keep({.kind = DrawCall::Kind::SpritePart, .what = &s, .frame = frame, .x = x, .y = y, .xs = xscale,
+                     .ys = yscale, .alpha = alpha, .left = left, .top = top, .w = width, .hgt = height,
+                     .colour = tint});
     blitImage(s.frame(frame), left, top, width, height, 0, 0, x, y, xscale, yscale, 0, tint, alpha, false);
 }
 
@@ -517,6 +526,9 @@ void Canvas::drawSilhouette(const Sprite& s, double frame, double x, double y, d
                             double angleDeg, Rgba colour, double alpha) {
     if (img_->px.empty()) return;
     if (s.frames.empty()) return;
+    if (deferring())
+        return keep({.kind = DrawCall::Kind::Silhouette, .what = &s, .frame = frame, .x = x, .y = y, .xs = xscale,
+                     .ys = yscale, .angle = angleDeg, .alpha = alpha, .colour = colour});
     const Image& img = s.frame(frame);
     blitImage(img, 0, 0, img.w, img.h, s.xorig, s.yorig, x, y, xscale, yscale, angleDeg, colour, alpha, true);
 }
@@ -524,17 +536,22 @@ void Canvas::drawSilhouette(const Sprite& s, double frame, double x, double y, d
 void Canvas::drawImage(const Image& img, double x, double y, double xscale, double yscale, double angleDeg,
                        Rgba tint, double alpha) {
     if (img_->px.empty()) return;
+    if (deferring()) drawDirectFromHere();
     blitImage(img, 0, 0, img.w, img.h, 0, 0, x, y, xscale, yscale, angleDeg, tint, alpha, false);
 }
 
 void Canvas::drawImagePart(const Image& img, int left, int top, int width, int height, double x, double y,
                            double xscale, double yscale, Rgba tint, double alpha) {
     if (img_->px.empty()) return;
+    if (deferring()) drawDirectFromHere();
     blitImage(img, left, top, width, height, 0, 0, x, y, xscale, yscale, 0, tint, alpha, false);
 }
 
 void Canvas::fillRect(double x1, double y1, double x2, double y2, Rgba colour, double alpha) {
     if (img_->px.empty()) return;
+    if (deferring())
+        return keep({.kind = DrawCall::Kind::FillRect, .x = x1, .y = y1, .x2 = x2, .y2 = y2, .alpha = alpha,
+                     .colour = colour});
     int a = alpha8(alpha);
     if (!a) return;
     if (x2 < x1) std::swap(x1, x2);
@@ -550,6 +567,8 @@ void Canvas::fillRect(double x1, double y1, double x2, double y2, Rgba colour, d
 
 void Canvas::fillCircle(double x, double y, double r, Rgba colour, double alpha) {
     if (img_->px.empty()) return;
+    if (deferring())
+        return keep({.kind = DrawCall::Kind::FillCircle, .x = x, .y = y, .x2 = r, .alpha = alpha, .colour = colour});
     int a = alpha8(alpha);
     if (!a || !(r > 0)) return;
     double cx = x - ox_, cy = y - oy_;
@@ -568,6 +587,9 @@ void Canvas::fillCircle(double x, double y, double r, Rgba colour, double alpha)
 
 void Canvas::drawLine(double x1, double y1, double x2, double y2, double width, Rgba colour, double alpha) {
     if (img_->px.empty()) return;
+    if (deferring())
+        return keep({.kind = DrawCall::Kind::Line, .x = x1, .y = y1, .x2 = x2, .y2 = y2, .width = width,
+                     .alpha = alpha, .colour = colour});
     int a = alpha8(alpha);
     double len = fm::hypot(x2 - x1, y2 - y1);
     if (!a || !(width > 0) || !(len > 0)) return;
@@ -600,6 +622,7 @@ void Canvas::drawLine(double x1, double y1, double x2, double y2, double width, 
 
 void Canvas::fillMask(double x, double y, int w, int h, const std::uint8_t* mask, Rgba colour, double alpha) {
     if (img_->px.empty()) return;
+    if (deferring()) drawDirectFromHere();
     int a8 = alpha8(alpha);
     if (!a8 || w <= 0 || h <= 0) return;
     int bx = ceilInt(x - ox_ - 0.5), by = ceilInt(y - oy_ - 0.5);
@@ -629,6 +652,9 @@ void Canvas::drawText(const Font& f, double x, double y, const std::string& text
                       double alpha, double xscale, double yscale) {
     if (img_->px.empty()) return;
     if (f.strip.frames.empty()) return;
+    if (deferring())
+        return keep({.kind = DrawCall::Kind::Text, .h = h, .v = v, .what = &f, .x = x, .y = y, .xs = xscale,
+                     .ys = yscale, .alpha = alpha, .text = text, .colour = tint});
     double top = y;
     if (v != VAlign::Top) {
         double total = textHeight(f, text) * yscale;

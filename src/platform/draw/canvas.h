@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
 struct Font;
+struct DrawCall;
 
 // Draws into an image. Coordinates are room units (or GUI pixels) from which the
 // canvas subtracts its offset, the view's left and top; one unit is one pixel.
@@ -33,7 +35,10 @@ struct Font;
 // That holds while the image is drawn on only through this one canvas.
 class Canvas {
 public:
-    explicit Canvas(Image& target) : img_(&target) {}
+    explicit Canvas(Image& target);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
 
     Image& target() const { return *img_; }
     void setOffset(double left, double top) {
@@ -52,7 +57,8 @@ public:
     bool tracking() const;
     bool dirtySpan(int y, int& x0, int& x1) const;
     Rgba clearColour() const { return cleanColour_; }
-    // The image was written without the canvas: nothing is known about its spans until the next clear().
+    // The image was written without the canvas: nothing is known about its spans until the next clear()
+    // (nor does it hold the last pass's picture).
     void forget() { clean_ = false; }
     // The image's pixels are taken as they are now: spans are recorded afresh from here (dirtySpan
     // tells what was drawn since), while nothing is known for clear() until the next one.
@@ -92,7 +98,24 @@ public:
                   VAlign v = VAlign::Top, Rgba tint = kWhite, double alpha = 1, double xscale = 1,
                   double yscale = 1);
 
+    // A deferred pass, for a picture drawn afresh each frame that mostly stays the same: from
+    // beginPass() on, the drawing calls are kept instead of drawn. endPass() clears to `clearTo` and
+    // draws them, unless they are the very calls of the last pass, whose picture the image still
+    // holds; it says whether the image may have changed. A call a pass cannot keep (an image or a
+    // mask, whose pixels may change behind the canvas's back) first draws what was kept, and the rest
+    // of the pass draws directly.
+    void beginPass(Rgba clearTo);
+    bool endPass();
+
 private:
+    struct Pass;
+    // Whether the call being made is to be kept for the pass's end rather than drawn now.
+    bool deferring();
+    void keep(DrawCall&& call);
+    // The pass's kept calls drawn as they were asked, then the pass goes on drawing directly.
+    void drawDirectFromHere();
+    void replay(const std::vector<DrawCall>& calls);
+
     void blitImage(const Image& img, int left, int top, int w, int h, double ox, double oy, double x, double y,
                    double xs, double ys, double angle, Rgba colour, double alpha, bool flat);
 
@@ -107,6 +130,7 @@ private:
     Rgba cleanColour_ = 0;
     const Rgba* cleanData_ = nullptr;
     int cleanW_ = 0, cleanH_ = 0;
+    std::unique_ptr<Pass> pass_;
 };
 
 }  // namespace wp
