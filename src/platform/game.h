@@ -314,6 +314,7 @@ private:
     // the last restart of the canvas's spans; all of them when worldAllChanged_.
     std::vector<char> worldRowsChanged_;
     bool worldAllChanged_ = true;
+    bool guiChanged_ = true;  // the GUI picture changed since the last updateWindow
     std::vector<float> audio_;
     std::vector<std::string> soundsStarted_;
     mutable std::unordered_map<const Sprite*, std::vector<std::shared_ptr<const MaskBits>>> masks_;

@@ -105,12 +105,15 @@ void Game::drawFrame() {
     };
     for (std::size_t k = first; k < order.size(); ++k)
         if (drawn(order[k])) order[k]->draw();
-    guiCanvas_->clear(0);
+    // The GUI is mostly the same from frame to frame: its calls are kept, and drawn only when
+    // they differ from the last frame's.
     guiCanvas_->setOffset(0, 0);
     guiCanvas_->setBlend(Blend::Normal);
+    guiCanvas_->beginPass(0);
     current_ = guiCanvas_.get();
     for (Instance* i : order)
         if (drawn(i)) i->drawGui();
+    if (guiCanvas_->endPass()) guiChanged_ = true;
     current_ = worldCanvas_.get();
     soundsStarted_ = mixer_->startedThisFrame();
     if (wantAudio) {
@@ -199,9 +202,10 @@ void Game::updateWindow(WindowPicture& pic) {
             if (worldCanvas_->dirtySpan(y, x0, x1)) worldRowsChanged_[std::size_t(y)] = 1;
         rows = &worldRowsChanged_;
     }
-    pic.update(world_, *guiCanvas_, background, windowW_, windowH_, sharpScaling, rows);
+    pic.update(world_, *guiCanvas_, background, windowW_, windowH_, sharpScaling, rows, !guiChanged_);
     worldRowsChanged_.assign(std::size_t(world_.h), 0);
     worldAllChanged_ = false;
+    guiChanged_ = false;
 }
 
 void Instance::draw() {

@@ -37,6 +37,22 @@ struct Runner : Instance {
     }
 };
 
+// A GUI panel that changes every few frames and on some frames draws an image (drawn directly).
+struct Panel : Instance {
+    WP_KIND(Panel, "panel", Instance)
+    int n = 0;
+    Image badge{4, 4};
+    void step() override { ++n; }
+    void drawGui() override {
+        Canvas& c = g->canvas();
+        c.fillRect(8, 8, 40 + (n / 4) % 3 * 10, 20, 0xFFC04080u, 0.8);
+        if (n % 7 == 5) {
+            badge.px.assign(badge.px.size(), 0xFF000000u | Rgba(n));
+            c.drawImage(badge, 50, 10);
+        }
+    }
+};
+
 std::unique_ptr<Game> pictureGame() {
     auto g = test::makeBareGame(0, 1, true);
     g->view.w = 160;
@@ -45,7 +61,8 @@ std::unique_ptr<Game> pictureGame() {
 }
 
 // The world a frame shows is the same whether the still part is reused or drawn afresh, while
-// others move over it, skip frames, and the still part itself moves and moves back.
+// others move over it, skip frames, and the still part itself moves and moves back; the GUI, kept
+// while it repeats, is the one drawn afresh.
 TEST(StillPicture, reusing_the_still_part_shows_what_drawing_it_afresh_shows) {
     auto reused = pictureGame(), fresh = pictureGame();
     for (Game* g : {reused.get(), fresh.get()}) {
@@ -53,6 +70,7 @@ TEST(StillPicture, reusing_the_still_part_shows_what_drawing_it_afresh_shows) {
         b->depth = 10;
         b->still = g == reused.get();
         g->create<Runner>(0, 10);
+        g->create<Panel>(0, 0);
     }
     // The window's picture kept from frame to frame (compared only where the world was drawn on)
     // is the one composed afresh, also when some frames are never put in the window.
@@ -66,6 +84,7 @@ TEST(StillPicture, reusing_the_still_part_shows_what_drawing_it_afresh_shows) {
         reused->runFrame({});
         fresh->runFrame({});
         ASSERT_EQ(reused->worldImage().px, fresh->worldImage().px) << "frame " << f;
+        ASSERT_EQ(reused->guiImage().px, fresh->guiImage().px) << "frame " << f;
         if (f % 5 == 2) continue;
         reused->updateWindow(kept);
         reused->composeWindow(whole);

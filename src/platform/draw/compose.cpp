@@ -227,7 +227,7 @@ WindowPicture::WindowPicture() : kept_(std::make_unique<Kept>()) {}
 WindowPicture::~WindowPicture() = default;
 
 void WindowPicture::update(const Image& world, const Canvas& canvas, Rgba background, int winW, int winH,
-                           bool sharp, const std::vector<char>* worldRows) {
+                           bool sharp, const std::vector<char>* worldRows, bool guiUnchanged) {
     winW = std::max(0, winW);
     winH = std::max(0, winH);
     Kept& k = *kept_;
@@ -279,7 +279,7 @@ void WindowPicture::update(const Image& world, const Canvas& canvas, Rgba backgr
     }
     // GUI rows that differ: outside the columns drawn this frame and last, both are clear.
     k.guiChanged.assign(std::size_t(gui.h), 0);
-    for (int y = 0; y < gui.h; ++y) {
+    for (int y = 0; y < gui.h && !guiUnchanged; ++y) {
         int a, b;
         spanOf(y, a, b);
         int& la = k.gx0[std::size_t(y)];

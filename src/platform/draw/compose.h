@@ -50,9 +50,10 @@ public:
     WindowPicture& operator=(const WindowPicture&) = delete;
 
     // `worldRows`, when given, marks (one char per world row) the only rows that can differ from the
-    // world of the last update; the others are not compared.
+    // world of the last update; the others are not compared. With `guiUnchanged` the GUI is known to
+    // be the one of the last update and is not compared either.
     void update(const Image& world, const Canvas& gui, Rgba background, int winW, int winH, bool sharp,
-                const std::vector<char>* worldRows = nullptr);
+                const std::vector<char>* worldRows = nullptr, bool guiUnchanged = false);
     const Image& image() const { return image_; }
     // The rows the last update changed, top to bottom; empty when the picture stayed the same.
     const std::vector<Band>& changed() const { return changed_; }
