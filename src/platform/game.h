@@ -309,6 +309,13 @@ private:
     Image still_;                       // what the still instances drawn first made
     std::vector<std::uint64_t> stillKey_;  // and what they were then
     std::vector<std::uint64_t> lookKey_;   // what they are this frame (kept to spare an allocation)
+    // A few earlier still pictures, latest first: a still part that cycles through some looks (a
+    // flag's shadow) is then made once per look.
+    struct KeptStill {
+        std::vector<std::uint64_t> key;
+        Image img;
+    };
+    std::vector<KeptStill> stillKept_;
     bool stillSpans_ = false;              // the world is still_ but for the canvas's spans since
     // World rows that can differ from what the last updateWindow saw, besides those drawn on since
     // the last restart of the canvas's spans; all of them when worldAllChanged_.

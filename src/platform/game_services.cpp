@@ -124,6 +124,9 @@ void Game::drawFrame() {
     }
 }
 
+// Enough for the five looks of a waving flag's shadow, and little memory (a world picture each).
+constexpr std::size_t kKeptStills = 4;
+
 std::size_t Game::drawStill(const std::vector<Instance*>& order) {
     const Rgba clearTo = background | 0xFF000000u;
     std::vector<std::uint64_t>& key = lookKey_;
@@ -150,6 +153,19 @@ std::size_t Game::drawStill(const std::vector<Instance*>& order) {
             k.add(std::int64_t(key.size() - before));
         }
     }
+    if (n > 0 && key != stillKey_) {
+        // A look the still part had before: that picture becomes the current one again, and the
+        // world shows all of it.
+        auto kept = std::find_if(stillKept_.begin(), stillKept_.end(), [&](const KeptStill& k) {
+            return k.key == key && k.img.w == world_.w && k.img.h == world_.h;
+        });
+        if (kept != stillKept_.end()) {
+            std::swap(kept->key, stillKey_);
+            std::swap(kept->img, still_);
+            std::rotate(stillKept_.begin(), kept, kept + 1);
+            stillSpans_ = false;
+        }
+    }
     if (n > 0 && key == stillKey_ && still_.w == world_.w && still_.h == world_.h) {
         if (stillSpans_) {
             // Only what the others drew over the still picture last frame is put back.
@@ -173,6 +189,10 @@ std::size_t Game::drawStill(const std::vector<Instance*>& order) {
     worldCanvas_->clear(clearTo);
     for (std::size_t k = 0; k < n; ++k) order[k]->draw();
     if (n > 0) {
+        if (!stillKey_.empty()) {
+            stillKept_.insert(stillKept_.begin(), KeptStill{std::move(stillKey_), std::move(still_)});
+            if (stillKept_.size() > kKeptStills) stillKept_.pop_back();
+        }
         still_ = world_;
         std::swap(stillKey_, key);
         worldCanvas_->restartSpans();
@@ -180,6 +200,7 @@ std::size_t Game::drawStill(const std::vector<Instance*>& order) {
     } else if (!stillKey_.empty()) {
         still_ = Image();
         stillKey_.clear();
+        stillKept_.clear();
     }
     return n;
 }
