@@ -417,6 +417,13 @@ constexpr SpanFn kSpan[4] = {spanT<Normal>, spanT<Add>, spanT<Subtract>, spanT<D
 
 }  // namespace
 
+bool Canvas::keeps(const Sprite& s) {
+    if (!deferring()) return false;
+    if (s.held) return true;
+    drawDirectFromHere();  // a sprite of its own may change its pixels under the same calls
+    return false;
+}
+
 bool Canvas::tracking() const {
     return clean_ && cleanData_ == img_->px.data() && cleanW_ == img_->w && cleanH_ == img_->h;
 }
@@ -504,7 +511,7 @@ void Canvas::drawSprite(const Sprite& s, double frame, double x, double y, doubl
                         double angleDeg, Rgba tint, double alpha) {
     if (img_->px.empty()) return;  // nothing to draw on (a game run without pixels)
     if (s.frames.empty()) return;
-    if (deferring())
+    if (keeps(s))
         return keep({.kind = DrawCall::Kind::Sprite, .what = &s, .frame = frame, .x = x, .y = y, .xs = xscale,
                      .ys = yscale, .angle = angleDeg, .alpha = alpha, .colour = tint});
     const Image& img = s.frame(frame);
@@ -515,7 +522,7 @@ void Canvas::drawSpritePart(const Sprite& s, double frame, int left, int top, in
                             double y, double xscale, double yscale, Rgba tint, double alpha) {
     if (img_->px.empty()) return;
     if (s.frames.empty()) return;
-    if (deferring())
+    if (keeps(s))
         return keep({.kind = DrawCall::Kind::SpritePart, .what = &s, .frame = frame, .x = x, .y = y, .xs = xscale,
                      .ys = yscale, .alpha = alpha, .left = left, .top = top, .w = width, .hgt = height,
                      .colour = tint});
@@ -526,7 +533,7 @@ void Canvas::drawSilhouette(const Sprite& s, double frame, double x, double y, d
                             double angleDeg, Rgba colour, double alpha) {
     if (img_->px.empty()) return;
     if (s.frames.empty()) return;
-    if (deferring())
+    if (keeps(s))
         return keep({.kind = DrawCall::Kind::Silhouette, .what = &s, .frame = frame, .x = x, .y = y, .xs = xscale,
                      .ys = yscale, .angle = angleDeg, .alpha = alpha, .colour = colour});
     const Image& img = s.frame(frame);

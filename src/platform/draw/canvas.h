@@ -101,9 +101,9 @@ public:
     // A deferred pass, for a picture drawn afresh each frame that mostly stays the same: from
     // beginPass() on, the drawing calls are kept instead of drawn. endPass() clears to `clearTo` and
     // draws them, unless they are the very calls of the last pass, whose picture the image still
-    // holds; it says whether the image may have changed. A call a pass cannot keep (an image or a
-    // mask, whose pixels may change behind the canvas's back) first draws what was kept, and the rest
-    // of the pass draws directly.
+    // holds; it says whether the image may have changed. A call a pass cannot keep (an image, a mask
+    // or a sprite no bank holds, whose pixels may change behind the canvas's back) first draws what
+    // was kept, and the rest of the pass draws directly. Fonts are taken as fixed once built.
     void beginPass(Rgba clearTo);
     bool endPass();
 
@@ -111,6 +111,8 @@ private:
     struct Pass;
     // Whether the call being made is to be kept for the pass's end rather than drawn now.
     bool deferring();
+    // The same for a sprite: only the sprites a bank holds are kept, since they never change.
+    bool keeps(const Sprite& s);
     void keep(DrawCall&& call);
     // The pass's kept calls drawn as they were asked, then the pass goes on drawing directly.
     void drawDirectFromHere();

@@ -33,13 +33,16 @@ void SpriteBank::loadAssets(const std::string& assetDir) {
 
 void SpriteBank::add(Sprite s) {
     std::string name = s.name;
-    slot(name).sprite = std::make_unique<Sprite>(std::move(s));
+    Entry& e = slot(name);
+    e.sprite = std::make_unique<Sprite>(std::move(s));
+    e.sprite->held.set();
 }
 
 void SpriteBank::add(ArtFile f) {
     std::string name = f.sprite.name;
     Entry& e = slot(name);
     e.sprite = std::make_unique<Sprite>(std::move(f.sprite));
+    e.sprite->held.set();
     if (f.glyphs) e.glyphs = std::make_unique<GlyphStrip>(*f.glyphs);
 }
 
@@ -57,6 +60,7 @@ const Sprite* SpriteBank::find(const std::string& name) const {
         Sprite s = e.gen();
         s.name = name;
         e.sprite = std::make_unique<Sprite>(std::move(s));
+        e.sprite->held.set();
         e.gen = nullptr;
         e.generated = true;
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/draw/canvas.h"
+#include "platform/draw/sprite_bank.h"
 
 namespace wp {
 namespace {
@@ -23,7 +24,10 @@ using Frame = std::function<void(Canvas&)>;
 // A pass shows what drawing its calls directly shows, and says it changed the picture exactly
 // when its calls differ from the last pass's, or the image was drawn on or forgotten between.
 TEST(CanvasPass, shows_what_direct_drawing_shows_and_skips_only_a_repeated_pass) {
-    const Sprite dot = dotSprite();
+    SpriteBank bank;
+    bank.add(dotSprite());
+    const Sprite& dot = bank.get("dot");
+    Sprite own = dotSprite();  // no bank holds it: its pixels may change between frames
     Image mask(3, 3);
     mask.px.assign(9, 0xFFFFFFFFu);
     auto scene = [&](double x, Rgba tint) {
@@ -44,21 +48,27 @@ TEST(CanvasPass, shows_what_direct_drawing_shows_and_skips_only_a_repeated_pass)
         c.drawImage(mask, 2, 2);  // its pixels may change between frames: the pass draws directly from here
         c.drawSprite(dot, 0, 3, 3);
     };
+    const Frame withOwn = [&](Canvas& c) {
+        c.drawSprite(dot, 0, 1, 1);
+        c.drawSprite(own, 0, 4, 4, 2, 2);
+    };
     struct Step {
         Frame frame;
         bool changed;
-        enum { None, DrawBetween, Forget } before = None;
+        enum { None, DrawBetween, Forget, Repaint } before = None;
     };
     const std::vector<Step> steps = {
         {same, true},  {same, false}, {moved, true},  {moved, false}, {tinted, true},
         {withImage, true}, {withImage, true}, {tinted, true}, {tinted, false},
         {tinted, true, Step::DrawBetween}, {tinted, false}, {tinted, true, Step::Forget},
+        {withOwn, true}, {withOwn, true, Step::Repaint},
     };
     Image kept(12, 10), direct(12, 10);
     Canvas keptCanvas(kept), directCanvas(direct);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& s = steps[i];
         if (s.before == Step::DrawBetween) keptCanvas.fillRect(8, 8, 9, 9, 0xFFABCDEFu);
+        if (s.before == Step::Repaint) own.frames[0].px[0] = 0xFF0000FFu;
         if (s.before == Step::Forget) {
             kept.px[0] = 0xFF123456u;  // written behind the canvas's back
             keptCanvas.forget();
