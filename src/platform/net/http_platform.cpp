@@ -1,7 +1,5 @@
 #include "platform/net/http_platform.h"
 
-#include <curl/curl.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -12,6 +10,7 @@
 
 #include "platform/game.h"
 #include "platform/ini.h"
+#include "platform/net/curl_library.h"
 #include "platform/net/picture.h"
 
 namespace wp {
@@ -144,33 +143,33 @@ private:
 
     // The whole body of a successful (2xx) answer, within the limits.
     bool fetch(const std::string& url, std::string& out) {
-        // Set up at the first transfer, not at start: the TLS library's tables then stay out of
-        // memory for a run that fetches nothing.
-        static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        CURL* c = curl_easy_init();
+        // Loaded and set up at the first transfer, not at start: the library and its TLS tables then
+        // stay out of memory for a run that fetches nothing.
+        const CurlLibrary* curl = curlLibrary();
+        if (!curl) return false;
+        CURL* c = curl->easy_init();
         if (!c) return false;
         Body b;
         b.max = limits_.maxBytes;
         b.stop = &stopFlag_;
-        curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(c, CURLOPT_MAXREDIRS, 3L);
-        curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
-        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, limits_.connectSeconds);
-        curl_easy_setopt(c, CURLOPT_TIMEOUT, limits_.totalSeconds);
-        curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits_.maxBytes));
-        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
-        curl_easy_setopt(c, CURLOPT_WRITEDATA, &b);
-        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, progress);
-        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &b);
-        curl_easy_setopt(c, CURLOPT_USERAGENT, "wickputt");
-        CURLcode r = curl_easy_perform(c);
-        curl_easy_cleanup(c);
+        curl->easy_setopt(c, CURLOPT_URL, url.c_str());
+        curl->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl->easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+        curl->easy_setopt(c, CURLOPT_MAXREDIRS, 3L);
+        curl->easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+        curl->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+        curl->easy_setopt(c, CURLOPT_CONNECTTIMEOUT, limits_.connectSeconds);
+        curl->easy_setopt(c, CURLOPT_TIMEOUT, limits_.totalSeconds);
+        curl->easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits_.maxBytes));
+        curl->easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
+        curl->easy_setopt(c, CURLOPT_WRITEDATA, &b);
+        curl->easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        curl->easy_setopt(c, CURLOPT_XFERINFOFUNCTION, progress);
+        curl->easy_setopt(c, CURLOPT_XFERINFODATA, &b);
+        curl->easy_setopt(c, CURLOPT_USERAGENT, "wickputt");
+        CURLcode r = curl->easy_perform(c);
+        curl->easy_cleanup(c);
         if (r != CURLE_OK || b.tooLarge) return false;
         out = std::move(b.bytes);
         return true;
