@@ -2,7 +2,13 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <future>
+#include <locale.h>
+#include <optional>
+#include <string>
 
 #include "platform/draw/window_host.h"
 #include "platform/headless/runner.h"
@@ -44,10 +50,62 @@ class GameHost : public WindowHost {
     InputRecorder* recorder_;
 };
 
+// The game made on a thread of its own, reading numbers in the "C" locale whatever the process's
+// locale is meanwhile (opening the display sets it for a moment).
+std::unique_ptr<Game> startGameInCLocale(const Options& o, const GameBuilder& build) {
+    locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    if (c) uselocale(c);
+    struct Restore {
+        locale_t c;
+        ~Restore() {
+            if (!c) return;
+            uselocale(LC_GLOBAL_LOCALE);
+            freelocale(c);
+        }
+    } restore{c};
+    return startGame(o, build);
+}
+
+// The game reads no typed text, so the X input method's compose table (thousands of lines, read
+// as the display opens) is left out; the setting comes back for whatever the game starts later
+// (the browser). Made and undone while no other thread runs.
+class NoComposeTable {
+public:
+    NoComposeTable() {
+        if (const char* v = std::getenv(kName)) before_ = v;
+        setenv(kName, "/dev/null", 1);
+    }
+    ~NoComposeTable() {
+        if (before_)
+            setenv(kName, before_->c_str(), 1);
+        else
+            unsetenv(kName);
+    }
+    NoComposeTable(const NoComposeTable&) = delete;
+    NoComposeTable& operator=(const NoComposeTable&) = delete;
+
+private:
+    static constexpr const char* kName = "XCOMPOSEFILE";
+    std::optional<std::string> before_;
+};
+
 }  // namespace
 
 int runWindowed(const Options& o, const GameBuilder& build) {
-    auto game = startGame(o, build);
+    // Reading the assets and making the sounds take about as long as connecting to the display: the
+    // game is made while the display opens, so that the window's first frame comes sooner. The
+    // window then finds the display open (SDL counts its starts).
+    std::optional<NoComposeTable> noCompose(std::in_place);
+    auto made = std::async(std::launch::async, startGameInCLocale, std::cref(o), std::cref(build));
+    const bool displayOpen = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    std::unique_ptr<Game> game;
+    try {
+        game = made.get();
+    } catch (...) {
+        if (displayOpen) SDL_Quit();
+        throw;
+    }
+    noCompose.reset();
     // The real network, the system's browser and the date and time of day.
     game->setServices(nullptr, makeNetPlatform(
                                    *game, NetLimits{}, [](const std::string& url) { SDL_OpenURL(url.c_str()); },
