@@ -123,6 +123,7 @@ struct BlitArgs {
     bool rotated;
     Rgba colour;
     int a8;
+    const FrameInk* ink;  // the source frame's, or null
 };
 
 // The target pixels [p0, p1) whose centres fall in the scaled source span along one axis.
@@ -227,10 +228,71 @@ constexpr V4 kNibble[16] = {
     {0, 0, ~0u, ~0u}, {~0u, 0, ~0u, ~0u}, {0, ~0u, ~0u, ~0u}, {~0u, ~0u, ~0u, ~0u},
 };
 
+// Whether a position is a multiple of 1/8 small enough that the scaled blit's arithmetic on it is exact.
+bool exactPos(double v) {
+    const double e = v * 8;
+    return e > -(1 << 27) && e < (1 << 27) && e == double(std::int64_t(e));
+}
+
+// The integer scale 1, 2 or 4 of an axis whose source index is then (pixel - base) / scale exactly,
+// else 0: at scale 1 the blit counts whole pixels; at 2 and 4 the position must be exact.
+int exactScale(double scale, double pos, double org) {
+    if (!(pos - pos == 0)) return 0;  // not finite
+    if (scale == 1) return 1;
+    if ((scale == 2 || scale == 4) && exactPos(pos) && org == double(int(org))) return int(scale);
+    return 0;
+}
+
+// Each bit of the low 8 repeated 2 or 4 times.
+constexpr auto kSpread = [] {
+    struct {
+        std::uint16_t two[256];
+        std::uint32_t four[256];
+    } t{};
+    for (int v = 0; v < 256; ++v)
+        for (int b = 0; b < 8; ++b)
+            if (v >> b & 1) {
+                t.two[v] |= std::uint16_t(3u << (2 * b));
+                t.four[v] |= 15u << (4 * b);
+            }
+    return t;
+}();
+
+// A bit row with every bit repeated k times (k = 1, 2, 4; the result must fit 64 bits).
+std::uint64_t spreadBits(std::uint64_t bits, int k) {
+    if (k == 1) return bits;
+    std::uint64_t out = 0;
+    if (k == 2) {
+        for (int i = 0; bits; ++i, bits >>= 8) out |= std::uint64_t(kSpread.two[bits & 255]) << (16 * i);
+    } else {
+        for (int i = 0; bits; ++i, bits >>= 8) out |= std::uint64_t(kSpread.four[bits & 255]) << (32 * i);
+    }
+    return out;
+}
+
+std::uint64_t lowBits(int n) { return n >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << n) - 1; }
+
 // The drawn rectangle [x0, x1) × [y0, y1) of a blit (empty when nothing could be drawn).
 struct Box {
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
 };
+
+// Puts colour where bit k of bits is set, on the pixels d[0 … 63]. With `spare4` the pixels up to the
+// set bits' last block of 4 may be read and rewritten as they are.
+[[gnu::always_inline]] inline void putBits(Rgba* d, std::uint64_t bits, bool spare4, V4 colour) {
+    if (!bits) return;
+    if (spare4) {
+        // Each block of 4 with ink, skipping the blank ones.
+        for (std::uint64_t b = bits; b;) {
+            const int k = std::countr_zero(b) & ~3;
+            const V4 m = kNibble[(b >> k) & 15];
+            store4(d + k, (colour & m) | (load4(d + k) & ~m));
+            b &= ~(std::uint64_t(15) << k);
+        }
+    } else {
+        for (; bits; bits &= bits - 1) d[std::countr_zero(bits)] = colour[0];
+    }
+}
 
 // An axis-aligned source-over blit, row by row. Rows of a glyph (white on clear, tinted) or of a
 // silhouette at full opacity are one colour where the source has ink: those are put pixel by pixel
@@ -478,7 +540,8 @@ void Canvas::clear(Rgba c) {
 }
 
 void Canvas::blitImage(const Image& img, int left, int top, int w, int h, double ox, double oy, double x, double y,
-                       double xs, double ys, double angle, Rgba colour, double alpha, bool flat) {
+                       double xs, double ys, double angle, Rgba colour, double alpha, bool flat, const FrameInk* ink,
+                       int* drawn) {
     int a8 = alpha8(alpha);
     if (!a8 || xs == 0 || ys == 0 || !std::isfinite(x) || !std::isfinite(y)) return;
     // Keep the part inside the image; a part hanging off the left or top still puts
@@ -488,7 +551,7 @@ void Canvas::blitImage(const Image& img, int left, int top, int w, int h, double
     w = std::min(w, img.w - left);
     h = std::min(h, img.h - top);
     if (w <= 0 || h <= 0) return;
-    BlitArgs A{img_, &img, left, top, w, h, ox, oy, x - ox_, y - oy_, xs, ys, 1, 0, false, colour, a8};
+    BlitArgs A{img_, &img, left, top, w, h, ox, oy, x - ox_, y - oy_, xs, ys, 1, 0, false, colour, a8, ink};
     double deg = angle == 0 ? 0 : std::fmod(angle, 360.0);
     if (deg < 0) deg += 360;
     if (deg == 180) {
@@ -504,7 +567,12 @@ void Canvas::blitImage(const Image& img, int left, int top, int w, int h, double
     }
     int mode = flat ? kFlat : (colour & 0xFFFFFFu) == 0xFFFFFFu ? kPlain : kTinted;
     const Box b = kBlit[int(blend_)][mode](A);
-    mark(b.x0, b.x1, b.y0, b.y1);
+    if (!drawn) {
+        mark(b.x0, b.x1, b.y0, b.y1);
+    } else if (b.x0 < b.x1 && b.y0 < b.y1) {
+        drawn[0] = std::min(drawn[0], b.x0), drawn[1] = std::max(drawn[1], b.x1);
+        drawn[2] = std::min(drawn[2], b.y0), drawn[3] = std::max(drawn[3], b.y1);
+    }
 }
 
 void Canvas::drawSprite(const Sprite& s, double frame, double x, double y, double xscale, double yscale,
@@ -515,7 +583,8 @@ void Canvas::drawSprite(const Sprite& s, double frame, double x, double y, doubl
         return keep({.kind = DrawCall::Kind::Sprite, .what = &s, .frame = frame, .x = x, .y = y, .xs = xscale,
                      .ys = yscale, .angle = angleDeg, .alpha = alpha, .colour = tint});
     const Image& img = s.frame(frame);
-    blitImage(img, 0, 0, img.w, img.h, s.xorig, s.yorig, x, y, xscale, yscale, angleDeg, tint, alpha, false);
+    blitImage(img, 0, 0, img.w, img.h, s.xorig, s.yorig, x, y, xscale, yscale, angleDeg, tint, alpha, false,
+              s.inkOf(img));
 }
 
 void Canvas::drawSpritePart(const Sprite& s, double frame, int left, int top, int width, int height, double x,
@@ -526,7 +595,8 @@ void Canvas::drawSpritePart(const Sprite& s, double frame, int left, int top, in
         return keep({.kind = DrawCall::Kind::SpritePart, .what = &s, .frame = frame, .x = x, .y = y, .xs = xscale,
                      .ys = yscale, .alpha = alpha, .left = left, .top = top, .w = width, .hgt = height,
                      .colour = tint});
-    blitImage(s.frame(frame), left, top, width, height, 0, 0, x, y, xscale, yscale, 0, tint, alpha, false);
+    const Image& img = s.frame(frame);
+    blitImage(img, left, top, width, height, 0, 0, x, y, xscale, yscale, 0, tint, alpha, false, s.inkOf(img));
 }
 
 void Canvas::drawSilhouette(const Sprite& s, double frame, double x, double y, double xscale, double yscale,
@@ -537,7 +607,8 @@ void Canvas::drawSilhouette(const Sprite& s, double frame, double x, double y, d
         return keep({.kind = DrawCall::Kind::Silhouette, .what = &s, .frame = frame, .x = x, .y = y, .xs = xscale,
                      .ys = yscale, .angle = angleDeg, .alpha = alpha, .colour = colour});
     const Image& img = s.frame(frame);
-    blitImage(img, 0, 0, img.w, img.h, s.xorig, s.yorig, x, y, xscale, yscale, angleDeg, colour, alpha, true);
+    blitImage(img, 0, 0, img.w, img.h, s.xorig, s.yorig, x, y, xscale, yscale, angleDeg, colour, alpha, true,
+              s.inkOf(img));
 }
 
 void Canvas::drawImage(const Image& img, double x, double y, double xscale, double yscale, double angleDeg,
@@ -668,18 +739,82 @@ void Canvas::drawText(const Font& f, double x, double y, const std::string& text
         top = v == VAlign::Middle ? y - total / 2 : y - total;
     }
     const int fw = f.strip.width(), fh = f.strip.height();
+    // Glyphs whose ink is known, drawn at full opacity and a whole scale, go straight from their bit
+    // rows. When a whole line can, it is put row by row across all its glyphs (their ink is one colour,
+    // so the order of the glyphs does not matter) and marked once; the pixels are those blitImage puts.
+    const bool inked = blend_ == Blend::Normal && alpha8(alpha) == 255 && fw * std::abs(xscale) <= 64;
+    const Rgba colour = tint | 0xFF000000u;
+    struct Placed {
+        const std::uint64_t* rows;
+        int bx, kx;
+    };
+    static thread_local std::vector<Placed> placed;
+    static thread_local std::vector<std::uint64_t> bits;
     int lineNo = 0;
     forEachLine(text, [&](std::string_view line) {
         double w = lineWidth(f, line) * xscale;
         double pen = h == HAlign::Left ? x : h == HAlign::Center ? x - w / 2 : x - w;
         double ly = top + lineNo++ * f.lineHeight * yscale;
+        const int ky = inked ? exactScale(yscale, ly - oy_, 0) : 0;
+        const int by = ceilInt(ly - oy_ - 0.5), y0 = std::max(0, by), y1 = std::min(img_->h, by + fh * ky);
+        // Where each glyph goes, while every one of them can be put from its bits.
+        bool whole = ky != 0;
+        int lx0 = img_->w, lx1 = 0;
+        placed.clear();
+        double p = pen;
         for (char c : line) {
             const Font::Glyph& g = f.glyph(c);
-            if (g.frame >= 0)
-                blitImage(f.strip.frames[std::size_t(g.frame)], 0, 0, fw, fh, g.left, 0, pen, ly, xscale, yscale, 0,
-                          tint, alpha, false);
+            if (g.frame >= 0 && whole) {
+                const FrameInk* ink = f.strip.inkOf(f.strip.frames[std::size_t(g.frame)]);
+                const int kx = ink && ink->whiteOnly ? exactScale(xscale, p - ox_, g.left) : 0;
+                whole = kx != 0;
+                const int bx = ceilInt(p - ox_ - g.left * xscale - 0.5);
+                const int x0 = std::max(0, bx), x1 = std::min(img_->w, bx + fw * kx);
+                if (whole && x0 < x1) {
+                    placed.push_back({ink->white.data(), bx, kx});
+                    lx0 = std::min(lx0, x0), lx1 = std::max(lx1, x1);
+                }
+            }
+            p += (g.width + f.spacing) * xscale;
+        }
+        if (whole) {
+            if (lx0 >= lx1 || y0 >= y1) return;
+            const int n = lx1 - lx0, words = (n + 63) / 64;
+            const std::uint64_t lastMask = lowBits(n - 64 * (words - 1)), keep = lowBits(fw);
+            const V4 c = V4{} + colour;
+            const Rgba* end = img_->px.data() + img_->px.size();
+            const bool spare4 = end - &img_->px[std::size_t(y1 - 1) * img_->w + lx0] >= ((n + 3) & ~3);
+            bits.resize(std::size_t(words));
+            for (int sy = (y0 - by) / ky; by + sy * ky < y1; ++sy) {
+                std::fill(bits.begin(), bits.end(), 0);
+                for (const Placed& g : placed) {
+                    std::uint64_t b = spreadBits(g.rows[sy] & keep, g.kx);
+                    int o = g.bx - lx0;
+                    if (o < 0) b >>= -o, o = 0;
+                    const int wi = o >> 6, sh = o & 63;
+                    bits[std::size_t(wi)] |= b << sh;
+                    if (sh && wi + 1 < words) bits[std::size_t(wi + 1)] |= b >> (64 - sh);
+                }
+                bits[std::size_t(words - 1)] &= lastMask;
+                for (int py = std::max(y0, by + sy * ky); py < std::min(y1, by + (sy + 1) * ky); ++py) {
+                    Rgba* d = &img_->px[std::size_t(py) * img_->w + lx0];
+                    for (int k = 0; k < words; ++k) putBits(d + 64 * k, bits[std::size_t(k)], spare4, c);
+                }
+            }
+            mark(lx0, lx1, y0, y1);
+            return;
+        }
+        int box[4] = {img_->w, 0, img_->h, 0};
+        for (char c : line) {
+            const Font::Glyph& g = f.glyph(c);
+            if (g.frame >= 0) {
+                const Image& frame = f.strip.frames[std::size_t(g.frame)];
+                const FrameInk* ink = f.strip.inkOf(frame);
+                blitImage(frame, 0, 0, fw, fh, g.left, 0, pen, ly, xscale, yscale, 0, tint, alpha, false, ink, box);
+            }
             pen += (g.width + f.spacing) * xscale;
         }
+        mark(box[0], box[1], box[2], box[3]);
     });
 }
 

@@ -118,8 +118,10 @@ private:
     void drawDirectFromHere();
     void replay(const std::vector<DrawCall>& calls);
 
+    // `ink`, when given, is img's; `drawn`, when given, takes the drawn box instead of marking it.
     void blitImage(const Image& img, int left, int top, int w, int h, double ox, double oy, double x, double y,
-                   double xs, double ys, double angle, Rgba colour, double alpha, bool flat);
+                   double xs, double ys, double angle, Rgba colour, double alpha, bool flat,
+                   const FrameInk* ink = nullptr, int* drawn = nullptr);
 
     void mark(int x0, int x1, int y0, int y1);
 

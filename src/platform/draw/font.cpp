@@ -28,6 +28,7 @@ void inkedColumns(const Image& img, int& left, int& right) {
 Font makeFont(const Sprite& strip, const GlyphStrip& info, bool proportional, int spacing) {
     Font f;
     f.strip = strip;
+    f.strip.findInk();  // the copy's own frames
     f.spacing = spacing;
     f.proportional = proportional;
     f.space = proportional ? info.space : strip.width();

@@ -36,6 +36,7 @@ void SpriteBank::add(Sprite s) {
     Entry& e = slot(name);
     e.sprite = std::make_unique<Sprite>(std::move(s));
     e.sprite->held.set();
+    e.sprite->findInk();
 }
 
 void SpriteBank::add(ArtFile f) {
@@ -43,6 +44,7 @@ void SpriteBank::add(ArtFile f) {
     Entry& e = slot(name);
     e.sprite = std::make_unique<Sprite>(std::move(f.sprite));
     e.sprite->held.set();
+    e.sprite->findInk();
     if (f.glyphs) e.glyphs = std::make_unique<GlyphStrip>(*f.glyphs);
 }
 
@@ -61,6 +63,7 @@ const Sprite* SpriteBank::find(const std::string& name) const {
         s.name = name;
         e.sprite = std::make_unique<Sprite>(std::move(s));
         e.sprite->held.set();
+        e.sprite->findInk();
         e.gen = nullptr;
         e.generated = true;
     }

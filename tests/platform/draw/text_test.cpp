@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/draw/canvas.h"
 #include "platform/draw/font.h"
 #include "platform/draw/sprite_bank.h"
@@ -128,6 +130,64 @@ TEST_F(Text, scale_magnifies_glyphs_and_advances) {
     EXPECT_EQ(inkColumns(img), "######..######................");
     EXPECT_NE(img.at(0, 13), 0u);  // the foot of "1", 2 × 7 rows tall
     EXPECT_EQ(img.at(0, 14), 0u);
+}
+
+// Text drawn from the glyphs' bit rows must put the pixels, and mark the spans, that blitting each
+// glyph puts: the same font with its ink dropped is drawn the general way.
+TEST_F(Text, glyphs_from_bit_rows_match_the_general_blit) {
+    struct Case {
+        double x, y, xs, ys, alpha;
+        HAlign h;
+        VAlign v;
+    };
+    const Case cases[] = {
+        {20, 10, 1, 1, 1, HAlign::Left, VAlign::Top},        {20.5, 10.5, 1, 1, 1, HAlign::Left, VAlign::Top},
+        {20.3, 9.7, 1, 1, 1, HAlign::Center, VAlign::Middle}, {30.125, 12.375, 2, 2, 1, HAlign::Center, VAlign::Middle},
+        {30.5, 12.5, 2, 2, 1, HAlign::Right, VAlign::Bottom}, {30.3, 12.6, 2, 2, 1, HAlign::Left, VAlign::Top},
+        {25.25, 8.75, 4, 4, 1, HAlign::Left, VAlign::Top},    {25.5, 8.5, 4, 2, 1, HAlign::Center, VAlign::Top},
+        {20, 10, 3, 3, 1, HAlign::Left, VAlign::Top},        {20.5, 10, 2, 3, 1, HAlign::Left, VAlign::Top},
+        {40, 10, -1, 1, 1, HAlign::Left, VAlign::Top},       {40.5, 20.5, -2, 2, 1, HAlign::Left, VAlign::Top},
+        {20, 30, 2, -2, 1, HAlign::Left, VAlign::Top},       {20, 10, 2, 2, 0.6, HAlign::Left, VAlign::Top},
+        {-7.5, 3, 2, 2, 1, HAlign::Left, VAlign::Top},       {-3, -5.5, 2, 2, 1, HAlign::Left, VAlign::Top},
+        {70, 40, 2, 2, 1, HAlign::Left, VAlign::Top},        {85, 45.5, 4, 4, 1, HAlign::Right, VAlign::Bottom},
+        {-40, 10, 1, 1, 1, HAlign::Left, VAlign::Top},       {40, 200, 2, 2, 1, HAlign::Left, VAlign::Top},
+        // An ulp off a pixel edge: the general blit's rounding moves a column.
+        {std::nextafter(5.5, 6.0), 10, 2, 2, 1, HAlign::Left, VAlign::Top},
+    };
+    const std::string text = "B12 C5#PAR:2\r\n?!";
+    auto drawn = [&text](const Font& f, const Case& c, Rgba tint, Blend blend, double ox, Image& img, Canvas& cv) {
+        img = Image(80, 50);
+        cv.clear(0);
+        cv.fillRect(0, 20, 79, 24, rgba(10, 20, 30, 128));  // partly covered pixels under the text
+        cv.setOffset(ox, -0.25);
+        cv.setBlend(blend);
+        cv.drawText(f, c.x, c.y, text, c.h, c.v, tint, c.alpha, c.xs, c.ys);
+    };
+    for (const Font* font : {&FONT(), &GFONT(), &BFONT()}) {
+        Font plain = *font;
+        plain.strip.ink.clear();
+        ASSERT_NE(font->strip.inkOf(font->strip.frames[0]), nullptr);
+        ASSERT_EQ(plain.strip.inkOf(plain.strip.frames[0]), nullptr);
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            for (Rgba tint : {kWhite, rgba(0x78, 0xFF, 0x66)})
+                for (Blend blend : {Blend::Normal, Blend::Add})
+                    for (double ox : {0.0, 0.5}) {
+                        Image a, b;
+                        Canvas ca(a), cb(b);
+                        drawn(*font, cases[i], tint, blend, ox, a, ca);
+                        drawn(plain, cases[i], tint, blend, ox, b, cb);
+                        const std::string where = "case " + std::to_string(i) + " tint " + std::to_string(tint) +
+                                                  " blend " + std::to_string(int(blend)) + " offset " +
+                                                  std::to_string(ox);
+                        ASSERT_EQ(a.px, b.px) << where;
+                        for (int y = 0; y < a.h; ++y) {
+                            int a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+                            ASSERT_EQ(ca.dirtySpan(y, a0, a1), cb.dirtySpan(y, b0, b1)) << where << " row " << y;
+                            EXPECT_EQ(a0, b0) << where << " row " << y;
+                            EXPECT_EQ(a1, b1) << where << " row " << y;
+                        }
+                    }
+    }
 }
 
 }  // namespace
