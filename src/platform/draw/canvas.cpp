@@ -294,6 +294,28 @@ struct Box {
     }
 }
 
+// One-colour ink put at the whole scales kx and ky (1, 2, 4): rows are the source's bit rows, of which
+// the columns [shift, shift + 64) are kept where `keep` has bits. The source's top left pixel lands
+// on (bx, by) and the drawn box is [x0, x1) × [y0, y1); the kept columns spread by kx fit in 64 bits.
+void putInk(Image& dst, const std::uint64_t* rows, int shift, std::uint64_t keep, int kx, int ky, int bx, int by,
+            int x0, int x1, int y0, int y1, Rgba colour) {
+    const int n = x1 - x0, skip = x0 - bx;
+    const std::uint64_t mask = lowBits(n);
+    const V4 c = V4{} + (colour | 0xFF000000u);
+    const Rgba* dstEnd = dst.px.data() + dst.px.size();
+    const bool spare4 = dstEnd - &dst.px[std::size_t(y1 - 1) * dst.w + x0] >= ((n + 3) & ~3);
+    int lastSy = -1;
+    std::uint64_t bits = 0;
+    for (int py = y0; py < y1; ++py) {
+        const int sy = (py - by) / ky;
+        if (sy != lastSy) {
+            lastSy = sy;
+            bits = (spreadBits((rows[sy] >> shift) & keep, kx) >> skip) & mask;
+        }
+        putBits(&dst.px[std::size_t(py) * dst.w + x0], bits, spare4, c);
+    }
+}
+
 // An axis-aligned source-over blit, row by row. Rows of a glyph (white on clear, tinted) or of a
 // silhouette at full opacity are one colour where the source has ink: those are put pixel by pixel
 // from a bit row, made once per source row.
@@ -302,6 +324,17 @@ void normalAxisAligned(const BlitArgs& A, const Paint<Normal, M>& paint, int bx,
                        int y1) {
     Image& dst = *A.dst;
     const Image& src = *A.src;
+    if constexpr (M != kPlain) {
+        // One-colour frames whose ink is known, at whole scales: straight from the bit rows.
+        if (A.a8 == 255 && A.ink && (M == kFlat ? A.ink->opaqueOnly : A.ink->whiteOnly) && x1 - x0 <= 64) {
+            const int kx = exactScale(A.xs, A.x, A.ox), ky = exactScale(A.ys, A.y, A.oy);
+            if (kx && ky && A.sw * kx <= 64) {
+                putInk(dst, (M == kFlat ? A.ink->opaque : A.ink->white).data() + A.st, A.sl, lowBits(A.sw), kx, ky,
+                       bx, by, x0, x1, y0, y1, pack(255, paint.tr, paint.tg, paint.tb));
+                return;
+            }
+        }
+    }
     const bool unitX = A.xs == 1 || A.xs == -1, unitY = A.ys == 1 || A.ys == -1;
     static thread_local std::vector<int> cols, rows;
     const int n = x1 - x0, last = n & ~7;  // the row's last block of 8 starts at last

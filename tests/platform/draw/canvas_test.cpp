@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/draw/canvas.h"
 
 namespace wp {
@@ -245,6 +247,78 @@ TEST(Canvas, any_angle_keeps_the_area_and_the_centre) {
         EXPECT_NEAR(sx / n, 20, 0.3) << angle;
         EXPECT_NEAR(sy / n, 20, 0.3) << angle;
     }
+}
+
+}  // namespace
+}  // namespace wp
+
+namespace wp {
+namespace {
+
+// One-colour frames drawn from their ink bits put what the general blit puts: the same sprite with its
+// ink dropped is the reference. Frame 0 is white on clear (tinted draws), frame 1 opaque in several
+// colours on clear (silhouettes), frame 2 too wide to spread at scale 2.
+TEST(Canvas, one_colour_frames_from_ink_bits_match_the_general_blit) {
+    Sprite s;
+    s.xorig = 5;
+    s.yorig = 4;
+    Image white(11, 9), many(11, 9), wide(40, 3);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 11; ++x) {
+            const bool on = (x * 7 + y * 3) % 5 < 2 || x == 0 || y == 8;
+            white.at(x, y) = on ? kWhite : rgba(x * 20, y * 20, 90, 0);
+            many.at(x, y) = on ? rgba(x * 20, 200, y * 25) : 0;
+        }
+    for (int x = 0; x < 40; ++x) wide.at(x, x % 3) = kWhite;
+    s.frames = {white, many, wide};
+    s.findInk();
+    Sprite plain = s;
+    plain.ink.clear();
+    ASSERT_NE(s.inkOf(s.frames[0]), nullptr);
+    ASSERT_EQ(plain.inkOf(plain.frames[0]), nullptr);
+
+    struct Case {
+        double x, y, xs, ys;
+    };
+    const Case cases[] = {
+        {20, 15, 1, 1},      {20.5, 15.5, 1, 1}, {20.3, 15.7, 1, 1},   {20.125, 14.375, 2, 2}, {20.5, 15.5, 2, 2},
+        {20.3, 15.6, 2, 2},  {20.25, 15, 4, 4},  {20, 15.5, 4, 1},     {20, 15, 3, 3},         {20, 15, -1, 1},
+        {20.5, 15, -2, 2},   {20, 15, 1, -1},    {20, 15, 0.5, 0.5},   {1.5, 2.5, 2, 2},       {-9, -3, 4, 4},
+        {58.5, 36.5, 2, 2},  {62, 38, 4, 4},     {-30, 15, 1, 1},      {3e9 + 0.5, 15, 2, 2},
+        // An ulp off a pixel edge: the general blit's rounding moves a column or row.
+        {std::nextafter(10.0, 11.0), std::nextafter(5.25, 6.0), 2, 2},
+    };
+    auto drawn = [&](const Sprite& sp, int kind, const Case& c, double alpha, Image& img, Canvas& cv) {
+        img = Image(64, 40);
+        cv.clear(0);
+        cv.fillRect(0, 10, 63, 12, rgba(10, 20, 30, 128));
+        cv.setOffset(0.5, -0.25);
+        const Rgba tint = rgba(0xFF, 0xFF, 0x9B);
+        switch (kind) {
+            case 0: cv.drawSprite(sp, 0, c.x, c.y, c.xs, c.ys, 0, tint, alpha); break;
+            case 1: cv.drawSilhouette(sp, 1, c.x, c.y, c.xs, c.ys, 0, tint, alpha); break;
+            case 2: cv.drawSpritePart(sp, 0, 3, 2, 6, 5, c.x, c.y, c.xs, c.ys, tint, alpha); break;
+            case 3: cv.drawSprite(sp, 2, c.x, c.y, c.xs, c.ys, 0, tint, alpha); break;
+            default: cv.drawSprite(sp, 0, c.x, c.y, c.xs, c.ys, 0, kWhite, alpha); break;
+        }
+    };
+    for (int kind = 0; kind < 5; ++kind)
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            for (double alpha : {1.0, 0.5}) {
+                Image a, b;
+                Canvas ca(a), cb(b);
+                drawn(s, kind, cases[i], alpha, a, ca);
+                drawn(plain, kind, cases[i], alpha, b, cb);
+                const std::string where =
+                    "kind " + std::to_string(kind) + " case " + std::to_string(i) + " alpha " + std::to_string(alpha);
+                ASSERT_EQ(a.px, b.px) << where;
+                for (int y = 0; y < a.h; ++y) {
+                    int a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+                    ASSERT_EQ(ca.dirtySpan(y, a0, a1), cb.dirtySpan(y, b0, b1)) << where << " row " << y;
+                    EXPECT_EQ(a0, b0) << where << " row " << y;
+                    EXPECT_EQ(a1, b1) << where << " row " << y;
+                }
+            }
 }
 
 }  // namespace
