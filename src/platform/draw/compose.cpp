@@ -42,8 +42,11 @@ void windowToSource(const Rect& box, int srcW, int srcH, double wx, double wy, d
 
 namespace {
 
-// Source index of each destination pixel centre for a nearest-neighbour scale of n onto m.
-void scaleTable(std::vector<int>& tab, int n, int m) {
+// Source index of each destination pixel centre for a nearest-neighbour scale of n onto m. A table
+// made for the same n and m (madeFor holds its n) is kept.
+void scaleTable(std::vector<int>& tab, int n, int m, int& madeFor) {
+    if (madeFor == n && tab.size() == std::size_t(m)) return;
+    madeFor = n;
     tab.resize(std::size_t(m));
     for (int i = 0; i < m; ++i)
         tab[std::size_t(i)] = std::min(n - 1, int((std::int64_t(2 * i + 1) * n) / (std::int64_t(2) * m)));
@@ -120,17 +123,18 @@ struct Layout {
     bool hasGui = false, guiSame = false;
     Rgba bg = 0;
     std::vector<int> wx, wy, gx, gy;
+    int wxFor = -1, wyFor = -1, gxFor = -1, gyFor = -1;  // the source sizes the tables were made for
 
     void set(const Image& world, const Image& gui, Rgba background, int winW, int winH, bool sharp) {
         bg = background | 0xFF000000u;
         box = sharp ? sharpBox(world.w, world.h, winW, winH) : letterbox(world.w, world.h, winW, winH);
-        scaleTable(wx, world.w, box.w);
-        scaleTable(wy, world.h, box.h);
+        scaleTable(wx, world.w, box.w, wxFor);
+        scaleTable(wy, world.h, box.h, wyFor);
         hasGui = gui.w > 0 && gui.h > 0;
         guiSame = hasGui && gui.w == box.w && gui.h == box.h;
         if (hasGui && !guiSame) {
-            scaleTable(gx, gui.w, box.w);
-            scaleTable(gy, gui.h, box.h);
+            scaleTable(gx, gui.w, box.w, gxFor);
+            scaleTable(gy, gui.h, box.h, gyFor);
         }
     }
     int guiRow(int j) const { return guiSame ? j : gy[std::size_t(j)]; }
