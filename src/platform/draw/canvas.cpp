@@ -454,13 +454,22 @@ Box blitT(const BlitArgs& A) {
     // Reciprocals for the ends of each row's run: products instead of quotients are off by an ulp,
     // far inside the pixel to spare.
     const double rU = dU ? 1.0 / double(dU) : 0, rV = dV ? 1.0 / double(dV) : 0;
+    // A quotient by a power of two is the product with its reciprocal, bit for bit.
+    auto byScale = [](double scale) {
+        int e;
+        return std::frexp(std::abs(scale), &e) == 0.5 ? 1 / scale : 0.0;
+    };
+    const double mX = byScale(A.xs), mY = byScale(A.ys);
+    const Rgba* sp = src.px.data() + std::size_t(A.st) * src.w + A.sl;
+    const std::size_t sw = std::size_t(src.w);
     for (int py = y0; py < y1; ++py) {
         double dx = x0 + 0.5 - A.x, dy = py + 0.5 - A.y;
-        std::int64_t U = floor64(((dx * A.c - dy * A.s) / A.xs + A.ox) * kOne);
-        std::int64_t V = floor64(((dx * A.s + dy * A.c) / A.ys + A.oy) * kOne);
+        const double u = dx * A.c - dy * A.s, v = dx * A.s + dy * A.c;
+        std::int64_t U = floor64(((mX != 0 ? u * mX : u / A.xs) + A.ox) * kOne);
+        std::int64_t V = floor64(((mY != 0 ? v * mY : v / A.ys) + A.oy) * kOne);
         Rgba* drow = &dst.px[std::size_t(py) * dst.w];
-        // Only the pixels whose source lies inside the rectangle (found with a pixel to spare at
-        // each end; the test below still decides each one).
+        // The pixels whose source lies inside the rectangle: a run, found with a pixel to spare at
+        // each end and then trimmed by testing its ends.
         int lo = 0, hi = x1 - x0;
         auto inside = [&](std::int64_t f, std::int64_t df, double rdf, std::int64_t len) {
             if (df == 0) {
@@ -474,14 +483,29 @@ Box blitT(const BlitArgs& A) {
         };
         inside(U, dU, rU, W);
         inside(V, dV, rV, H);
+        auto in = [&](int k) {
+            const std::int64_t u = U + dU * k, v = V + dV * k;
+            return u >= 0 && v >= 0 && u < W && v < H;
+        };
+        while (lo < hi && !in(lo)) ++lo;
+        while (lo < hi && !in(hi - 1)) --hi;
         if (lo >= hi) continue;
         U += dU * lo;
         V += dV * lo;
-        const Rgba* sp = src.px.data() + std::size_t(A.st) * src.w + A.sl;  // kept out of the loop:
-        const std::size_t sw = std::size_t(src.w);                          // the stores may not alias them
+        const Rgba* s0 = sp;  // local copies: the stores may not alias them
+        const std::size_t stride = sw;
         for (int px = x0 + lo; px < x0 + hi; ++px, U += dU, V += dV) {
-            if (U < 0 || V < 0 || U >= W || V >= H) continue;
-            paint(drow[px], sp[std::size_t(V >> 16) * sw + std::size_t(U >> 16)]);
+            const Rgba sv = s0[std::size_t(V >> 16) * stride + std::size_t(U >> 16)];
+            if constexpr (std::is_same_v<Op, Normal>) {
+                // As overRow: opaque and clear pixels by a select, without a branch on the shape.
+                const Rgba e = paint.effective(sv);
+                if (!soft(e))
+                    drow[px] = selectOver(e, drow[px]);
+                else
+                    Normal::put(drow[px], redOf(e), greenOf(e), blueOf(e), int(e >> 24));
+            } else {
+                paint(drow[px], sv);
+            }
         }
     }
     return {x0, x1, y0, y1};
