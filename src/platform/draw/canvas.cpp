@@ -161,6 +161,16 @@ void axisTable(std::vector<int>& tab, int p0, int p1, double pos, double org, do
     }
 }
 
+// Source-over of four effective pixels (alpha 0 … 255) onto four opaque ones, as Normal::put gives it.
+[[gnu::always_inline]] inline V4 overOpaque4(V4 e, V4 d) {
+    const V4 a = e >> 24, ia = 255 - a;
+    auto channel = [&](int shift) {
+        V4 x = ((e >> shift) & 255) * a + ((d >> shift) & 255) * ia + 128;
+        return (x + (x >> 8)) >> 8;
+    };
+    return 0xFF000000u | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+}
+
 // Lane masks for the last 1 … 7 pixels of a row: kLanes + 8 - r starts r set lanes.
 alignas(16) constexpr Rgba kLanes[16] = {~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, 0, 0, 0, 0, 0, 0, 0, 0};
 
@@ -176,6 +186,13 @@ template <int M, class At4>
     if (!anySoft(e0, e1)) {
         store4(d + k, selectOver(e0, load4(d + k)));
         store4(d + k + 4, selectOver(e1, load4(d + k + 4)));
+        return;
+    }
+    const V4 d0 = load4(d + k), d1 = load4(d + k + 4);
+    if (!anyLane(~(d0 & d1) >> 24)) {
+        // Onto opaque pixels (a world after its clear): the blend of Normal::put, four lanes at once.
+        store4(d + k, overOpaque4(e0, d0));
+        store4(d + k + 4, overOpaque4(e1, d1));
         return;
     }
     Rgba e[8];

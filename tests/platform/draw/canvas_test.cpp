@@ -323,3 +323,50 @@ TEST(Canvas, one_colour_frames_from_ink_bits_match_the_general_blit) {
 
 }  // namespace
 }  // namespace wp
+
+namespace wp {
+namespace {
+
+// A row of pixels blended at once puts on each pixel what blending that pixel alone puts (a 1 × 1
+// target is blended one pixel at a time), onto opaque targets and onto partly clear ones.
+TEST(Canvas, wide_blends_match_one_pixel_at_a_time) {
+    Sprite s;
+    Image f(13, 2);
+    for (int x = 0; x < 13; ++x) {
+        f.at(x, 0) = rgba(x * 19, 255 - x * 13, 40 + x * 7, x * 21);
+        f.at(x, 1) = x % 3 ? rgba(x * 11, 90, 200, 255) : kWhite;
+    }
+    s.frames.push_back(f);
+    auto under = [](int x, int y, bool opaque) {
+        return rgba(x * 17 % 256, y * 90, 255 - x * 9, opaque || x % 4 ? 255 : x * 30 % 256);
+    };
+    for (bool opaque : {true, false})
+        for (double alpha : {1.0, 0.6})
+            for (int mode = 0; mode < 3; ++mode) {
+                Image img(20, 3);
+                for (int y = 0; y < 3; ++y)
+                    for (int x = 0; x < 20; ++x) img.at(x, y) = under(x, y, opaque);
+                Canvas c(img);
+                const Rgba tint = mode == 0 ? kWhite : rgba(200, 150, 100);
+                if (mode == 2)
+                    c.drawSilhouette(s, 0, 3, 1, 1, 1, 0, tint, alpha);
+                else
+                    c.drawSprite(s, 0, 3, 1, 1, 1, 0, tint, alpha);
+                for (int y = 1; y < 3; ++y)
+                    for (int x = 3; x < 16; ++x) {
+                        Sprite one;
+                        one.frames.push_back(Image(1, 1, f.at(x - 3, y - 1)));
+                        Image px(1, 1, under(x, y, opaque));
+                        Canvas pc(px);
+                        if (mode == 2)
+                            pc.drawSilhouette(one, 0, 0, 0, 1, 1, 0, tint, alpha);
+                        else
+                            pc.drawSprite(one, 0, 0, 0, 1, 1, 0, tint, alpha);
+                        EXPECT_EQ(img.at(x, y), px.at(0, 0))
+                            << "mode " << mode << " alpha " << alpha << " opaque " << opaque << " at " << x << "," << y;
+                    }
+            }
+}
+
+}  // namespace
+}  // namespace wp
