@@ -859,6 +859,7 @@ void Canvas::drawText(const Font& f, double x, double y, const std::string& text
             const Rgba* end = img_->px.data() + img_->px.size();
             const bool spare4 = end - &img_->px[std::size_t(y1 - 1) * img_->w + lx0] >= ((n + 3) & ~3);
             bits.resize(std::size_t(words));
+            const bool clearRows = tracking() && cleanColour_ == 0 && int(dx0_.size()) == img_->h;
             for (int sy = (y0 - by) / ky; by + sy * ky < y1; ++sy) {
                 std::fill(bits.begin(), bits.end(), 0);
                 for (const Placed& g : placed) {
@@ -872,6 +873,17 @@ void Canvas::drawText(const Font& f, double x, double y, const std::string& text
                 bits[std::size_t(words - 1)] &= lastMask;
                 for (int py = std::max(y0, by + sy * ky); py < std::min(y1, by + (sy + 1) * ky); ++py) {
                     Rgba* d = &img_->px[std::size_t(py) * img_->w + lx0];
+                    if (clearRows && (dx0_[std::size_t(py)] >= lx1 || dx1_[std::size_t(py)] <= lx0)) {
+                        // Nothing drawn here since the clear to transparent: the pixels are known, so
+                        // each block of 4 is stored without reading it.
+                        int k = 0;
+                        for (; k + 4 <= n; k += 4)
+                            store4(d + k, c & kNibble[(bits[std::size_t(k >> 6)] >> (k & 63)) & 15]);
+                        if (k < n)
+                            for (std::uint64_t b = bits[std::size_t(k >> 6)] >> (k & 63); b; b &= b - 1)
+                                d[k + std::countr_zero(b)] = colour;
+                        continue;
+                    }
                     for (int k = 0; k < words; ++k) putBits(d + 64 * k, bits[std::size_t(k)], spare4, c);
                 }
             }

@@ -159,6 +159,7 @@ TEST_F(Text, glyphs_from_bit_rows_match_the_general_blit) {
         img = Image(80, 50);
         cv.clear(0);
         cv.fillRect(0, 20, 79, 24, rgba(10, 20, 30, 128));  // partly covered pixels under the text
+        cv.fillRect(60, 0, 79, 49, rgba(90, 20, 30));         // rows drawn on at their right end only
         cv.setOffset(ox, -0.25);
         cv.setBlend(blend);
         cv.drawText(f, c.x, c.y, text, c.h, c.v, tint, c.alpha, c.xs, c.ys);
