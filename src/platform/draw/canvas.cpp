@@ -498,8 +498,10 @@ Box blitT(const BlitArgs& A) {
             lo = std::max(lo, floorInt(t0) - 1);
             hi = std::min(hi, ceilInt(t1) + 1);
         };
-        inside(U, dU, rU, W);
-        inside(V, dV, rV, H);
+        if (hi > 16) {  // narrow rows are trimmed from their ends alone
+            inside(U, dU, rU, W);
+            inside(V, dV, rV, H);
+        }
         auto in = [&](int k) {
             const std::int64_t u = U + dU * k, v = V + dV * k;
             return u >= 0 && v >= 0 && u < W && v < H;
