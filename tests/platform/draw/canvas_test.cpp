@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/draw/canvas.h"
+#include "same_drawing.h"
 
 namespace wp {
 namespace {
@@ -311,13 +312,7 @@ TEST(Canvas, one_colour_frames_from_ink_bits_match_the_general_blit) {
                 drawn(plain, kind, cases[i], alpha, b, cb);
                 const std::string where =
                     "kind " + std::to_string(kind) + " case " + std::to_string(i) + " alpha " + std::to_string(alpha);
-                ASSERT_EQ(a.px, b.px) << where;
-                for (int y = 0; y < a.h; ++y) {
-                    int a0 = 0, a1 = 0, b0 = 0, b1 = 0;
-                    ASSERT_EQ(ca.dirtySpan(y, a0, a1), cb.dirtySpan(y, b0, b1)) << where << " row " << y;
-                    EXPECT_EQ(a0, b0) << where << " row " << y;
-                    EXPECT_EQ(a1, b1) << where << " row " << y;
-                }
+                ASSERT_TRUE(sameDrawing(a, ca, b, cb)) << where;
             }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/draw/canvas.h"
 #include "platform/draw/font.h"
 #include "platform/draw/sprite_bank.h"
+#include "same_drawing.h"
 
 namespace wp {
 namespace {
@@ -180,13 +181,7 @@ TEST_F(Text, glyphs_from_bit_rows_match_the_general_blit) {
                         const std::string where = "case " + std::to_string(i) + " tint " + std::to_string(tint) +
                                                   " blend " + std::to_string(int(blend)) + " offset " +
                                                   std::to_string(ox);
-                        ASSERT_EQ(a.px, b.px) << where;
-                        for (int y = 0; y < a.h; ++y) {
-                            int a0 = 0, a1 = 0, b0 = 0, b1 = 0;
-                            ASSERT_EQ(ca.dirtySpan(y, a0, a1), cb.dirtySpan(y, b0, b1)) << where << " row " << y;
-                            EXPECT_EQ(a0, b0) << where << " row " << y;
-                            EXPECT_EQ(a1, b1) << where << " row " << y;
-                        }
+                        ASSERT_TRUE(sameDrawing(a, ca, b, cb)) << where;
                     }
     }
 }
