@@ -419,6 +419,23 @@ void normalAxisAligned(const BlitArgs& A, const Paint<Normal, M>& paint, int bx,
     }
 }
 
+// One row's run of a rotated source-over blit: n target pixels whose sources all lie inside, at
+// fixed-point source positions (U, V) stepping by (dU, dV). Apart from the blit's set-up, so that
+// the loop keeps its values in registers.
+template <int M>
+[[gnu::noinline]] void rotatedRun(Rgba* d, int n, const Rgba* src, std::size_t stride, std::int64_t U,
+                                  std::int64_t V, std::int64_t dU, std::int64_t dV, const Paint<Normal, M>& p) {
+    const Paint<Normal, M> paint = p;
+    for (int k = 0; k < n; ++k, U += dU, V += dV) {
+        // As overRow: opaque and clear pixels by a select, without a branch on the shape.
+        const Rgba e = paint.effective(src[std::size_t(V >> 16) * stride + std::size_t(U >> 16)]);
+        if (!soft(e))
+            d[k] = selectOver(e, d[k]);
+        else
+            Normal::put(d[k], redOf(e), greenOf(e), blueOf(e), int(e >> 24));
+    }
+}
+
 template <class Op, int M>
 Box blitT(const BlitArgs& A) {
     Paint<Op, M> paint{redOf(A.colour), greenOf(A.colour), blueOf(A.colour), A.a8};
@@ -511,20 +528,13 @@ Box blitT(const BlitArgs& A) {
         if (lo >= hi) continue;
         U += dU * lo;
         V += dV * lo;
-        const Rgba* s0 = sp;  // local copies: the stores may not alias them
-        const std::size_t stride = sw;
-        for (int px = x0 + lo; px < x0 + hi; ++px, U += dU, V += dV) {
-            const Rgba sv = s0[std::size_t(V >> 16) * stride + std::size_t(U >> 16)];
-            if constexpr (std::is_same_v<Op, Normal>) {
-                // As overRow: opaque and clear pixels by a select, without a branch on the shape.
-                const Rgba e = paint.effective(sv);
-                if (!soft(e))
-                    drow[px] = selectOver(e, drow[px]);
-                else
-                    Normal::put(drow[px], redOf(e), greenOf(e), blueOf(e), int(e >> 24));
-            } else {
-                paint(drow[px], sv);
-            }
+        if constexpr (std::is_same_v<Op, Normal>) {
+            rotatedRun(drow + x0 + lo, hi - lo, sp, sw, U, V, dU, dV, paint);
+        } else {
+            const Rgba* s0 = sp;  // local copies: the stores may not alias them
+            const std::size_t stride = sw;
+            for (int px = x0 + lo; px < x0 + hi; ++px, U += dU, V += dV)
+                paint(drow[px], s0[std::size_t(V >> 16) * stride + std::size_t(U >> 16)]);
         }
     }
     return {x0, x1, y0, y1};
