@@ -496,12 +496,19 @@ Box blitT(const BlitArgs& A) {
     const double mX = byScale(A.xs), mY = byScale(A.ys);
     const Rgba* sp = src.px.data() + std::size_t(A.st) * src.w + A.sl;
     const std::size_t sw = std::size_t(src.w);
+    // First each row's run, then the runs: the rows' set-ups do not wait on one another, nor on
+    // the pixels put between them.
+    struct Run {
+        std::int64_t U, V;
+        int lo, hi;
+    };
+    static thread_local std::vector<Run> runs;
+    runs.resize(std::size_t(y1 - y0));
     for (int py = y0; py < y1; ++py) {
         double dx = x0 + 0.5 - A.x, dy = py + 0.5 - A.y;
         const double u = dx * A.c - dy * A.s, v = dx * A.s + dy * A.c;
         std::int64_t U = floor64(((mX != 0 ? u * mX : u / A.xs) + A.ox) * kOne);
         std::int64_t V = floor64(((mY != 0 ? v * mY : v / A.ys) + A.oy) * kOne);
-        Rgba* drow = &dst.px[std::size_t(py) * dst.w];
         // The pixels whose source lies inside the rectangle: a run, found with a pixel to spare at
         // each end and then trimmed by testing its ends.
         int lo = 0, hi = x1 - x0;
@@ -525,9 +532,12 @@ Box blitT(const BlitArgs& A) {
         };
         while (lo < hi && !in(lo)) ++lo;
         while (lo < hi && !in(hi - 1)) --hi;
+        runs[std::size_t(py - y0)] = {U + dU * lo, V + dV * lo, lo, hi};
+    }
+    for (int py = y0; py < y1; ++py) {
+        auto [U, V, lo, hi] = runs[std::size_t(py - y0)];
         if (lo >= hi) continue;
-        U += dU * lo;
-        V += dV * lo;
+        Rgba* drow = &dst.px[std::size_t(py) * dst.w];
         if constexpr (std::is_same_v<Op, Normal>) {
             rotatedRun(drow + x0 + lo, hi - lo, sp, sw, U, V, dU, dV, paint);
         } else {
