@@ -14,10 +14,6 @@ const Image& Sprite::frame(double index) const {
     return frames[std::size_t(i)];
 }
 
-}  // namespace wp
-
-namespace wp {
-
 void Sprite::findInk() {
     ink.assign(frames.size(), FrameInk{});
     for (std::size_t i = 0; i < frames.size(); ++i) {
