@@ -170,6 +170,7 @@ void Game::restore(const Snapshot& s) {
     // draws the world and the GUI whole.
     stillSpans_ = false;
     worldAllChanged_ = true;
+    guiChanged_ = true;
     worldCanvas_->forget();
     guiCanvas_->forget();
     games_->assign(*s.games);

@@ -11,6 +11,7 @@
 #include "core/controller.h"
 #include "core/rooms.h"
 #include "game_fixture.h"
+#include "platform/draw/compose.h"
 #include "platform/game.h"
 #include "platform/sound/mixer.h"
 #include "platform/state_hash.h"
@@ -103,12 +104,24 @@ TEST(Snapshot, after_going_back_a_game_with_pixels_shows_what_it_showed) {
     d.press(b->x, b->y).move(b->x + 20, b->y + 35);
     for (int f = 0; f < 4; ++f) d.frame();
     d.release(b->x + 20, b->y + 35);
-    for (int f = 0; f < 40; ++f) d.frame();
+    // The window's picture, kept from frame to frame across going back, is the one composed whole.
+    WindowPicture kept;
+    Image whole;
+    for (int f = 0; f < 40; ++f) {
+        d.frame();
+        g->updateWindow(kept);
+    }
     g->restore(*mark);
+    g->updateWindow(kept);
+    g->composeWindow(whole);
+    ASSERT_TRUE(kept.image().px == whole.px) << "just after going back";
     for (int f = 0; f < 20; ++f) {
         g->runFrame({});
         ASSERT_TRUE(g->worldImage().px == world[std::size_t(f)]) << "frame " << f;
         ASSERT_TRUE(g->guiImage().px == gui[std::size_t(f)]) << "frame " << f;
+        g->updateWindow(kept);
+        g->composeWindow(whole);
+        ASSERT_TRUE(kept.image().px == whole.px) << "frame " << f;
     }
 }
 
