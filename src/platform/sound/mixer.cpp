@@ -91,21 +91,35 @@ void interleave(float* __restrict out, const float* __restrict l, const float* _
     }
 }
 
+// What a snapshot keeps of a cue: its gain, fading or not.
+struct CueGain {
+    double value = 1, target = 1, step = 0;
+    long fadeLeft = 0;
+    float audible = 1;  // the gain the last mixed frame ended on
+};
+
+// What a snapshot keeps of the mixer besides its cues' gains and its voices.
+struct MixerCounters {
+    std::vector<std::string> started;
+    std::uint64_t serial = 0;
+    double master = 1;
+    float masterAudible = 1;
+    bool songHeard = false;         // a song was mixed into left and right this frame
+    std::uint64_t gainChanges = 0;  // setGain calls that changed something
+};
+
 }  // namespace
 
-struct Mixer::Impl {
+struct Mixer::Impl : MixerCounters {
     enum class State { Playing, PendingTail, Tail, Fading, Done };
 
-    struct Cue {
+    struct Cue : CueGain {
         std::string name;
         bool song = false;
         int index = 0;  // into sfx or songs
         long nominal = 0;
         bool loopDesign = false;  // an effect made as a seamless loop
         std::vector<int> follows;
-        double value = 1, target = 1, step = 0;
-        long fadeLeft = 0;
-        float audible = 1;  // the gain the last mixed frame ended on
         mutable std::shared_ptr<const synth::SfxRender> render;
         mutable bool startsHot = false;
     };
@@ -127,15 +141,9 @@ struct Mixer::Impl {
     std::vector<Cue> cues;
     std::map<std::string, int> byName;
     std::vector<Voice> voices;  // in start order
-    std::vector<std::string> started;
-    std::uint64_t serial = 0;
-    double master = 1;
-    float masterAudible = 1;
     std::vector<float> mono, left, right, scratch, startGain;
     std::vector<const float*> wholeSrc;  // this frame's steady whole-frame effect voices
     std::vector<float> wholeGain;
-    bool songHeard = false;  // a song was mixed into left and right this frame
-    std::uint64_t gainChanges = 0;  // setGain calls that changed something
 
     int find(const std::string& name) const {
         auto it = byName.find(name);
@@ -432,18 +440,9 @@ void Mixer::setGain(int cue, double gain, int ms) {
 std::uint64_t Mixer::gainChanges() const { return impl_->gainChanges; }
 
 struct Mixer::Snapshot {
-    struct Gain {
-        double value, target, step;
-        long fadeLeft;
-        float audible;
-    };
-    std::vector<Gain> gains;
+    std::vector<CueGain> gains;
     std::vector<Impl::Voice> voices;
-    std::vector<std::string> started;
-    std::uint64_t serial = 0, gainChanges = 0;
-    double master = 1;
-    float masterAudible = 1;
-    bool songHeard = false;
+    MixerCounters counters;
 
     static void copyVoices(const std::vector<Impl::Voice>& from, std::vector<Impl::Voice>& to) {
         to.clear();
@@ -467,35 +466,18 @@ std::shared_ptr<const Mixer::Snapshot> Mixer::snapshot() const {
     const Impl& m = *impl_;
     auto s = std::make_shared<Snapshot>();
     s->gains.reserve(m.cues.size());
-    for (const Impl::Cue& c : m.cues) s->gains.push_back({c.value, c.target, c.step, c.fadeLeft, c.audible});
+    for (const Impl::Cue& c : m.cues) s->gains.push_back(c);
     Snapshot::copyVoices(m.voices, s->voices);
-    s->started = m.started;
-    s->serial = m.serial;
-    s->gainChanges = m.gainChanges;
-    s->master = m.master;
-    s->masterAudible = m.masterAudible;
-    s->songHeard = m.songHeard;
+    s->counters = m;
     return s;
 }
 
 void Mixer::restore(const Snapshot& s) {
     Impl& m = *impl_;
-    for (std::size_t i = 0; i < m.cues.size() && i < s.gains.size(); ++i) {
-        Impl::Cue& c = m.cues[i];
-        const Snapshot::Gain& g = s.gains[i];
-        c.value = g.value;
-        c.target = g.target;
-        c.step = g.step;
-        c.fadeLeft = g.fadeLeft;
-        c.audible = g.audible;
-    }
+    for (std::size_t i = 0; i < m.cues.size() && i < s.gains.size(); ++i)
+        static_cast<CueGain&>(m.cues[i]) = s.gains[i];
     Snapshot::copyVoices(s.voices, m.voices);
-    m.started = s.started;
-    m.serial = s.serial;
-    m.gainChanges = s.gainChanges;
-    m.master = s.master;
-    m.masterAudible = s.masterAudible;
-    m.songHeard = s.songHeard;
+    static_cast<MixerCounters&>(m) = s.counters;
 }
 
 double Mixer::gain(const std::string& cue) const { return impl_->cues[std::size_t(impl_->find(cue))].value; }
