@@ -95,17 +95,18 @@ int runWindowed(const Options& o, const GameBuilder& build) {
     // Reading the assets and making the sounds take about as long as connecting to the display: the
     // game is made while the display opens, so that the window's first frame comes sooner. The
     // window then finds the display open (SDL counts its starts).
-    std::optional<NoComposeTable> noCompose(std::in_place);
-    auto made = std::async(std::launch::async, startGameInCLocale, std::cref(o), std::cref(build));
-    const bool displayOpen = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     std::unique_ptr<Game> game;
-    try {
-        game = made.get();
-    } catch (...) {
-        if (displayOpen) SDL_Quit();
-        throw;
+    {
+        NoComposeTable noCompose;
+        auto made = std::async(std::launch::async, startGameInCLocale, std::cref(o), std::cref(build));
+        const bool displayOpen = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        try {
+            game = made.get();
+        } catch (...) {
+            if (displayOpen) SDL_Quit();
+            throw;
+        }
     }
-    noCompose.reset();
     // The real network, the system's browser and the date and time of day.
     game->setServices(nullptr, makeNetPlatform(
                                    *game, NetLimits{}, [](const std::string& url) { SDL_OpenURL(url.c_str()); },
