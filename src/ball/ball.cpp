@@ -125,13 +125,18 @@ void Ball::putt() {
 
 // ---------------------------------------------------------------- drawing
 
-void Ball::draw() {
+void Ball::lateStep() {
     Game& game = *g;
     if (gamePaused(game)) go = 0;
     if (game.mousePressed() && in == 0) game.cues().play("Firsttouch"_cue, false, 10);
     updateAim();
+    stepImage();
+    stepTrophy(*this);
+}
+
+void Ball::draw() const {
     drawImage();
-    presentTrophy(*this);
+    drawTrophy(*this);
 }
 
 void Ball::updateAim() {

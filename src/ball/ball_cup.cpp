@@ -229,11 +229,31 @@ const SpriteName* trophyAnimSprite(int grade) {
     }
 }
 
-void presentTrophy(Ball& b) {
+void stepTrophy(Ball& b) {
+    if (b.trophychange != 1) return;
+    Game& game = *b.g;
+    const Controller* c = controllerOf(game);
+    double H = game.view.h, T = 100 - H / 2;
+    b.a += 0.03;
+    b.scoresub += 0.2;
+    int grade = clampedIndex(trophyOf(globals(game), zoneOf(game.room())), 4);
+    if (trophySprite(grade) && trophyAnimSprite(grade)) b.depth = -1000000;  // in front of every other world object
+    if (c && c->vx > 198) {
+        if (game.rng.unit() < 0.3) {
+            Confetti* piece = game.create<Confetti>(game.rng.real(0, 200), T - 5);
+            piece->spd = 0;
+            piece->trophetti = 1;
+        }
+        Cues& mixer = game.cues();
+        if (!mixer.isPlaying("victory"_cue) && !mixer.isPlaying("victorychimes"_cue))
+            mixer.play("victorychimes"_cue, false, 10);
+    }
+}
+
+void drawTrophy(const Ball& b) {
     if (b.trophychange != 1) return;
     Game& game = *b.g;
     Canvas& canvas = game.canvas();
-    const Controller* c = controllerOf(game);
     double H = game.view.h, T = 100 - H / 2;
     int zone = zoneOf(game.room());
 
@@ -242,9 +262,6 @@ void presentTrophy(Ball& b) {
         canvas.drawText(f->BFONT, 300, T + 0.15 * H + 3, title, HAlign::Center, VAlign::Top, kPanelShadow);
         canvas.drawText(f->BFONT, 300, T + 0.15 * H, title, HAlign::Center, VAlign::Top, kPanelText);
     }
-    b.a += 0.03;
-    b.scoresub += 0.2;
-
     int grade = clampedIndex(trophyOf(globals(game), zone), 4);
     const SpriteName* trophyName = trophySprite(grade);
     const SpriteName* animName = trophyAnimSprite(grade);
@@ -256,18 +273,6 @@ void presentTrophy(Ball& b) {
         canvas.drawSilhouette(*anim, 0, 300, T + 0.25 * H + 3, 1, 1, 0, kPanelShadow);
         canvas.drawSprite(*trophy, 0, 300, T + 0.6 * H + bob);
         canvas.drawSprite(*anim, b.scoresub, 300, T + 0.25 * H);
-        b.depth = -1000000;  // in front of every other world object
-    }
-
-    if (c && c->vx > 198) {
-        if (game.rng.unit() < 0.3) {
-            Confetti* piece = game.create<Confetti>(game.rng.real(0, 200), T - 5);
-            piece->spd = 0;
-            piece->trophetti = 1;
-        }
-        Cues& mixer = game.cues();
-        if (!mixer.isPlaying("victory"_cue) && !mixer.isPlaying("victorychimes"_cue))
-            mixer.play("victorychimes"_cue, false, 10);
     }
 }
 

@@ -37,7 +37,8 @@ void tapAfterCapture(Ball& b);
 // menu's restart of the hole.
 void leaveHole(Ball& b);
 // The trophy panel to the right of the hole, while a capture has raised the zone's trophy.
-void presentTrophy(Ball& b);
+void stepTrophy(Ball& b);
+void drawTrophy(const Ball& b);
 
 // Timer of the ball that ends the trophy's hold.
 constexpr int kTimerTrophyHold = 2;

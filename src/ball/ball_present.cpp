@@ -42,13 +42,18 @@ void startRings(Instance& r) {
 
 // ---------------------------------------------------------------- the ball's image
 
-void Ball::drawImage() {
+void Ball::stepImage() {
     if (sunk != 0) return;
-    Game& game = *g;
-    int zone = zoneOf(game.room());
+    int zone = zoneOf(g->room());
     frame = zone > 0 ? zone - 1 : 0;
     depth = -y;
     blink += 1.0 / 15;
+}
+
+void Ball::drawImage() const {
+    if (sunk != 0) return;
+    Game& game = *g;
+    int zone = zoneOf(game.room());
     bool shown = std::lround(blink) % 2 == 1 || blink > 12 || hspd != 0 || vspd != 0;
     if (!shown || vvisible != 1 || !sprite) return;
     Canvas& c = game.canvas();
@@ -72,12 +77,12 @@ void Ball::drawImage() {
 
 void Actualcircles::create() { startRings(*this); }
 
-void Actualcircles::draw() {
-    if (ringsDone(*this)) {
-        g->destroy(this);
-        return;
-    }
-    if (!sprite) return;
+void Actualcircles::lateStep() {
+    if (ringsDone(*this)) g->destroy(this);
+}
+
+void Actualcircles::draw() const {
+    if (ringsDone(*this) || !sprite) return;
     Rgba white = paletteWhite(*g);
     g->each<Ball>([&](Ball* b) {
         if (b->sunk == 0) g->canvas().drawSprite(*sprite, frame, b->x, b->y, 1, 1, 0, white);
@@ -86,11 +91,12 @@ void Actualcircles::draw() {
 
 void Underscore::create() { startRings(*this); }
 
-void Underscore::draw() {
-    if (ringsDone(*this)) {
-        g->destroy(this);
-        return;
-    }
+void Underscore::lateStep() {
+    if (ringsDone(*this)) g->destroy(this);
+}
+
+void Underscore::draw() const {
+    if (ringsDone(*this)) return;
     const Ball* b = g->first<Ball>();
     if (b && sprite) g->canvas().drawSprite(*sprite, frame, b->x, b->y, 1, 1, 0, paletteWhite(*g));
 }
@@ -105,9 +111,8 @@ void Trail::step() {
     }
 }
 
-void Trail::draw() {
+void Trail::draw() const {
     Game& game = *g;
-    step();
     if (!pyramidLifted(game)) return;
     const HoleRules& rules = holeRules(game);
     if (const Ball* b = game.first<Ball>();
@@ -125,8 +130,7 @@ void Ctrail::step() {
     depth = clone->depth;
 }
 
-void Ctrail::draw() {
-    step();
+void Ctrail::draw() const {
     if (pyramidLifted(*g))
         kit.draw(g->canvas(), x, y, kTrailLength, kTrailWidth, kCloneTrail, kTrailTaper, kTrailAlpha,
                  kTrailEvery);

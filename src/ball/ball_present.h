@@ -10,7 +10,8 @@ struct Actualcircles : Instance {
     WP_KIND(Actualcircles, "actualcircles", Instance)
 
     void create() override;
-    void draw() override;
+    void lateStep() override;  // gone after its last frame
+    void draw() const override;
 };
 
 // A second ring of the same animation at the ball; no routine makes one, so it appears only
@@ -19,17 +20,19 @@ struct Underscore : Instance {
     WP_KIND(Underscore, "_", Instance)
 
     void create() override;
-    void draw() override;
+    void lateStep() override;  // gone after its last frame
+    void draw() const override;
 };
 
 // The light trail behind the ball, drawn only while a lifted pyramid leaves the hole in the dark.
 struct Trail : Piece {
     WP_KIND(Trail, "trail", Piece)
 
-    TrailKit kit;
+    mutable TrailKit kit;  // the ribbon's picture, kept from frame to frame
 
     void step() override;
-    void draw() override;
+    void lateStep() override { step(); }  // at the ball again, where it is drawn
+    void draw() const override;
     RestartOrder restartOrder() const override { return RestartOrder::BallTrails; }
     void holeRestart() override;  // removed: the ball makes a new one
 };
@@ -40,10 +43,11 @@ struct Ctrail : Piece {
     WP_KIND(Ctrail, "ctrail", Piece)
 
     InstanceId follow;
-    TrailKit kit;
+    mutable TrailKit kit;  // the ribbon's picture, kept from frame to frame
 
     void step() override;
-    void draw() override;
+    void lateStep() override { step(); }  // at the clone again, where it is drawn
+    void draw() const override;
     void fields(FieldVisitor& v) override;
     RestartOrder restartOrder() const override { return RestartOrder::CloneTrails; }
     void holeRestart() override;  // removed

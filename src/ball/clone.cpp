@@ -80,10 +80,13 @@ void Clone::release() {
 
 // ---------------------------------------------------------------- drawing
 
-void Clone::draw() {
-    Game& game = *g;
+void Clone::lateStep() {
     updateAim();
     depth = -y;
+}
+
+void Clone::draw() const {
+    Game& game = *g;
     if (sprite) game.canvas().drawSprite(*sprite, 0, x, y);
     if (pyramidLifted(game) && !holeRules(game).cloneTrailCut)
         kit.draw(game.canvas(), x, y, kTrailLength, kTrailWidth, kCloneTrail, kTrailTaper, kTrailAlpha,

@@ -59,8 +59,9 @@ class Ball : public Piece {
     // The movement step, in its fixed order (ball_step.cpp).
     void step() override;
     void timer(int n) override;  // 2: the trophy's hold ends
-    void draw() override;
-    void drawGui() override;  // the hole line (the HUD's)
+    void lateStep() override;  // the aim, the blink, the trophy's motion
+    void draw() const override;
+    void drawGui() const override;  // the hole line (the HUD's)
     void press() override;
     void release() override;
     void fields(FieldVisitor& v) override;
@@ -78,7 +79,8 @@ class Ball : public Piece {
   private:
     void markOverLimit();
     // The ball's own image: blinking while fresh, outlined in dark openings (ball_present.cpp).
-    void drawImage();
+    void stepImage();
+    void drawImage() const;
     Controller* controller() const;
 };
 

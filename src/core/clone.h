@@ -31,12 +31,13 @@ class Clone : public Piece {
     InstanceId ppp;      // the plate under it (look only, until it is trapped)
     double trapped = 0;  // drawn into its plate
 
-    TrailKit kit;  // its own trail, drawn while the hole is dark
+    mutable TrailKit kit;  // its own trail's picture, drawn while the hole is dark
 
     void create() override;
     // The movement step, in its fixed order (clone_step.cpp).
     void step() override;
-    void draw() override;
+    void lateStep() override;  // the aim and the depth
+    void draw() const override;
     void press() override;
     void release() override;
     void fields(FieldVisitor& v) override;

@@ -60,8 +60,11 @@ class Controller : public Instance {
     void create() override;
     void step() override;
     void timer(int n) override;
-    void draw() override;
-    void drawGui() override;
+    // The HUD's passes still draw as they run, into nothing without pixels: their changes and
+    // their drawing are not yet apart.
+    void lateStep() override;
+    void guiStep() override;
+    void draw() const override {}
     void roomStart() override;
     void roomEnd() override;
     void gameEnd() override;

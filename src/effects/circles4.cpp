@@ -12,7 +12,7 @@ namespace wp {
 
 WP_REGISTER_KIND(Circles4);
 
-void Circles4::drawGui() {
+void Circles4::guiStep() {
     Game& game = *g;
     const Ball* ball = game.first<Ball>();
     bool ready = ball && ball->go == 1;
@@ -24,11 +24,17 @@ void Circles4::drawGui() {
     else radius += (0 - radius) * 0.5;
 
     torque += 0.8;
+    drawnXscale = xscale;
+    wobble();
+}
+
+void Circles4::drawGui() const {
+    Game& game = *g;
     if (radius > 3) {
         const Sprite& dot = game.sprite("spr_dot"_sprite);
         const Controller* c = controllerOf(game);
         double s = game.gui.width / 200;
-        double r = radius * xscale;
+        double r = radius * drawnXscale;
         double px = game.mouseX(), py = game.mouseY();
         for (int k = 0; k < 36; ++k) {
             double t = (10 * k - torque) * std::numbers::pi / 180;
@@ -37,7 +43,6 @@ void Circles4::drawGui() {
                                      c ? c->white : kWhite);
         }
     }
-    wobble();
 }
 
 void Circles4::fields(FieldVisitor& v) {

@@ -45,7 +45,7 @@ void Confetti::create() {
     startroom = g->room();
 }
 
-void Confetti::draw() {
+void Confetti::lateStep() {
     Game& game = *g;
     Rng& rng = game.rng;
     int room = game.room();
@@ -57,9 +57,7 @@ void Confetti::draw() {
     x += rng.real(0.8, 1.1) * fm::sin(radians(time + offset));
     double k = room != startroom ? 1.5 : 1;
     y += rng.real(0.4, 0.7) * xcale * xcale * k;
-    // In the title room the view's top is not the hole's, so the pieces are shifted to stay on screen.
-    double drawY = room == kRoomTitlescreen ? y + game.view.h / 2.0 - 100 : y;
-    if (drawY > game.view.y + game.view.h) {
+    if (drawnY() > game.view.y + game.view.h) {
         game.destroy(this);
         return;
     }
@@ -67,6 +65,15 @@ void Confetti::draw() {
     if (room > kHole20 && room < kHole53) addon = 6;
     if (room > kHole10 && room < kHole37) addon = 3;
     if (room < kHole11_0 || room == kHole100 || trophetti == 1) addon = 0;
+}
+
+// In the title room the view's top is not the hole's, so the pieces are shifted to stay on screen.
+double Confetti::drawnY() const { return g->room() == kRoomTitlescreen ? y + g->view.h / 2.0 - 100 : y; }
+
+void Confetti::draw() const {
+    Game& game = *g;
+    double drawY = drawnY();
+    if (drawY > game.view.y + game.view.h) return;
     if (sprite)
         game.canvas().drawSprite(*sprite, frame + addon, x + game.view.x, drawY, xcale, xcale,
                                  rotation);

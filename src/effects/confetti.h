@@ -20,7 +20,9 @@ struct Confetti : Instance {
     double trophetti = 0;  // falls on a trophy panel: zone-1 colours, no burst
 
     void create() override;
-    void draw() override;
+    void lateStep() override;  // flies, sways and falls; gone below the view
+    void draw() const override;
+    double drawnY() const;  // where it is drawn
     void fields(FieldVisitor& v) override;
 };
 

@@ -18,9 +18,8 @@ void Dust::create() {
     decay = g->rng.real(0.1, 0.3);
 }
 
-void Dust::draw() {
-    const Controller* c = controllerOf(*g);
-    g->canvas().fillCircle(x, y, size, c ? c->white : kWhite);
+void Dust::lateStep() {
+    drawnX = x, drawnY = y, drawnSize = size;
     spd = std::max(0.0, spd * 0.9);
     double r = dir * std::numbers::pi / 180;
     x += fm::cos(r) * spd;
@@ -29,7 +28,12 @@ void Dust::draw() {
     if (size < 0) g->destroy(this);
 }
 
-void Dust::drawDarkLook(Rgba colour) { g->canvas().fillCircle(x, y, size, colour); }
+void Dust::draw() const {
+    const Controller* c = controllerOf(*g);
+    g->canvas().fillCircle(drawnX, drawnY, drawnSize, c ? c->white : kWhite);
+}
+
+void Dust::drawDarkLook(Rgba colour) const { g->canvas().fillCircle(x, y, size, colour); }
 
 void Dust::fields(FieldVisitor& v) {
     Instance::fields(v);

@@ -17,10 +17,12 @@ struct Dust : Instance {
     double decay = 0;  // shrinks by this much per frame
 
     void create() override;
-    void draw() override;
+    double drawnX = 0, drawnY = 0, drawnSize = 0;  // as this frame draws it: before it moves
+    void lateStep() override;  // slows, moves and shrinks; gone when it has no size
+    void draw() const override;
     void fields(FieldVisitor& v) override;
     // On a dark layer: the same disc in `colour`.
-    void drawDarkLook(Rgba colour);
+    void drawDarkLook(Rgba colour) const;
 };
 
 // A puff at (x, y), its position jittered by its own creation.

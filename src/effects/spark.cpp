@@ -26,10 +26,15 @@ void Spark::timer(int n) {
     timers[0] = g->rng.whole(5, 20);
 }
 
-void Spark::draw() {
+void Spark::draw() const {
     Canvas& c = g->canvas();
+    double x = drawnX, y = drawnY;
     if (size == 1) c.fillRect(x, y, x + 1, y + 1, 0xFF00DB67u);
     else if (size == 2) c.fillRect(x - 1, y - 1, x + 1, y + 1, 0xFFB4F600u);
+}
+
+void Spark::lateStep() {
+    drawnX = x, drawnY = y;
     double r = dir * std::numbers::pi / 180;
     x += fm::cos(r) * spd;
     y -= fm::sin(r) * spd;

@@ -13,7 +13,9 @@ struct Spark : Instance {
 
     void create() override;
     void timer(int n) override;
-    void draw() override;
+    double drawnX = 0, drawnY = 0;  // as this frame draws it: before it moves
+    void lateStep() override;  // flies on, slowing
+    void draw() const override;
     void fields(FieldVisitor& v) override;
 };
 

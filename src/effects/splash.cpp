@@ -18,10 +18,15 @@ constexpr Rgba kDrop = rgba(0x22, 0x94, 0xFF), kGlint = rgba(0xF0, 0xFF, 0xE1);
 
 void Splash::create() { depth = -800; }
 
-void Splash::draw() {
+void Splash::draw() const {
     Canvas& c = g->canvas();
+    double x = drawnX, y = drawnY, life = drawnLife;
     // Bright while it flies, the water's blue as it settles.
     c.fillRect(x, y, x, y, life > 0.5 ? kGlint : kDrop, life > 0.3 ? 1 : life / 0.3);
+}
+
+void Splash::lateStep() {
+    drawnX = x, drawnY = y, drawnLife = life;
     double r = dir * std::numbers::pi / 180;
     x += fm::cos(r) * spd;
     y -= fm::sin(r) * spd;

@@ -13,7 +13,9 @@ struct Splash : Instance {
     double life = 1;  // 1 when thrown, gone at 0
 
     void create() override;
-    void draw() override;
+    double drawnX = 0, drawnY = 0, drawnLife = 1;  // as this frame draws it: before it moves
+    void lateStep() override;  // flies on, slowing and fading; gone when faded
+    void draw() const override;
     void fields(FieldVisitor& v) override;
 };
 

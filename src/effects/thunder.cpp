@@ -142,7 +142,7 @@ const bool generators = [] {
 
 }  // namespace
 
-bool Thunder::frameIsBlank(const Sprite& s, int frame) {
+bool Thunder::frameIsBlank(const Sprite& s, int frame) const {
     auto key = std::make_pair(&s, frame);
     if (auto it = blank_.find(key); it != blank_.end()) return it->second;
     const Image& img = s.frame(frame);
@@ -177,18 +177,20 @@ void Thunder::timer(int n) {
     }
 }
 
-void Thunder::drawGui() {
+void Thunder::guiStep() {
+    if (trophyShown(*g) || go != 1) return;
+    // Counted in whole steps, so the last frame is reached exactly rather than skipped by
+        // the sum's rounding.
+    f = double(std::lround(f / kFlashStep) + 1) * kFlashStep;
+    if (f > kLightningFrames - 1) {
+        go = 0;
+        f = 0;
+    }
+}
+
+void Thunder::drawGui() const {
     Game& game = *g;
     if (trophyShown(game)) return;
-    if (go == 1) {
-        // Counted in whole steps, so the last frame is reached exactly rather than skipped by
-        // the sum's rounding.
-        f = double(std::lround(f / kFlashStep) + 1) * kFlashStep;
-        if (f > kLightningFrames - 1) {
-            go = 0;
-            f = 0;
-        }
-    }
     const Sprite* s = &game.sprite(pictureName(int(lng)));
     if (s->width() == 0) return;
     // Between flashes the picture's blank first frame would cost a screenful of blending.

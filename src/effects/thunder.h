@@ -23,12 +23,13 @@ struct Thunder : Instance {
 
     void create() override;
     void timer(int n) override;  // 0: the next strike; 1: its thunder
-    void drawGui() override;
+    void guiStep() override;  // the flash runs on
+    void drawGui() const override;
     void fields(FieldVisitor& v) override;
 
   private:
-    bool frameIsBlank(const Sprite& s, int frame);
-    std::map<std::pair<const Sprite*, int>, bool> blank_;
+    bool frameIsBlank(const Sprite& s, int frame) const;
+    mutable std::map<std::pair<const Sprite*, int>, bool> blank_;
 };
 
 constexpr int kLightningPictures = 3;

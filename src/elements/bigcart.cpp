@@ -165,7 +165,7 @@ void RouteCart::step() {
     if (!path.active && !route.empty()) startRoute();
 }
 
-void RouteCart::draw() {
+void RouteCart::lateStep() {
     Game& game = *g;
     depth = -y;
     a += 0.1;
@@ -185,16 +185,20 @@ void RouteCart::draw() {
         double toward = pointDirection(x, y, route[2 * p], route[2 * p + 1]);
         turn += kSteer * angleTowards(turn, toward);
     }
+    if (ball && (ball->hspd != 0 || ball->vspd != 0)) go = 1;
+}
+
+void RouteCart::draw() const {
+    Game& game = *g;
     if (sprite) {
         double angle = std::round(turn) + fm::sin(a) * 4;
         game.canvas().drawSilhouette(*sprite, kShadowSlice, x + 2, y + 3 + 2, scale_x, 1, angle,
                                      groundShadow(pieceZone(game)));
         drawSlices();
     }
-    if (ball && (ball->hspd != 0 || ball->vspd != 0)) go = 1;
 }
 
-void RouteCart::drawSlices() {
+void RouteCart::drawSlices() const {
     if (!sprite) return;
     Canvas& c = g->canvas();
     double lift = 1 + fm::sin(a / 3) * 0.15;

@@ -21,10 +21,11 @@ struct RouteCart : Piece {
 
     void create() override;
     void step() override;
-    void draw() override;
+    void lateStep() override;  // its speed for the ball's gap, its heading, its wobble
+    void draw() const override;
     void fields(FieldVisitor& v) override;
     // The stack of slices, wobbling with its phase.
-    void drawSlices();
+    void drawSlices() const;
 
     // Sets off along the route (from the map, or taken over by a replacement), still at speed 0.
     void startRoute();
@@ -59,7 +60,7 @@ struct Bigcart2 : RouteCart {
     WP_KIND(Bigcart2, "bigcart2", Piece)
     RestartOrder restartOrder() const override { return RestartOrder::Bigcarts2; }
     // On the dark layer: its stack of slices, as it draws itself.
-    void drawDarkLook() { drawSlices(); }
+    void drawDarkLook() const { drawSlices(); }
 
   protected:
     const SpriteName& spriteName() const override { return "spr_bigcart2d"_sprite; }

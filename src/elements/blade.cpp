@@ -13,8 +13,6 @@ namespace wp {
 
 WP_REGISTER_KIND(Blade);
 WP_REGISTER_KIND(Blade2);
-WP_DRAWING_ONLY_DRAWS(Blade);
-WP_DRAWING_ONLY_DRAWS(Blade2);
 
 namespace {
 

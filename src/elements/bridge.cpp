@@ -13,8 +13,6 @@ namespace wp {
 
 WP_REGISTER_KIND(Bridge);
 WP_REGISTER_KIND(Bridge2);
-WP_DRAWING_ONLY_DRAWS(Bridge);
-WP_DRAWING_ONLY_DRAWS(Bridge2);
 
 namespace {
 

@@ -22,7 +22,7 @@ struct BridgeBase : Piece {
     void create() override;
     void step() override;
     void timer(int n) override;  // 0: the planks' sound
-    void draw() override {}      // drawn through the water
+    void draw() const override {}      // drawn through the water
     void fields(FieldVisitor& v) override;
     void holeRestart() override { rearm(); }
     void rearm() override;

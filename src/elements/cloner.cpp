@@ -161,18 +161,22 @@ void ClonePad::faceSparks(double lo, double hi, bool inflow) {
     }
 }
 
-void ClonePad::draw() {
+void ClonePad::draw() const {
     Game& game = *g;
     Canvas& c = game.canvas();
     const Sprite& body =
         expired == 1 ? game.sprite("spr_plaincloner"_sprite)
                      : game.sprite(entrance() ? "spr_cloneanimreverse"_sprite : "spr_cloneanim"_sprite);
-    c.drawSprite(body, ii, x, y, 1, 1, rotation);
-    if (h > 0) {
+    c.drawSprite(body, drawnIi, x, y, 1, 1, rotation);
+    if (drawnH > 0) {
         double fx = x + kFace * fm::cos(faceDir() * kDeg), fy = y - kFace * fm::sin(faceDir() * kDeg);
         const Sprite& flash = game.sprite(entrance() ? "spr_clonerflash2"_sprite : "spr_clonerflash"_sprite);
-        c.drawSprite(flash, 0, std::round(fx), std::round(fy), 1, h, rotation);
+        c.drawSprite(flash, 0, std::round(fx), std::round(fy), 1, drawnH, rotation);
     }
+}
+
+void ClonePad::lateStep() {
+    drawnH = h, drawnIi = ii;
     h *= kFade;
     if (h < kDark) h = 0;
     ii += kFrameStep;
@@ -187,7 +191,7 @@ void ClonePad::draw() {
     }
 }
 
-void ClonePad::drawDarkLook() {
+void ClonePad::drawDarkLook() const {
     Game& game = *g;
     Canvas& c = game.canvas();
     if (expired == 1) c.drawSprite(game.sprite("spr_plainclonerd"_sprite), ii, x, y, 1, 1, rotation);

@@ -19,10 +19,12 @@ struct ClonePad : Walls {
     double h = 0;        // the face's light, 0 to 1
     double ii = 0;       // animation frame, 2/9 a frame
     double hang = 1;     // latch of the idle sparks
+    double drawnH = 0, drawnIi = 0;  // h and ii as this frame draws them: before they move on
 
     void create() override;
     void roomStart() override;
-    void draw() override;
+    void lateStep() override;  // the light fades, the animation runs, idle sparks fly
+    void draw() const override;
     void fields(FieldVisitor& v) override;
     void holeRestart() override { expired = 0; }
     void newBall() override { expired = 0; }
@@ -42,7 +44,7 @@ struct ClonePad : Walls {
     // A spray of sparks along the face: the exit's burst or the idle breath.
     void faceSparks(double lo, double hi, bool inflow);
     // On the dark layer: a spent pad's frame, and its face's light as it fades.
-    void drawDarkLook();
+    void drawDarkLook() const;
 
   protected:
     virtual bool entrance() const = 0;

@@ -27,7 +27,7 @@ void along(Instance& s, double spd, double dir) {
     s.y -= spd * fm::sin(dir * kDeg);
 }
 
-void drawSpeck(Instance& s) {
+void drawSpeck(const Instance& s) {
     if (s.sprite)
         s.g->canvas().drawSprite(*s.sprite, 0, s.x, s.y);
     else
@@ -44,7 +44,7 @@ void Clonespark::step() {
     if (spd < kStill) g->destroy(this);
 }
 
-void Clonespark::draw() { drawSpeck(*this); }
+void Clonespark::draw() const { drawSpeck(*this); }
 
 void Clonespark::fields(FieldVisitor& v) {
     Instance::fields(v);
@@ -70,7 +70,7 @@ void Clonespark2::step() {
         g->destroy(this);
 }
 
-void Clonespark2::draw() { drawSpeck(*this); }
+void Clonespark2::draw() const { drawSpeck(*this); }
 
 void Clonespark2::fields(FieldVisitor& v) {
     Instance::fields(v);

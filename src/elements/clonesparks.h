@@ -13,7 +13,7 @@ struct Clonespark : Instance {
 
     void create() override;
     void step() override;
-    void draw() override;
+    void draw() const override;
     void fields(FieldVisitor& v) override;
 };
 
@@ -27,7 +27,7 @@ struct Clonespark2 : Instance {
 
     void create() override;
     void step() override;
-    void draw() override;
+    void draw() const override;
     void fields(FieldVisitor& v) override;
 };
 

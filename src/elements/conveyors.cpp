@@ -19,11 +19,6 @@ WP_REGISTER_KIND(Rightslide);
 WP_REGISTER_KIND(Rightslide2);
 WP_REGISTER_KIND(Leftslide);
 WP_REGISTER_KIND(Leftside2);
-WP_DRAWING_ONLY_DRAWS(Slide);
-WP_DRAWING_ONLY_DRAWS(Rightslide);
-WP_DRAWING_ONLY_DRAWS(Rightslide2);
-WP_DRAWING_ONLY_DRAWS(Leftslide);
-WP_DRAWING_ONLY_DRAWS(Leftside2);
 
 namespace {
 
@@ -93,7 +88,7 @@ void Slide::create() {
     depth = kFloorDepth;
 }
 
-void Slide::draw() {
+void Slide::draw() const {
     if (sprite) art_.draw(*this, *sprite, int(frame), kBeltLook);
 }
 
@@ -104,9 +99,12 @@ void Switchslide::create() {
     startangle = rotation;
 }
 
-void Switchslide::draw() {
+void Switchslide::lateStep() {
     bool first = true;
     if (zoneWallPhase(*g, first)) turnInPlace(*this, startangle, first);
+}
+
+void Switchslide::draw() const {
     if (sprite) art_.draw(*this, *sprite, int(frame), kBeltLook);
 }
 
@@ -122,12 +120,12 @@ void Slided::create() {
     startangle = rotation;
 }
 
-void Slided::draw() {
+void Slided::lateStep() {
     bool first = true;
     if (switchs == 1 && zoneWallPhase(*g, first)) turnInPlace(*this, startangle, first);
 }
 
-void Slided::drawDarkLook() {
+void Slided::drawDarkLook() const {
     if (sprite) art_.draw(*this, *sprite, int(frame), kBeltLook);
 }
 
@@ -143,7 +141,7 @@ void SideSlide::create() {
     depth = kFloorDepth;
 }
 
-void SideSlide::draw() {
+void SideSlide::draw() const {
     if (!sprite) return;
     int tile = (zoneHere(*g) - 1) * kSideSlideFrames + int(std::fmod(frame, kSideSlideFrames));
     art_.draw(*this, *sprite, tile, {.capTop = 2, .capBottom = 2, .mirror = mirrored_});

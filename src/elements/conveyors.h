@@ -11,10 +11,10 @@ struct Slide : Instance {
     WP_KIND(Slide, "slide", Instance)
 
     void create() override;
-    void draw() override;
+    void draw() const override;
 
 protected:
-    AreaArt art_;
+    mutable AreaArt art_;  // the tiled picture, made again only when the piece changes
 };
 
 // A switch conveyor: it runs along its start angle while the fourth zone's wall image shows its
@@ -25,11 +25,12 @@ struct Switchslide : Instance {
     double startangle = 0;
 
     void create() override;
-    void draw() override;
+    void lateStep() override;  // turned with the wall's phase
+    void draw() const override;
     void fields(FieldVisitor& v) override;
 
 private:
-    AreaArt art_;
+    mutable AreaArt art_;  // the tiled picture, made again only when the piece changes
 };
 
 // A belt seen only on the darkness layer, which draws it; the four of Hole72 marked `switchs`
@@ -41,21 +42,22 @@ struct Slided : Slide {
     double switchs = 0;
 
     void create() override;
-    void draw() override;
+    void lateStep() override;  // turned with the wall's phase when it switches
+    void draw() const override {}
     void fields(FieldVisitor& v) override;
     // Its look on the darkness layer, the only place it is seen: its belt at its rotation.
-    void drawDarkLook();
+    void drawDarkLook() const;
 };
 
 // Side slides: a strip that throws the ball sideways, to the right or to the left. Their image
 // runs at 2 frames per frame; the left ones are the right ones mirrored.
 struct SideSlide : Instance {
     void create() override;
-    void draw() override;
+    void draw() const override;
 
 protected:
     bool mirrored_ = false;
-    AreaArt art_;
+    mutable AreaArt art_;  // the tiled picture, made again only when the piece changes
 };
 
 struct Rightslide : SideSlide {

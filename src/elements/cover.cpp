@@ -7,7 +7,6 @@
 namespace wp {
 
 WP_REGISTER_KIND(Cover);
-WP_DRAWING_ONLY_DRAWS(Cover);
 
 void Cover::create() {
     sprite = &g->sprite("spr_cover"_sprite);
@@ -15,7 +14,7 @@ void Cover::create() {
     depth = kFloorDepth - 2;  // on the floor, over the ground's shadows, under all that stands
 }
 
-void Cover::drawDarkLook(Rgba colour) {
+void Cover::drawDarkLook(Rgba colour) const {
     if (sprite) g->canvas().drawSprite(*sprite, frame, x, y, scale_x, scale_y, rotation, colour, opacity);
 }
 

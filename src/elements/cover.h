@@ -12,7 +12,7 @@ struct Cover : Piece {
     WP_KIND(Cover, "cover", Piece)
 
     void create() override;
-    void drawDarkLook(Rgba colour);
+    void drawDarkLook(Rgba colour) const;
 };
 
 }  // namespace wp

@@ -127,9 +127,23 @@ void Darkness::roomEnd() {
 
 double Darkness::lightRadius(double extra) const { return extra + 20 + 3 * fm::sin(a); }
 
-void Darkness::draw() {
+void Darkness::lateStep() {
     Game& game = *g;
     if (!game.surfaces.exists(int(surf))) makeSurface();
+    a += 0.1;
+    game.each<Patternplate>([](Patternplate* p) { p->holdTimer(); });
+    if (const Ball* b = game.first<Ball>()) {
+        const HoleRules& rules = holeRules(game);
+        bool sunk = b->in == 1;
+        if (rules.lanternHole) darkspd = sunk ? darkspd + kOpeningPerFrame : 0;
+        bool out = rules.finalLanding &&
+                   (sunk || (rules.hasPyramidTopLight && rules.pyramidTopLight.contains(b->x, b->y)));
+        if (!out && !game.cues().isPlaying("pyramidlight"_cue)) game.cues().play("pyramidlight"_cue, false, 10);
+    }
+}
+
+void Darkness::draw() const {
+    Game& game = *g;
     Image& layer = game.surfaces.image(int(surf));
     Canvas c(layer);
     // Cleared and the picture drawn at the origin: over a clear surface that is the picture's
@@ -141,7 +155,6 @@ void Darkness::draw() {
         c.clear(0);
         if (picture) c.drawImage(*picture, 0, 0);
     }
-    a += 0.1;
     game.drawInto(c, [&] {
         drawDarkLooks();
         cutLights();
@@ -150,7 +163,7 @@ void Darkness::draw() {
     if (pyramid && pyramid->lifted()) game.canvas().drawImage(layer, 0, 0);
 }
 
-void Darkness::drawDarkLooks() {
+void Darkness::drawDarkLooks() const {
     Game& game = *g;
     const Controller* ctl = controllerOf(game);
     Rgba dwhite = ctl ? ctl->dwhite : nightPalette().white;
@@ -171,7 +184,7 @@ void Darkness::drawDarkLooks() {
     game.each<Spikes>([&](Spikes* s) { s->drawDarkLook(dwhite); });
 }
 
-void Darkness::cutLights() {
+void Darkness::cutLights() const {
     Game& game = *g;
     Canvas& c = game.canvas();
     const HoleRules& rules = holeRules(game);
@@ -180,16 +193,10 @@ void Darkness::cutLights() {
     double extra = 0;
     if (const Ball* b = game.first<Ball>()) {
         bool sunk = b->in == 1;
-        if (rules.lanternHole) {
-            darkspd = sunk ? darkspd + kOpeningPerFrame : 0;
-            extra = sunk ? darkspd : kLanternExtra;
-        }
+        if (rules.lanternHole) extra = sunk ? darkspd : kLanternExtra;
         bool out = rules.finalLanding &&
                    (sunk || (rules.hasPyramidTopLight && rules.pyramidTopLight.contains(b->x, b->y)));
-        if (!out) {
-            light(b->x, b->y, lightRadius(extra));
-            if (!game.cues().isPlaying("pyramidlight"_cue)) game.cues().play("pyramidlight"_cue, false, 10);
-        }
+        if (!out) light(b->x, b->y, lightRadius(extra));
     }
     game.each<Clone>([&](Clone* k) {
         extra = rules.lanternHole ? kLanternExtra : 0;

@@ -26,7 +26,8 @@ struct Darkness : Instance {
     void create() override;
     void roomStart() override;
     void roomEnd() override;
-    void draw() override;
+    void lateStep() override;  // the flicker, the lantern's opening and the light's hum
+    void draw() const override;
     void fields(FieldVisitor& v) override;
 
     // The radius of a light disc with `extra` added: 20, flickering by 3.
@@ -34,8 +35,8 @@ struct Darkness : Instance {
 
 private:
     void makeSurface();
-    void drawDarkLooks();
-    void cutLights();
+    void drawDarkLooks() const;
+    void cutLights() const;
     // A map tried from another levels folder gets its own picture instead of the shipped frame.
     std::shared_ptr<const Image> own_;
 };

@@ -64,13 +64,16 @@ void Gate1::holeRestart() {
     incr = 0;
 }
 
-void Gate1::draw() {
-    if (sprite) {
-        int h = kGateHeight - int(incr);
-        if (h > 0)
-            g->canvas().drawSpritePart(*sprite, frame, 0, 0, kGateWidth, h, xstart, ystart - kGateTop + incr);
-    }
+void Gate1::lateStep() {
+    drawnIncr = incr;
     if (open == 1) incr = std::min(double(kGateHeight), incr + kSinkPerFrame);
+}
+
+void Gate1::draw() const {
+    if (!sprite) return;
+    int h = kGateHeight - int(drawnIncr);
+    if (h > 0)
+        g->canvas().drawSpritePart(*sprite, frame, 0, 0, kGateWidth, h, xstart, ystart - kGateTop + drawnIncr);
 }
 
 void Gate1::fields(FieldVisitor& v) {

@@ -16,10 +16,12 @@ struct Gate1 : Walls {
     double car = 0;  // 1 while some key of the hole is still locked
     double open = 0;
     double incr = 0;  // how far the picture has sunk, 0 to 11
+    double drawnIncr = 0;  // incr as this frame draws it: before it sinks further
 
     void create() override;
     void step() override;
-    void draw() override;
+    void lateStep() override;  // sinks while open
+    void draw() const override;
     void fields(FieldVisitor& v) override;
     RestartOrder restartOrder() const override { return RestartOrder::KeyGates; }
     void holeRestart() override;  // back in its gap, closed, its picture up

@@ -66,19 +66,23 @@ double gateSink(double incr, bool open) {
     return std::clamp(incr + (open ? kSinkPerFrame : -kSinkPerFrame), 0.0, double(kGateHeight));
 }
 
-void Gate2::draw() {
-    if (sprite) drawGateBar(g->canvas(), *sprite, frame, *this, incr);
+void Gate2::lateStep() {
+    drawnIncr = incr;
     incr = gateSink(incr, open == 1);
 }
 
-void Gate2::drawDarkStrip() {
+void Gate2::draw() const {
+    if (sprite) drawGateBar(g->canvas(), *sprite, frame, *this, drawnIncr);
+}
+
+void Gate2::drawDarkStrip() const {
     constexpr Rgba kStrip = 0xFFD05817u;
     int h = int(5 - incr * 5 / kGateHeight);
     drawPartFlat(g->canvas(), g->sprite("spr_gate3"_sprite), frame, 0, 0, kPlateGateWidth, h,
                  xstart - kPlateGateLeft, ystart - 4, kStrip);
 }
 
-void Gate2::drawDarkLook() {
+void Gate2::drawDarkLook() const {
     int h = kGateHeight - int(incr);
     if (h > 0)
         g->canvas().drawSpritePart(g->sprite("spr_gate4"_sprite), frame, 0, 0, kPlateGateWidth, h,

@@ -21,11 +21,13 @@ struct Gate2 : Walls {
 
     double open = 0;
     double incr = 0;  // how far the picture has sunk, 0 to 11
+    double drawnIncr = 0;  // incr as this frame draws it: before it moves on
     InstanceId plate;
 
     void create() override;
     void step() override;
-    void draw() override;
+    void lateStep() override;  // sinks while open, rises while shut
+    void draw() const override;
     void fields(FieldVisitor& v) override;
     RestartOrder restartOrder() const override { return RestartOrder::PlateGates; }
     bool opens() const override { return true; }
@@ -35,8 +37,8 @@ struct Gate2 : Walls {
     Plate* heldBy() const;
     // On the dark layer: the glowing strip at its foot, shrinking as its picture sinks, and then,
     // over the pieces on the floor, the bar itself.
-    void drawDarkStrip();
-    void drawDarkLook();
+    void drawDarkStrip() const;
+    void drawDarkLook() const;
 };
 
 // The plate gate bar: width of its picture and how far its left end lies left of its position.

@@ -14,7 +14,6 @@ namespace wp {
 
 WP_REGISTER_KIND(Golfcart);
 WP_REGISTER_KIND(Golfcartstart);
-WP_DRAWING_ONLY_DRAWS(Golfcartstart);
 
 namespace {
 
@@ -96,19 +95,28 @@ void Golfcart::step() {
     }
 }
 
-void Golfcart::draw() {
-    Game& game = *g;
-    if (!holeRules(game).cartLanes || !sprite) return;
-    if (outOfStrokesPanelUp(game) && x >= kPanelEdge) return;
+bool Golfcart::shown() const {
+    const Game& game = *g;
+    return holeRules(game).cartLanes && sprite && !(outOfStrokesPanelUp(game) && x >= kPanelEdge);
+}
+
+void Golfcart::lateStep() {
+    if (!shown()) return;
     a += 0.1;
+    drawnY = y;
+    y += -fm::sin(a) / 7 * (drivesLeft() ? -1 : 1);
+    depth = -y;
+}
+
+void Golfcart::draw() const {
+    if (!shown()) return;
     double dir = drivesLeft() ? -1 : 1;
     double lift = 1 + fm::sin(a / 3) * 0.2;
     double rock = fm::sin(a) * 8;
-    Canvas& c = game.canvas();
+    Canvas& c = g->canvas();
+    double y = drawnY;
     c.drawSilhouette(*sprite, kShadowSlice, x + 2, y + 3 + 2, dir, 1, rock, groundShadow(1));
     for (int i = 0; i < kGolfcartSlices; ++i) c.drawSprite(*sprite, i, x, y + 3 - i * lift, dir, 1, rock);
-    y += -fm::sin(a) / 7 * dir;
-    depth = -y;
 }
 
 void Golfcart::fields(FieldVisitor& v) {

@@ -16,7 +16,10 @@ struct Golfcart : Piece {
 
     void create() override;
     void step() override;
-    void draw() override;
+    double drawnY = 0;  // y as this frame draws it: before it bobs
+    bool shown() const;  // on a hole with cart lanes, and not behind the out-of-strokes panel
+    void lateStep() override;  // bobs on its lane
+    void draw() const override;
     void fields(FieldVisitor& v) override;
 
     bool drivesLeft() const { return backwards == 1 || backwards2 == 1; }

@@ -37,12 +37,10 @@ void Goo::create() {
     vector_y = dy * rng.real(0.8, 1.2);
 }
 
-void Goo::draw() {
+void Goo::lateStep() {
     Game& game = *g;
     spd *= spdecay;
-    Rgba colour = light == 1 ? 0xFFB4F600u : 0xFF00DB67u;
-    if (game.room() > kHole62) colour = 0xFF90D105u;
-    game.canvas().fillCircle(x, y, size, colour);
+    drawnX = x, drawnY = y, drawnSize = size;
     size -= decay;
     if (size < 0) {
         game.destroy(this);
@@ -54,6 +52,12 @@ void Goo::draw() {
         spd = 0;
     x += vector_x * spd;
     y += vector_y * spd;
+}
+
+void Goo::draw() const {
+    Rgba colour = light == 1 ? 0xFFB4F600u : 0xFF00DB67u;
+    if (g->room() > kHole62) colour = 0xFF90D105u;
+    g->canvas().fillCircle(drawnX, drawnY, drawnSize, colour);
 }
 
 void Goo::fields(FieldVisitor& v) {

@@ -14,7 +14,9 @@ struct Goo : Instance {
     double vector_x = 0, vector_y = 0;
 
     void create() override;
-    void draw() override;
+    double drawnX = 0, drawnY = 0, drawnSize = 0;  // as this frame draws it: before it moves
+    void lateStep() override;  // slows, shrinks, stops against a wall, moves; gone when it has no size
+    void draw() const override;
     void fields(FieldVisitor& v) override;
 };
 

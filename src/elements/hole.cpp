@@ -73,7 +73,13 @@ void Hole::create() {
     if (!game.exists<Shadow>()) game.create<Shadow>(x, y);
 }
 
-void Hole::draw() {
+void Hole::lateStep() {
+    drawnFii = fii;
+    fii += 0.15;
+    if (fii > 5) fii = 0;
+}
+
+void Hole::draw() const {
     Game& game = *g;
     Canvas& c = game.canvas();
     FlagLook look = holeRules(game).flag;
@@ -83,19 +89,17 @@ void Hole::draw() {
         double a = darknessFlicker(game);
         const Sprite& dim = game.sprite("spr_wavingflag00"_sprite);
         if (look == FlagLook::Day) {
-            if (sprite) drawFlag(c, *sprite, fii, x, y);
+            if (sprite) drawFlag(c, *sprite, drawnFii, x, y);
         } else if (look == FlagLook::DarkNear) {
-            if (ballNear(game, *this, 27 + 3 * fm::sin(a))) drawFlag(c, dim, fii, x, y);
+            if (ballNear(game, *this, 27 + 3 * fm::sin(a))) drawFlag(c, dim, drawnFii, x, y);
         } else {
-            drawFlag(c, dim, fii, x, y);
-            if (sprite && ballNear(game, *this, 17 + 3 * fm::sin(a))) drawFlag(c, *sprite, fii, x, y);
+            drawFlag(c, dim, drawnFii, x, y);
+            if (sprite && ballNear(game, *this, 17 + 3 * fm::sin(a))) drawFlag(c, *sprite, drawnFii, x, y);
         }
     }
-    fii += 0.15;
-    if (fii > 5) fii = 0;
 }
 
-void Hole::drawDarkLook() {
+void Hole::drawDarkLook() const {
     constexpr int kFramesPerHole = 5, kFirstRoom = 56;
     g->canvas().drawSprite(g->sprite("spr_c4s2"_sprite), fii + kFramesPerHole * (g->room() - kFirstRoom), x, y);
 }

@@ -11,12 +11,14 @@ struct Hole : Instance {
     WP_KIND(Hole, "hole", Instance)
 
     double fii = 0;  // frame of the waving flag, 0 up to 5 in steps of 0.15
+    double drawnFii = 0;  // fii as this frame draws it: before the flag waves on
 
     void create() override;
-    void draw() override;
+    void lateStep() override;  // the flag waves
+    void draw() const override;
     void fields(FieldVisitor& v) override;
     // On the dark layer: the flag in the dark (`spr_c4s2`, the hole's own five frames).
-    void drawDarkLook();
+    void drawDarkLook() const;
 };
 
 // The zone's flag sprite by daylight.

@@ -13,7 +13,6 @@
 namespace wp {
 
 WP_REGISTER_KIND(Key);
-WP_DRAWING_ONLY_DRAWS(Key);
 
 namespace {
 
@@ -64,7 +63,7 @@ void Key::timer(int n) {
     x -= kOffCourse;
 }
 
-void Key::draw() {
+void Key::draw() const {
     if (!sprite) return;
     Canvas& c = g->canvas();
     if (whiten == 1)

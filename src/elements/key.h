@@ -25,7 +25,7 @@ struct Key : Piece {
 
     void create() override;
     void timer(int n) override;  // 0: the flash ends and the key leaves the course
-    void draw() override;
+    void draw() const override;
     void fields(FieldVisitor& v) override;
     RestartOrder restartOrder() const override { return RestartOrder::Keys; }
     void holeRestart() override;  // back on the course, locked

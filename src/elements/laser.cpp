@@ -14,7 +14,6 @@
 namespace wp {
 
 WP_REGISTER_KIND(Laser);
-WP_DRAWING_ONLY_DRAWS(Laser);
 
 namespace {
 
@@ -112,7 +111,7 @@ void Laser::timer(int n) {
     }
 }
 
-void Laser::draw() {
+void Laser::draw() const {
     if (lmp <= kDrawn) return;
     Canvas& c = g->canvas();
     double len = length();

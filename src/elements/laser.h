@@ -28,7 +28,7 @@ struct Laser : Piece {
     void create() override;
     void step() override;
     void timer(int n) override;  // 0: flicker; 1: a spark
-    void draw() override;
+    void draw() const override;
     void fields(FieldVisitor& v) override;
     RestartOrder restartOrder() const override { return RestartOrder::Lasers; }
     bool movesByItself() const override { return true; }  // its cycle, and the sweep

@@ -8,8 +8,6 @@ namespace wp {
 
 WP_REGISTER_KIND(Log);
 WP_REGISTER_KIND(Logger);
-WP_DRAWING_ONLY_DRAWS(Log);
-WP_DRAWING_ONLY_DRAWS(Logger);
 
 namespace {
 

@@ -14,7 +14,7 @@ struct Log : Piece {
 
     void create() override;
     void step() override;
-    void draw() override {}  // drawn through the water
+    void draw() const override {}  // drawn through the water
     void drawOnWater(Canvas& c) const;
     bool movesByItself() const override { return true; }
 

@@ -173,28 +173,30 @@ void Mole::timer(int n) {
     x += kOffCourseX;
 }
 
-void Mole::draw() {
-    Game& game = *g;
-    Canvas& c = game.canvas();
-    if (x == xstart && up == 1 && sprite) {
-        double height = yf * xscale;
-        const Sprite& face = game.sprite("spr_moleface"_sprite);
-        for (int k = 0; k < height; ++k) {
-            if (whiten == 1)
-                drawFlash(c, *sprite, 0, x, y - k);
-            else
-                c.drawSprite(*sprite, 0, x, y - k);
-        }
-        if (whiten == 1)
-            drawFlash(c, face, 0, x, y - height);
-        else
-            c.drawSprite(face, 0, x, y - height);
-    }
+void Mole::lateStep() {
+    drawnHeight = x == xstart && up == 1 ? yf * xscale : -1;
     if (hit == 0 && whiten == 0) x = up == 1 ? xstart : kOffCourseX;
     wobble();
-    if (upbefore == 1 && up == 0 && hit == 0) game.create<Deadmole>(xstart, y);
+    if (upbefore == 1 && up == 0 && hit == 0) g->create<Deadmole>(xstart, y);
     upbefore = up;
     depth = kInFront;
+}
+
+void Mole::draw() const {
+    if (drawnHeight < 0 || !sprite) return;
+    Canvas& c = g->canvas();
+    double height = drawnHeight;
+    const Sprite& face = g->sprite("spr_moleface"_sprite);
+    for (int k = 0; k < height; ++k) {
+        if (whiten == 1)
+            drawFlash(c, *sprite, 0, xstart, y - k);
+        else
+            c.drawSprite(*sprite, 0, xstart, y - k);
+    }
+    if (whiten == 1)
+        drawFlash(c, face, 0, xstart, y - height);
+    else
+        c.drawSprite(face, 0, xstart, y - height);
 }
 
 void Mole::fields(FieldVisitor& v) {
@@ -213,12 +215,13 @@ void Deadmole::create() {
     depth = kInFront;
 }
 
-void Deadmole::draw() {
+void Deadmole::lateStep() {
     f += kDownStep;
-    if (f > kDownFrames) {
-        g->destroy(this);
-        return;
-    }
+    if (f > kDownFrames) g->destroy(this);
+}
+
+void Deadmole::draw() const {
+    if (f > kDownFrames) return;
     if (sprite) g->canvas().drawSprite(*sprite, f, x, y);
 }
 

@@ -17,10 +17,12 @@ struct Mole : Walls, Squash {
     double hit = 0;     // whacked
     double whiten = 0;  // the 5-frame flash of the whack
     double yf = 10;     // body height at full size
+    double drawnHeight = -1;  // the height this frame draws, before the spring moves on; -1: not up
 
     void create() override;
     void timer(int n) override;  // 0: the whacked mole leaves the course
-    void draw() override;
+    void lateStep() override;    // up or down as dealt, the spring, the going-down animation
+    void draw() const override;
     void fields(FieldVisitor& v) override;
     // Held down and still at its start, as while the out-of-strokes panel is up.
     void holdDown();
@@ -33,7 +35,8 @@ struct Deadmole : Instance {
     double f = 0;
 
     void create() override;
-    void draw() override;
+    void lateStep() override;  // the animation plays on, then it is gone
+    void draw() const override;
     void fields(FieldVisitor& v) override;
 };
 

@@ -10,7 +10,6 @@
 namespace wp {
 
 WP_REGISTER_KIND(Molehandler);
-WP_DRAWING_ONLY_DRAWS(Molehandler);
 
 namespace {
 
@@ -82,7 +81,7 @@ void Molehandler::deal() {
     if (fell) game.cues().play("moledown"_cue, false, 10);
 }
 
-void Molehandler::draw() {
+void Molehandler::draw() const {
     Game& game = *g;
     const Sprite& big = game.sprite("spr_bigmole"_sprite);
     game.each<Mole>([&](Mole* m) {

@@ -20,7 +20,7 @@ struct Molehandler : Piece {
 
     void create() override;
     void timer(int n) override;  // 0: the next deal
-    void draw() override;
+    void draw() const override;
     void fields(FieldVisitor& v) override;
 
     // A deal, as the turn timer makes it.

@@ -13,7 +13,6 @@
 namespace wp {
 
 WP_REGISTER_KIND(Overlay);
-WP_DRAWING_ONLY_DRAWS(Overlay);
 
 namespace {
 
@@ -87,7 +86,7 @@ void Overlay::roomStart() {
 // Only this hole's picture is made, at its first drawing (the controller may make the overlay
 // after the room has started): the whole sprite holds every hole's, megabytes a window would keep
 // for as long as it runs.
-void Overlay::makePicture() {
+void Overlay::makePicture() const {
     Game& game = *g;
     ownRoom_ = game.room();
     own_.reset();
@@ -101,7 +100,7 @@ void Overlay::makePicture() {
     if (map) own_ = std::make_shared<Image>(overlayFor(*map, game.room()));
 }
 
-void Overlay::draw() {
+void Overlay::draw() const {
     Game& game = *g;
     Canvas& c = game.canvas();
     if (ownRoom_ != game.room()) makePicture();

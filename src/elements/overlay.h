@@ -15,15 +15,15 @@ struct Overlay : Instance {
 
     void create() override;
     void roomStart() override;
-    void draw() override;
+    void draw() const override;
     void stillLook(LookKey& key) const override;
 
 private:
-    void makePicture();
+    void makePicture() const;
     // The current hole's picture, made from its map (also a map tried from another levels
     // folder); none while pixels are off. ownRoom_ is the room it was made for.
-    std::shared_ptr<const Image> own_;
-    int ownRoom_ = -1;
+    mutable std::shared_ptr<const Image> own_;
+    mutable int ownRoom_ = -1;
 };
 
 }  // namespace wp

@@ -31,25 +31,29 @@ void Patterngate::step() { x = open == 1 ? kOffCourseX : xstart; }
 
 void Patterngate::holeRestart() { open = 0; }
 
-void Patterngate::draw() {
+void Patterngate::lateStep() {
     Game& game = *g;
     const Ball* b = game.first<Ball>();
     if (b && b->pln == kSolved && open == 0) {
         open = 1;
         game.cues().play("unlockgate"_cue, false, 10);
     }
-    if (sprite) drawGateBar(game.canvas(), *sprite, frame, *this, incr);
+    drawnIncr = incr;
     incr = gateSink(incr, open == 1);
 }
 
-void Patterngate::drawDarkStrip() {
+void Patterngate::draw() const {
+    if (sprite) drawGateBar(g->canvas(), *sprite, frame, *this, drawnIncr);
+}
+
+void Patterngate::drawDarkStrip() const {
     const Sprite& s = g->sprite("spr_gate3"_sprite);
     int h = int(kBandHeight - incr * kBandHeight / kGateHeight);
     drawPartFlat(g->canvas(), s, frame, 0, 0, kPlateGateWidth, h, xstart - kPlateGateLeft, ystart - kBandBelow,
                  kDarkShadow);
 }
 
-void Patterngate::drawDarkLook() { drawGateBar(g->canvas(), g->sprite("spr_gate4"_sprite), frame, *this, incr); }
+void Patterngate::drawDarkLook() const { drawGateBar(g->canvas(), g->sprite("spr_gate4"_sprite), frame, *this, incr); }
 
 void Patterngate::fields(FieldVisitor& v) {
     Walls::fields(v);

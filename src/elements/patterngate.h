@@ -14,10 +14,12 @@ struct Patterngate : Walls {
 
     double open = 0;
     double incr = 0;  // how far the picture has sunk, 0 to 11
+    double drawnIncr = 0;  // incr as this frame draws it: before it moves on
 
     void create() override;
     void step() override;
-    void draw() override;
+    void lateStep() override;  // opens once the pattern is solved; sinks or rises
+    void draw() const override;
     void fields(FieldVisitor& v) override;
     RestartOrder restartOrder() const override { return RestartOrder::PatternGates; }
     bool opens() const override { return true; }
@@ -25,8 +27,8 @@ struct Patterngate : Walls {
 
     // Its looks on the darkness layer: the band of its shadow (drawn first, in the gates' orange)
     // and the bar itself, both as far as the picture has sunk.
-    void drawDarkStrip();
-    void drawDarkLook();
+    void drawDarkStrip() const;
+    void drawDarkLook() const;
 };
 
 }  // namespace wp

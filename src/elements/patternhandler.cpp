@@ -8,7 +8,6 @@
 namespace wp {
 
 WP_REGISTER_KIND(Patternhandler);
-WP_DRAWING_ONLY_DRAWS(Patternhandler);
 
 namespace {
 

@@ -51,10 +51,15 @@ void Patternplate::create() {
     depth = kOnTheFloor;
 }
 
-void Patternplate::draw() {
-    Game& game = *g;
+void Patternplate::lateStep() {
     frame = down() ? 1 : 0;
-    timer = down() ? kHeld : 0;
+    holdTimer();
+}
+
+void Patternplate::holdTimer() { timer = down() ? kHeld : 0; }
+
+void Patternplate::draw() const {
+    Game& game = *g;
     Canvas& c = game.canvas();
     if (sprite) c.drawSprite(*sprite, frame, x, y);
     if (!down()) return;
@@ -62,8 +67,7 @@ void Patternplate::draw() {
     for (const auto& at : kLampAt) c.drawSprite(lamp, 0, x + at[0], y + at[1]);
 }
 
-void Patternplate::drawDarkLook() {
-    timer = down() ? kHeld : 0;
+void Patternplate::drawDarkLook() const {
     g->canvas().drawSprite(g->sprite("spr_platedarkness"_sprite), down() ? 1 : 0, x, y);
 }
 

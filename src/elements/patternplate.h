@@ -21,13 +21,16 @@ struct Patternplate : Piece {
     double cloned = 0;  // never set: pattern plates take no clones
 
     void create() override;
-    void draw() override;
+    void lateStep() override;  // its frame and timer from whether it is down
+    void draw() const override;
     void fields(FieldVisitor& v) override;
     RestartOrder restartOrder() const override { return RestartOrder::PatternPlates; }
     void holeRestart() override;  // up
 
-    // Its look on the darkness layer (pressed or up); the layer also sets its timer.
-    void drawDarkLook();
+    // Its look on the darkness layer (pressed or up); the layer also sets its timer, where it
+    // draws that look.
+    void drawDarkLook() const;
+    void holdTimer();
     bool down() const { return pressed == 1 || cloned == 1; }
 };
 

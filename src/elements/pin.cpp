@@ -9,7 +9,6 @@
 namespace wp {
 
 WP_REGISTER_KIND(Pin);
-WP_DRAWING_ONLY_DRAWS(Pin);
 
 namespace {
 
@@ -55,7 +54,7 @@ void Pin::timer(int n) {
     x += kOffCourseX;
 }
 
-void Pin::draw() {
+void Pin::draw() const {
     if (x != xstart || !sprite) return;
     Canvas& c = g->canvas();
     if (whiten == 1) {

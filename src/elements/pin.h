@@ -14,7 +14,7 @@ struct Pin : Walls {
 
     void create() override;
     void timer(int n) override;  // 0: knocked off the course
-    void draw() override;
+    void draw() const override;
     void fields(FieldVisitor& v) override;
     RestartOrder restartOrder() const override { return RestartOrder::Pins; }
     void holeRestart() override;  // a fresh pin stands at the start

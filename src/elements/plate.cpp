@@ -36,16 +36,18 @@ void Plate::create() {
 
 int Plate::lampsLit() const { return timer > 0 ? std::min(kLamps, int(timer / kPerLamp)) : 0; }
 
-void Plate::draw() {
-    Game& game = *g;
+void Plate::lateStep() {
     bool down = pressed == 1 || cloned == 1 || cloneheld == 1;
-    int zoneFrame = 2 * (pieceZone(game) - 1);
-    frame = zoneFrame + (down ? 1 : 0);
-    if (sprite) game.canvas().drawSprite(*sprite, frame, x, y);
+    frame = 2 * (pieceZone(*g) - 1) + (down ? 1 : 0);
     if (pressed == 1 || cloned == 1) timer = kHeld;
     timer -= kFallPerFrame;
-    if (timer > 0 && std::fmod(timer, kPerLamp) == 0 && cloned == 0)
-        game.cues().play("platetick"_cue, false, 10);
+    if (timer > 0 && std::fmod(timer, kPerLamp) == 0 && cloned == 0) g->cues().play("platetick"_cue, false, 10);
+}
+
+void Plate::draw() const {
+    Game& game = *g;
+    int zoneFrame = 2 * (pieceZone(game) - 1);
+    if (sprite) game.canvas().drawSprite(*sprite, frame, x, y);
     if (fill == 1) game.canvas().drawSprite(game.sprite("spr_ball"_sprite), zoneFrame / 2, x, y);
     int lit = lampsLit();
     const Sprite* lamp = lit > 0 ? &game.sprite("spr_platering"_sprite) : nullptr;
@@ -53,7 +55,7 @@ void Plate::draw() {
     for (int k = 0; lamp && k < lit; ++k) game.canvas().drawSprite(*lamp, 0, x + kLampAt[k][0], y + kLampAt[k][1] - up);
 }
 
-void Plate::drawDarkLook() {
+void Plate::drawDarkLook() const {
     bool down = pressed == 1 || cloned == 1 || cloneheld == 1;
     g->canvas().drawSprite(g->sprite("spr_platedarkness"_sprite), down ? 1 : 0, x, y);
 }

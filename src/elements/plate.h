@@ -22,7 +22,8 @@ struct Plate : Piece {
     void create() override;
     // The countdown runs in the drawing pass: a plate held in a frame's steps is at 268.5 when
     // its gates next look.
-    void draw() override;
+    void lateStep() override;  // its frame; the held timer runs down, ticking
+    void draw() const override;
     void fields(FieldVisitor& v) override;
     RestartOrder restartOrder() const override { return RestartOrder::Plates; }
     void holeRestart() override;  // up, counted out, no clone
@@ -30,7 +31,7 @@ struct Plate : Piece {
 
     bool holdsGates() const { return timer >= 0; }
     // On the dark layer: `spr_platedarkness`, pressed in while pressed, cloned or clone-held.
-    void drawDarkLook();
+    void drawDarkLook() const;
     // Lamps lit round the rim, 0 to 8.
     int lampsLit() const;
 };

@@ -42,7 +42,12 @@ void Portal::roomStart() {
     depth = holeRules(*g).nightPortals ? kNightDepth : kOnTheFloor;
 }
 
-void Portal::draw() {
+void Portal::lateStep() {
+    drawnIncr = incr;
+    incr += kRipple;
+}
+
+void Portal::draw() const {
     Game& game = *g;
     Canvas& c = game.canvas();
     Rgba colour = portalColour(game, reverse != 0);
@@ -57,7 +62,7 @@ void Portal::draw() {
     };
     int len = std::max(1, int(std::lround(length)));
     for (int i = 0; i < len; ++i) {
-        double shift = std::round(fm::sin((i / 2.0 + incr) * 0.7));
+        double shift = std::round(fm::sin((i / 2.0 + drawnIncr) * 0.7));
         double v0 = i - len / 2.0;
         double ax = 0, ay = 0, bx = 0, by = 0;
         room(-kBar + shift, v0, ax, ay);
@@ -65,7 +70,6 @@ void Portal::draw() {
         c.fillRect(std::round(std::min(ax, bx)), std::round(std::min(ay, by)),
                    std::round(std::max(ax, bx)) - 1, std::round(std::max(ay, by)) - 1, colour);
     }
-    incr += kRipple;
 }
 
 void Portal::fields(FieldVisitor& v) {

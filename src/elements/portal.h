@@ -23,9 +23,11 @@ struct Portal : Piece {
     double reverse = 0;
     double length = 24;
     double incr = 0;  // phase of the ripple, 0.4 a drawn frame
+    double drawnIncr = 0;  // incr as this frame draws it: before the ripple moves on
 
     void roomStart() override;
-    void draw() override;
+    void lateStep() override;  // the ripple moves on
+    void draw() const override;
     void fields(FieldVisitor& v) override;
 
     bool level() const { return face == "level"; }

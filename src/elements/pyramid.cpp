@@ -19,8 +19,6 @@ namespace wp {
 
 WP_REGISTER_KIND(Pyramid);
 WP_REGISTER_KIND(Pyramidfloor);
-WP_DRAWING_ONLY_DRAWS(Pyramid);
-WP_DRAWING_ONLY_DRAWS(Pyramidfloor);
 
 namespace {
 
@@ -241,7 +239,7 @@ void Pyramid::step() {
     }
 }
 
-void Pyramid::draw() {
+void Pyramid::draw() const {
     Game& game = *g;
     Canvas& c = game.canvas();
     if (grounded == 1) c.drawSprite(game.sprite("spr_pyrashadow"_sprite), 0, x, y + kDepthOnScreen / 2);
@@ -270,7 +268,7 @@ void Pyramidfloor::create() {
     depth = kFloorDepth;
 }
 
-void Pyramidfloor::draw() {
+void Pyramidfloor::draw() const {
     if (sprite) g->canvas().drawSprite(*sprite, night, 0, 0);
 }
 

@@ -27,7 +27,7 @@ struct Pyramid : PyramidState {
     void create() override;
     void step() override;
     void timer(int n) override;
-    void draw() override;
+    void draw() const override;
     void fields(FieldVisitor& v) override;
 
     bool lifted() const override { return grounded == 0; }
@@ -53,7 +53,7 @@ struct Pyramidfloor : Instance {
     double night = 0;
 
     void create() override;
-    void draw() override;
+    void draw() const override;
     void fields(FieldVisitor& v) override;
 };
 

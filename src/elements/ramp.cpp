@@ -7,7 +7,6 @@
 namespace wp {
 
 WP_REGISTER_KIND(Ramp);
-WP_DRAWING_ONLY_DRAWS(Ramp);
 
 void Ramp::create() {
     sprite = &g->sprite("spr_ramp"_sprite);
@@ -17,7 +16,7 @@ void Ramp::create() {
     depth = kFloorDepth;
 }
 
-void Ramp::draw() {
+void Ramp::draw() const {
     if (sprite) art_.draw(*this, *sprite, int(frame), {.capTop = 1, .capBottom = 1});
 }
 

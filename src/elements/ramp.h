@@ -10,10 +10,10 @@ struct Ramp : Instance {
     WP_KIND(Ramp, "ramp", Instance)
 
     void create() override;
-    void draw() override;
+    void draw() const override;
 
 private:
-    AreaArt art_;
+    mutable AreaArt art_;  // the tiled picture, made again only when the piece changes
 };
 
 }  // namespace wp

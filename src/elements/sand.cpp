@@ -7,7 +7,6 @@
 namespace wp {
 
 WP_REGISTER_KIND(Sand);
-WP_DRAWING_ONLY_DRAWS(Sand);
 
 void Sand::create() {
     sprite = &g->sprite("spr_sand"_sprite);
@@ -18,7 +17,7 @@ void Sand::create() {
     still = true;  // its picture is its tile laid over its own mask
 }
 
-void Sand::draw() {
+void Sand::draw() const {
     // The rim's shadow falls two rows into the trap.
     if (sprite) art_.draw(*this, *sprite, int(frame), {.capTop = 3, .capBottom = 1});
 }

@@ -24,7 +24,6 @@
 namespace wp {
 
 WP_REGISTER_KIND(Shadow);
-WP_DRAWING_ONLY_DRAWS(Shadow);
 
 namespace {
 
@@ -164,7 +163,7 @@ void Shadow::create() {
     still = true;
 }
 
-void Shadow::draw() {
+void Shadow::draw() const {
     Game& game = *g;
     Canvas& c = game.canvas();
     int zone = zoneOf(game.room());

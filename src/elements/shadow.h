@@ -14,7 +14,7 @@ struct Shadow : Instance {
     WP_KIND(Shadow, "shadow", Instance)
 
     void create() override;
-    void draw() override;
+    void draw() const override;
     void stillLook(LookKey& key) const override;
 
     // The flag's shadow as it lies on this hole's ground: cut away where the hole's fixed walls
@@ -24,8 +24,8 @@ struct Shadow : Instance {
         Image img;
         double left = 0, top = 0;
     };
-    std::map<int, Laid> laid;
-    double laidX = 0, laidY = 0;
+    mutable std::map<int, Laid> laid;  // pictures kept by frame, while the flag stays where it is
+    mutable double laidX = 0, laidY = 0;
 };
 
 // The flag shadow images `spr_c1s1` … `spr_c4s1`: five frames of the waving flag for each hole of

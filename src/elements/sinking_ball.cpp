@@ -11,7 +11,6 @@
 namespace wp {
 
 WP_REGISTER_KIND(SinkingBall);
-WP_DRAWING_ONLY_DRAWS(SinkingBall);
 
 namespace {
 constexpr double kSinkSpeed = 0.2;

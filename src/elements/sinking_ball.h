@@ -15,7 +15,7 @@ struct SinkingBall : Instance {
 
     void create() override;
     void step() override;
-    void draw() override {}  // drawn through the water
+    void draw() const override {}  // drawn through the water
     void fields(FieldVisitor& v) override;
 };
 

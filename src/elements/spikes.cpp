@@ -13,7 +13,6 @@
 namespace wp {
 
 WP_REGISTER_KIND(Spikes);
-WP_DRAWING_ONLY_DRAWS(Spikes);
 
 namespace {
 
@@ -32,7 +31,7 @@ void Spikes::create() {
     depth = zone == 4 ? kFourthZoneDepth : kOnTheFloor;
 }
 
-void Spikes::draw() {
+void Spikes::draw() const {
     if (!sprite) return;
     if (shape)
         art_.draw(*this, *sprite, int(frame), {.capTop = 1, .capBottom = 1});
@@ -40,7 +39,7 @@ void Spikes::draw() {
         Instance::draw();
 }
 
-void Spikes::drawDarkLook(Rgba colour) {
+void Spikes::drawDarkLook(Rgba colour) const {
     Canvas& c = g->canvas();
     if (!shape) {
         if (sprite) c.drawSilhouette(*sprite, frame, x, y, scale_x, scale_y, rotation, colour);

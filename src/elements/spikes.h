@@ -17,16 +17,16 @@ struct Spikes : Piece {
     WP_KIND(Spikes, "spikes", Piece)
 
     void create() override;
-    void draw() override;
+    void draw() const override;
     // On a dark layer: the bed's shape in one flat colour.
-    void drawDarkLook(Rgba colour);
+    void drawDarkLook(Rgba colour) const;
 
   private:
-    AreaArt art_;
+    mutable AreaArt art_;  // the tiled picture, made again only when the piece changes
     // A bed's shape in white, from its box's top left corner (`darkX`, `darkY`), made once: spikes
     // do not move.
-    std::shared_ptr<const Image> dark_;
-    double darkX_ = 0, darkY_ = 0;
+    mutable std::shared_ptr<const Image> dark_;  // its dark look, made on first use
+    mutable double darkX_ = 0, darkY_ = 0;
 };
 
 // The mover's path this frame reaches spikes before any wall: it is lost.

@@ -14,7 +14,6 @@
 namespace wp {
 
 WP_REGISTER_KIND(Spring);
-WP_DRAWING_ONLY_DRAWS(Spring);
 
 namespace {
 
@@ -77,7 +76,7 @@ bool Spring::underWater() const {
     return w && w->level() >= kFloodHides;
 }
 
-void Spring::draw() {
+void Spring::draw() const {
     if (!sprite || underWater()) return;
     Game& game = *g;
     double dy = holeRules(game).water == WaterRise::Flood ? 1 : 0;

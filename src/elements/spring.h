@@ -19,7 +19,7 @@ struct Spring : Piece {
     void create() override;
     void step() override;
     void timer(int n) override;  // 0: the flash ends
-    void draw() override;
+    void draw() const override;
     void fields(FieldVisitor& v) override;
     RestartOrder restartOrder() const override { return RestartOrder::Springs; }
     void holeRestart() override { rearm(); }

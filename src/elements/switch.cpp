@@ -144,21 +144,25 @@ const Sprite& Switch::companion() const {
     return g->sprite(kSizes[0].companion);
 }
 
-void Switch::drawLayers(int baseFrame, int topFrame) {
+void Switch::drawLayers(int baseFrame, int topFrame, double width) const {
     const Sprite& art = companion();
     Canvas& c = g->canvas();
-    double stretch = w / 2;
+    double stretch = width / 2;
     c.drawSprite(art, baseFrame, x, y + 1 + drawy, 1, stretch, rotation);
     c.drawSprite(art, topFrame, x, y - 1 + drawy, 1, stretch, rotation);
 }
 
-void Switch::draw() {
-    if (on == 0) drawLayers(kBase, int(version));
+void Switch::lateStep() {
+    drawnW = w;
     if (cameraAtRest(*g)) w += (kSettled - w) * kSettle;
 }
 
-void Switch::drawDarkLook() {
-    if (on == 0) drawLayers(kDarkBase, kDarkTop + int(version));
+void Switch::draw() const {
+    if (on == 0) drawLayers(kBase, int(version), drawnW);
+}
+
+void Switch::drawDarkLook() const {
+    if (on == 0) drawLayers(kDarkBase, kDarkTop + int(version), w);
 }
 
 // A restart comes while the ball is not ready (rolling, or held after its last stroke), so the

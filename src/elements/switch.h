@@ -23,23 +23,25 @@ struct Switch : Walls {
     double on = 0;       // 0: on the course, 1: off it
     double hang = 0;     // the ball has been seen not ready since the last toggle
     double w = 6;        // the drawing's height, in halves of its own (it pops up from 8 to 2)
+    double drawnW = 6;   // w as this frame draws it: before it settles further
     double drawy = 0;    // drawn this much lower
 
     void create() override;
     void roomStart() override;  // off the course from the start when its set-up says so
     void step() override;
-    void draw() override;
+    void lateStep() override;  // settles while the camera rests
+    void draw() const override;
     void fields(FieldVisitor& v) override;
     RestartOrder restartOrder() const override { return RestartOrder::Switches; }
     void holeRestart() override;  // version 0 on the course, version 1 off it (see the note there)
     bool opens() const override { return true; }
 
     // Its look on the darkness layer: the same two layers in their dark frames, while on the course.
-    void drawDarkLook();
+    void drawDarkLook() const;
 
 private:
     const Sprite& companion() const;
-    void drawLayers(int base, int top);
+    void drawLayers(int base, int top, double width) const;
     void takePlace() { x = on == 1 ? kOffCourseX : xstart; }
     bool pausedBefore_ = false;
 };

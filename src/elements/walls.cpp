@@ -12,7 +12,6 @@
 namespace wp {
 
 WP_REGISTER_KIND(Walls);
-WP_DRAWING_ONLY_DRAWS(Walls);
 
 void Walls::roomStart() {
     anchored = &kindInfo() == &Walls::kind();  // a plain wall stands where the map puts it
@@ -20,7 +19,7 @@ void Walls::roomStart() {
     zone2art::layWalls(*this);
 }
 
-void Walls::draw() {
+void Walls::draw() const {
     if (!picture)
         Instance::draw();
     else if (zoneOf(g->room()) == 2)
@@ -29,7 +28,7 @@ void Walls::draw() {
         zone1art::drawWalls(*this);
 }
 
-bool isPictureWall(Walls& w) {
+bool isPictureWall(const Walls& w) {
     Game& g = *w.g;
     if (!isHoleRoom(g.room()) || !g.options().pixels) return false;
     if (&w.kindInfo() != &Walls::kind()) return false;
@@ -52,7 +51,7 @@ void layRoomPicture(Walls& w, int zone, Image (*make)(const levels::LevelMap&)) 
     w.still = true;
 }
 
-void drawRoomPicture(Walls& w, const Image& beyond, int side, int margin) {
+void drawRoomPicture(const Walls& w, const Image& beyond, int side, int margin) {
     if (!w.picture) return;
     Game& g = *w.g;
     constexpr int kW = 200;

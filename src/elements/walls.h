@@ -20,7 +20,7 @@ struct Walls : Piece {
     std::shared_ptr<const Image> picture;
 
     void roomStart() override;
-    void draw() override;
+    void draw() const override;
     // It opens while the hole is played (gates): a path to the cup may pass where it stands.
     virtual bool opens() const { return false; }
 };
@@ -28,13 +28,13 @@ struct Walls : Piece {
 // The wall that carries a hole's whole wall picture: its first plain wall, in a hole drawn with
 // pixels. The search stops there, so a room of many walls costs each of them a step or two, not a
 // pass over all the others.
-bool isPictureWall(Walls& w);
+bool isPictureWall(const Walls& w);
 // In a hole of `zone`, gives the picture wall the picture `make` draws from the room's map, under
 // every floor piece.
 void layRoomPicture(Walls& w, int zone, Image (*make)(const levels::LevelMap&));
 // Draws that picture (its room x = column − side, room y = row − margin) and, wherever the view
 // shows ground beyond the hole (slides between holes, the panels beside it), the tile `beyond`,
 // 200 units wide and as tall as the picture, repeated to either side.
-void drawRoomPicture(Walls& w, const Image& beyond, int side, int margin);
+void drawRoomPicture(const Walls& w, const Image& beyond, int side, int margin);
 
 }  // namespace wp

@@ -11,7 +11,6 @@
 namespace wp {
 
 WP_REGISTER_KIND(Waterripple);
-WP_DRAWING_ONLY_DRAWS(Waterripple);
 
 namespace {
 
@@ -46,7 +45,7 @@ void Waterripple::step() {
     if (frame >= kGone || (b && b->trophychange == 1)) game.destroy(this);
 }
 
-void Waterripple::draw() {
+void Waterripple::draw() const {
     Canvas& c = g->canvas();
     if (!inner(x, y) && sprite) c.drawSprite(*sprite, frame, x, y, 1, 1, 0, kRipple);
     if (rain == 1 && frame < 3) {

@@ -14,7 +14,7 @@ struct Waterripple : Instance {
 
     void create() override;
     void step() override;
-    void draw() override;
+    void draw() const override;
     void fields(FieldVisitor& v) override;
 };
 

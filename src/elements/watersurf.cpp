@@ -21,8 +21,6 @@ namespace wp {
 
 WP_REGISTER_KIND(Water);
 WP_REGISTER_KIND(Watersurf);
-WP_DRAWING_ONLY_DRAWS(Water);
-WP_DRAWING_ONLY_DRAWS(Watersurf);
 
 namespace {
 
@@ -240,7 +238,7 @@ void Watersurf::floodBack() {
     showLevel();
 }
 
-void Watersurf::draw() {
+void Watersurf::draw() const {
     Game& game = *g;
     if (!game.options().pixels || !depthOf_ || pictures_.empty()) return;
     auto& pic = pictures_[std::size_t(level())];

@@ -18,7 +18,7 @@ struct Water : Instance {
     double flood = 0;
 
     void create() override { visible = false; }
-    void draw() override {}
+    void draw() const override {}
     void fields(FieldVisitor& v) override;
 };
 
@@ -40,7 +40,7 @@ struct Watersurf : Piece {
     void roomStart() override;
     void step() override;
     void timer(int n) override;  // 0: the rain comes or goes
-    void draw() override;
+    void draw() const override;
     void fields(FieldVisitor& v) override;
     bool movesByItself() const override;  // the rain holes' water
 
@@ -60,8 +60,8 @@ struct Watersurf : Piece {
     // Per room unit the lowest flood frame at which it is under water (0: always, 255: never).
     std::shared_ptr<const std::vector<std::uint8_t>> depthOf_;
     std::vector<std::shared_ptr<const MaskBits>> levels_;
-    std::vector<std::shared_ptr<const Image>> pictures_;
-    Image floating_, composed_;
+    mutable std::vector<std::shared_ptr<const Image>> pictures_;  // made on first use
+    mutable Image floating_, composed_;
 };
 
 }  // namespace wp

@@ -5,7 +5,6 @@
 namespace wp {
 
 WP_REGISTER_KIND(Wave);
-WP_DRAWING_ONLY_DRAWS(Wave);
 
 void Wave::create() {
     sprite = &g->sprite("spr_wave"_sprite);

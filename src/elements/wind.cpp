@@ -8,9 +8,8 @@
 namespace wp {
 
 WP_REGISTER_KIND(Wind);
-WP_DRAWING_ONLY_DRAWS(Wind);
 
-void Wind::draw() {
+void Wind::draw() const {
     Canvas& c = g->canvas();
     const Controller* ctl = controllerOf(*g);
     Rgba white = ctl ? ctl->white : kWhite;

@@ -8,7 +8,7 @@ namespace wp {
 struct Wind : Instance {
     WP_KIND(Wind, "wind", Instance)
 
-    void draw() override;
+    void draw() const override;
 };
 
 }  // namespace wp

@@ -158,6 +158,6 @@ Image overlay(const levels::LevelMap& map) {
 
 void zone1art::layWalls(Walls& w) { layRoomPicture(w, 1, zone1art::green); }
 
-void zone1art::drawWalls(Walls& w) { drawRoomPicture(w, rough(), kSide, kMargin); }
+void zone1art::drawWalls(const Walls& w) { drawRoomPicture(w, rough(), kSide, kMargin); }
 
 }  // namespace wp

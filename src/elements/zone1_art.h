@@ -32,7 +32,7 @@ Image overlay(const levels::LevelMap& map);
 // The first plain wall of a Sunny Meadow hole carries the green picture of the whole hole and
 // draws it; the others draw nothing.
 void layWalls(Walls& w);
-void drawWalls(Walls& w);
+void drawWalls(const Walls& w);
 
 }  // namespace zone1art
 }  // namespace wp

@@ -213,6 +213,6 @@ Image overlay(const levels::LevelMap& map) {
 
 void zone2art::layWalls(Walls& w) { layRoomPicture(w, 2, zone2art::lab); }
 
-void zone2art::drawWalls(Walls& w) { drawRoomPicture(w, beyond(), kSide, kMargin); }
+void zone2art::drawWalls(const Walls& w) { drawRoomPicture(w, beyond(), kSide, kMargin); }
 
 }  // namespace wp

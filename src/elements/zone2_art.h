@@ -43,7 +43,7 @@ Image overlay(const levels::LevelMap& map);
 // The first plain wall of a Twilight Labs hole carries the lab picture of the whole hole and
 // draws it; the others draw nothing.
 void layWalls(Walls& w);
-void drawWalls(Walls& w);
+void drawWalls(const Walls& w);
 
 }  // namespace zone2art
 }  // namespace wp

@@ -12,7 +12,6 @@
 namespace wp {
 
 WP_REGISTER_KIND(Zone3wall);
-WP_DRAWING_ONLY_DRAWS(Zone3wall);
 
 namespace {
 
@@ -83,7 +82,7 @@ void Zone3wall::roomStart() {
     picture_ = img;
 }
 
-void Zone3wall::draw() {
+void Zone3wall::draw() const {
     if (picture_) g->canvas().drawImage(*picture_, 0, 0);
 }
 

@@ -15,7 +15,7 @@ struct Zone3wall : Instance {
 
     void create() override;
     void roomStart() override;
-    void draw() override;
+    void draw() const override;
 
   private:
     std::shared_ptr<const Image> picture_;

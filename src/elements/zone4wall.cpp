@@ -17,7 +17,6 @@
 namespace wp {
 
 WP_REGISTER_KIND(Zone4wall);
-WP_DRAWING_ONLY_DRAWS(Zone4wall);
 
 namespace {
 
@@ -102,7 +101,7 @@ const Image* Zone4wall::phasePicture(bool first, bool night) const {
     return pictures_[first ? 0 : 1][night ? 1 : 0].get();
 }
 
-void Zone4wall::draw() {
+void Zone4wall::draw() const {
     Game& game = *g;
     bool night = pyramidLifted(game);
     const Image* pic = phasePicture(firstPhase(), night);

@@ -24,7 +24,7 @@ struct Zone4wall : Walls {
     void create() override;
     void roomStart() override;  // lays both phases from the hole's map
     void step() override;
-    void draw() override;
+    void draw() const override;
     void fields(FieldVisitor& v) override;
     RestartOrder restartOrder() const override { return RestartOrder::Zone4Walls; }
     void holeRestart() override;  // the first phase, waiting for the ball again

@@ -14,7 +14,7 @@ std::string Finalscreen::text() {
     return "THANKS FOR \r\n\r\nPLAYING, \r\n\r\n\r\n\r\nFEEDBACK \r\n\r\nIS APPRECIATED";
 }
 
-void Finalscreen::draw() {
+void Finalscreen::draw() const {
     if (const Fonts* f = gameFonts(*g))
         g->canvas().drawText(f->GFONT, 100, 100, text(), HAlign::Center, VAlign::Middle, kFrontTextColour);
 }

@@ -9,7 +9,7 @@ namespace wp {
 class Finalscreen : public Instance {
     WP_KIND(Finalscreen, "finalscreen", Instance)
 
-    void draw() override;
+    void draw() const override;
     static std::string text();
 };
 

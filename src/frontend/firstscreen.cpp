@@ -42,7 +42,7 @@ void Firstscreen::step() {
     if (c->vx > 199) g->nextRoom();
 }
 
-void Firstscreen::draw() {
+void Firstscreen::draw() const {
     const Fonts* f = gameFonts(*g);
     if (!f) return;
     Hand* h = g->first<Hand>();

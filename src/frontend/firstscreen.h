@@ -15,7 +15,7 @@ class Firstscreen : public Instance {
     void create() override;
     void step() override;
     void press() override;
-    void draw() override;
+    void draw() const override;
     void fields(FieldVisitor& v) override;
 
     // The text for a pointer hand that shows (desktop) or not (phones).

@@ -58,7 +58,7 @@ int Hand::framePair() const {
     }
 }
 
-void Hand::drawGui() {
+void Hand::drawGui() const {
     Game& G = *g;
     // Outside the window the system pointer shows instead.
     if (G.room() == kRoomHole100 || !G.pointerInside()) return;

@@ -15,7 +15,7 @@ class Hand : public Instance, public Squash {
     void step() override;
     void timer(int n) override;
     void release() override;
-    void drawGui() override;
+    void drawGui() const override;
     void fields(FieldVisitor& v) override;
 
     // The frame pair (released frame; held is one more) for the screen as it is now.

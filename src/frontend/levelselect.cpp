@@ -127,7 +127,7 @@ LevelSelect::Box LevelSelect::wideBox() const {
     return {x0 + ww / 6 - L.w / 2, cy - L.h / 2, x0 + 5 * ww / 6 + L.w / 2, cy + L.h / 2};
 }
 
-void LevelSelect::draw() {
+void LevelSelect::lateStep() {
     Game& G = *g;
     const Layout L = layout();
     const double ww = W - 60;
@@ -259,7 +259,7 @@ void LevelSelect::drawTitleAndDots(const Layout& L) {
     }
 }
 
-void LevelSelect::drawGui() {
+void LevelSelect::guiStep() {
     Game& G = *g;
     Canvas& c = G.canvas();
     const double gw = G.gui.width, gh = G.gui.height;

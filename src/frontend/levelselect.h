@@ -28,8 +28,11 @@ class LevelSelect : public Instance {
 
     void create() override;
     void step() override;
-    void draw() override;
-    void drawGui() override;
+    // Its passes still draw as they run, into nothing without pixels: their changes and their
+    // drawing are not yet apart.
+    void lateStep() override;
+    void guiStep() override;
+    void draw() const override {}
     void fields(FieldVisitor& v) override;
 
     // Where things stand for the view as it is now.

@@ -139,7 +139,7 @@ void Titlescreen::step() {
     }
 }
 
-void Titlescreen::draw() {
+void Titlescreen::lateStep() {
     Game& G = *g;
     const double v = G.view.x;
     const double y = G.view.y + 15 - by1 + globals(G).iphonexa;
@@ -149,7 +149,7 @@ void Titlescreen::draw() {
     draw_press_sprite2(*this, 2 * v + 174, y, G.sprite("spr_settings"_sprite));
 }
 
-void Titlescreen::drawGui() {
+void Titlescreen::guiStep() {
     Game& G = *g;
     Canvas& c = G.canvas();
     Controller* ctl = controllerOf(G);

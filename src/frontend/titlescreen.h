@@ -36,8 +36,11 @@ class Titlescreen : public Instance {
     void step() override;
     void timer(int n) override;
     void press() override;
-    void draw() override;
-    void drawGui() override;
+    // Its passes still draw as they run, into nothing without pixels: their changes and their
+    // drawing are not yet apart.
+    void lateStep() override;
+    void guiStep() override;
+    void draw() const override {}
     void async(const AsyncEvent& e) override;
     void fields(FieldVisitor& v) override;
 

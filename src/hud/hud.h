@@ -26,7 +26,7 @@ GuiMeasures guiMeasures(const Game& g);
 void drawHudWorld(Controller& c);
 void drawHudGui(Controller& c);
 // The ball's pass: the hole line.
-void drawHoleLine(Ball& b);
+void drawHoleLine(const Ball& b);
 
 // A scorecard slot: the stroke entry, "_" while it is 0.
 std::string scorecardText(double strokes);

@@ -104,8 +104,8 @@ void drawHudGui(Controller& c) {
 }
 
 // The controller's drawing passes are the HUD's.
-void Controller::draw() { drawHudWorld(*this); }
+void Controller::lateStep() { drawHudWorld(*this); }
 
-void Controller::drawGui() { drawHudGui(*this); }
+void Controller::guiStep() { drawHudGui(*this); }
 
 }  // namespace wp

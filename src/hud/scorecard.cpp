@@ -107,9 +107,9 @@ std::string holeLineText(const Game& g) {
     return "b" + numberText(holeIndex(room) + 1) + " c" + numberText(strokesLeft(c->strokes(), c->par()));
 }
 
-void Ball::drawGui() { drawHoleLine(*this); }
+void Ball::drawGui() const { drawHoleLine(*this); }
 
-void drawHoleLine(Ball& b) {
+void drawHoleLine(const Ball& b) {
     Game& g = *b.g;
     const Controller* c = controllerOf(g);
     const Fonts* fonts = gameFonts(g);

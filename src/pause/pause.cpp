@@ -57,9 +57,9 @@ void Pause::create() {
     g->create<Circles4>(x, y);
 }
 
-void Pause::draw() { drawAimGuide(*g); }
+void Pause::lateStep() { drawAimGuide(*g); }
 
-void Pause::drawGui() {
+void Pause::guiStep() {
     Game& game = *g;
     if (Ball* b = game.first<Ball>(); b && b->in == 1) return;
     Controller* c = controllerOf(game);

@@ -23,8 +23,11 @@ class Pause : public PauseState {
     double restart = 0;  // the hole is to be played again from scratch (the ball carries it out)
 
     void create() override;
-    void draw() override;
-    void drawGui() override;
+    // Its passes still draw as they run, into nothing without pixels: their changes and their
+    // drawing are not yet apart.
+    void lateStep() override;
+    void guiStep() override;
+    void draw() const override {}
     void keyPress(int key) override;
     void fields(FieldVisitor& v) override;
     bool menuOpen() const override { return paused == 1; }

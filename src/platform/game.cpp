@@ -422,11 +422,6 @@ void Game::runFrame(const FrameInput& in) {
 
 std::vector<Instance*> Game::drawOrder() const {
     std::vector<Instance*> v = instancesInOrder();
-    // Without pixels the drawing that only draws is skipped, so it need not be put in order: the
-    // rest keep their order among themselves.
-    if (!opts_.pixels)
-        v.erase(std::remove_if(v.begin(), v.end(), [](const Instance* i) { return i->kindInfo().drawingOnlyDraws; }),
-                v.end());
     std::stable_sort(v.begin(), v.end(), [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
     return v;
 }

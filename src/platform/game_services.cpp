@@ -85,9 +85,8 @@ void Game::updateMouse() {
 }
 
 void Game::drawFrame() {
-    // Without pixels the handlers of kinds whose drawing does more than draw still run (some rules
-    // live in drawing passes), but they draw into empty images, which every drawing operation
-    // clips away at once.
+    // Without pixels the steps of the drawing passes still run, where and in the order they run
+    // with pixels, but no drawing handler does.
     int ww = opts_.pixels ? std::max(1, view.w) : 0, wh = opts_.pixels ? std::max(1, view.h) : 0;
     int gw = opts_.pixels ? std::max(1, int(std::lround(gui.width))) : 0;
     int gh = opts_.pixels ? std::max(1, int(std::lround(gui.height))) : 0;
@@ -99,12 +98,12 @@ void Game::drawFrame() {
     worldCanvas_->setBlend(Blend::Normal);
     current_ = worldCanvas_.get();
     std::size_t first = drawStill(order);
-    // Without pixels, drawing that only draws would show nobody anything.
-    auto drawn = [&](const Instance* i) {
-        return i->alive_ && i->visible && (opts_.pixels || !i->kindInfo().drawingOnlyDraws);
-    };
+    auto shown = [](const Instance* i) { return i->alive_ && i->visible; };
     for (std::size_t k = first; k < order.size(); ++k)
-        if (drawn(order[k])) order[k]->draw();
+        if (Instance* i = order[k]; shown(i)) {
+            i->lateStep();
+            if (opts_.pixels) i->draw();
+        }
     // The GUI is mostly the same from frame to frame: its calls are kept, and drawn only when
     // they differ from the last frame's.
     guiCanvas_->setOffset(0, 0);
@@ -112,7 +111,10 @@ void Game::drawFrame() {
     guiCanvas_->beginPass(0);
     current_ = guiCanvas_.get();
     for (Instance* i : order)
-        if (drawn(i)) i->drawGui();
+        if (shown(i)) {
+            i->guiStep();
+            if (opts_.pixels) i->drawGui();
+        }
     if (guiCanvas_->endPass()) guiChanged_ = true;
     current_ = worldCanvas_.get();
     soundsStarted_ = mixer_->startedThisFrame();
@@ -140,8 +142,10 @@ std::size_t Game::drawStill(const std::vector<Instance*>& order) {
         k.add(std::int64_t(view.h));
         k.add(std::int64_t(clearTo));
         for (; n < order.size(); ++n) {
-            const Instance* i = order[n];
+            Instance* i = order[n];
             if (!i->alive_ || !i->visible || !i->still) break;
+            // Its step first: the picture is of the instance as it is drawn.
+            i->lateStep();
             for (std::int64_t w : {std::int64_t(i->id.slot), std::int64_t(i->id.gen), std::int64_t(i->tint)}) k.add(w);
             for (double v : {i->x, i->y, i->frame, i->scale_x, i->scale_y, i->rotation, i->opacity}) k.add(v);
             k.add(i->sprite);
@@ -229,7 +233,7 @@ void Game::updateWindow(WindowPicture& pic) {
     guiChanged_ = false;
 }
 
-void Instance::draw() {
+void Instance::draw() const {
     if (!sprite) return;
     g->canvas().drawSprite(*sprite, frame, x, y, scale_x, scale_y, rotation, tint,
                            opacity);

@@ -57,8 +57,14 @@ public:
     virtual void create() {}
     virtual void step() {}
     virtual void timer(int /*n*/) {}
-    virtual void draw();  // default: the instance's sprite as it stands
-    virtual void drawGui() {}
+    // Runs where the world is drawn, in drawing order (depth, higher first), just before the
+    // instance's draw, also when nothing is drawn: what a kind changes at that point of the frame.
+    virtual void lateStep() {}
+    // Drawing only draws, so a game without pixels never calls these.
+    virtual void draw() const;  // default: the instance's sprite as it stands
+    // Runs where the GUI is drawn, in the same order, just before the instance's drawGui.
+    virtual void guiStep() {}
+    virtual void drawGui() const {}
     virtual void keyPress(int /*key*/) {}
     virtual void press() {}
     virtual void release() {}

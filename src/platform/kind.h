@@ -15,10 +15,6 @@ struct KindInfo {
     const KindInfo* parent = nullptr;
     std::function<std::unique_ptr<Instance>()> make;  // empty for abstract families
     int id = -1;                                       // dense index, assigned on first use
-    // Its draw and drawGui handlers only draw: they change no field, timer, random draw, sound or
-    // instance, so a game without pixels (the solver's) skips them. Each kind says so for itself
-    // (a kind never takes it from its family), so a new kind's drawing runs until it is checked.
-    bool drawingOnlyDraws = false;
     // A copy of an instance of exactly this kind, and setting one back from such a copy, all of
     // its state included: a running game is saved and put back through these (see
     // Game::snapshot). Null for abstract families and for kinds made some other way.
@@ -57,7 +53,6 @@ public:                                                                         
             &Parent::kind(),                                                                             \
             [] { return std::unique_ptr<::wp::Instance>(new Type()); },                                  \
             -1,                                                                                          \
-            false,                                                                                       \
             [](const ::wp::Instance& i) {                                                                \
                 return std::unique_ptr<::wp::Instance>(new Type(static_cast<const Type&>(i)));           \
             },                                                                                           \
@@ -82,11 +77,6 @@ public:                                                                  \
     const ::wp::KindInfo& kindInfo() const override { return kind(); }   \
                                                                          \
 public:
-
-// Says that a kind's drawing only draws (see KindInfo::drawingOnlyDraws); put it in the kind's
-// .cpp file, next to its registration.
-#define WP_DRAWING_ONLY_DRAWS(Type) \
-    static const bool wp_drawing_only_draws_##Type = (Type::kind().drawingOnlyDraws = true, true)
 
 // Registers a kind by name for maps and tools; put it in the kind's .cpp file.
 #define WP_REGISTER_KIND(Type) \

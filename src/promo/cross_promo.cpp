@@ -196,7 +196,7 @@ void CrossPromo::pictureArrived(const AsyncEvent& e) {
     visible = true;
 }
 
-void CrossPromo::drawGui() {
+void CrossPromo::drawGui() const {
     Game& G = *g;
     Canvas& c = G.canvas();
     double s = guiScale(), p = 15 * s, tile = 39 * s;

@@ -29,7 +29,7 @@ class CrossPromo : public Instance {
     void create() override;
     void step() override;
     void async(const AsyncEvent& e) override;
-    void drawGui() override;
+    void drawGui() const override;
     void roomEnd() override;
     void fields(FieldVisitor& v) override;
 

@@ -46,7 +46,7 @@ struct DarkLooks : Instance {
         return k;
     }
     const KindInfo& kindInfo() const override { return looksKind(); }
-    void draw() override {
+    void draw() const override {
         g->each<Patterngate>([](Patterngate* p) { p->drawDarkStrip(); });
         g->each<Slided>([](Slided* s) { s->drawDarkLook(); });
         g->each<Patternplate>([](Patternplate* p) { p->drawDarkLook(); });

@@ -60,7 +60,7 @@ TEST(GolfRings, show_only_at_a_ball_that_is_not_sinking) {
 TEST(GolfTrail, is_drawn_only_while_a_pyramid_is_lifted) {
     const KindInfo& pyramid = test::kindOrStandIn("pyramid", {{"grounded", 1}, {"cleared", 0}, {"earthquake", 0}});
     Instance* pyr = nullptr;
-    GolfRoom h("Hole67", [&](Game& g) { pyr = g.create(pyramid, 100, 30); });
+    GolfRoom h("Hole67", [&](Game& g) { pyr = g.create(pyramid, 100, 30); }, 100, 100, withPixels());
     Trail* t = h.g->first<Trail>();
     ASSERT_TRUE(t);
     h.roll(2, 0);

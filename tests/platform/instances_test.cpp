@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine_fixture.h"
@@ -43,32 +44,41 @@ struct Spawner : Instance {
     }
 };
 
-// Counts its drawing passes.
+// Notes where its steps of the drawing passes run and counts its drawing handlers.
 struct Painter : Instance {
     WP_KIND(Painter, "painter", Instance)
-    int draws = 0, guis = 0;
-    void draw() override { ++draws; }
-    void drawGui() override { ++guis; }
+    std::string name;
+    mutable int draws = 0, guis = 0;
+    void lateStep() override { trace.push_back("late " + name); }
+    void guiStep() override { trace.push_back("gui " + name); }
+    void draw() const override { ++draws; }
+    void drawGui() const override { ++guis; }
 };
-struct QuietPainter : Painter {
-    WP_KIND(QuietPainter, "quietpainter", Painter)
-};
-struct QuietPainterChild : QuietPainter {
-    WP_KIND(QuietPainterChild, "quietpainterchild", QuietPainter)
-};
-WP_DRAWING_ONLY_DRAWS(QuietPainter);
 
-TEST(Frame, without_pixels_only_drawing_said_to_only_draw_is_skipped) {
+// The steps run in drawing order (depth, higher first, ties in creation order, the hidden left
+// out), the world's before the GUI's, with pixels or without; the drawing handlers only with.
+TEST(Frame, drawing_steps_run_in_drawing_order_and_drawing_only_with_pixels) {
     for (bool pixels : {false, true}) {
         SCOPED_TRACE(pixels ? "pixels" : "no pixels");
         auto g = test::makeBareGame(2, 1, pixels);
-        auto* plain = g->create<Painter>(0, 0);
-        auto* quiet = g->create<QuietPainter>(0, 0);
-        auto* child = g->create<QuietPainterChild>(0, 0);  // does not take the flag from its family
-        for (int f = 0; f < 3; ++f) g->runFrame({});
-        for (auto [p, runs] : {std::pair{plain, true}, {quiet, pixels}, {child, true}}) {
-            EXPECT_EQ(p->draws, runs ? 3 : 0) << p->kindInfo().name;
-            EXPECT_EQ(p->guis, runs ? 3 : 0) << p->kindInfo().name;
+        std::vector<Painter*> painters;
+        for (auto [name, depth, visible] : {std::tuple{"a", 0, true}, {"b", 5, true}, {"c", 0, true}, {"d", 9, false}}) {
+            auto* p = g->create<Painter>(0, 0);
+            p->name = name;
+            p->depth = depth;
+            p->visible = visible;
+            painters.push_back(p);
+        }
+        trace.clear();
+        for (int f = 0; f < 2; ++f) g->runFrame({});
+        std::vector<std::string> frame{"late b", "late a", "late c", "gui b", "gui a", "gui c"};
+        std::vector<std::string> both = frame;
+        both.insert(both.end(), frame.begin(), frame.end());
+        EXPECT_EQ(trace, both);
+        for (const Painter* p : painters) {
+            int runs = pixels && p->visible ? 2 : 0;
+            EXPECT_EQ(p->draws, runs) << p->name;
+            EXPECT_EQ(p->guis, runs) << p->name;
         }
     }
 }

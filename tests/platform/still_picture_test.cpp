@@ -13,7 +13,7 @@ namespace {
 // A backdrop that depends on its position only, drawn first.
 struct Backdrop : Instance {
     WP_KIND(Backdrop, "backdrop", Instance)
-    void draw() override {
+    void draw() const override {
         Canvas& c = g->canvas();
         c.fillRect(x, y, x + 120, y + 80, 0xFF3060A0u);
         c.fillRect(x + 20, y + 10, x + 60, y + 50, 0xFFE0C040u, 0.5);
@@ -29,7 +29,7 @@ struct Runner : Instance {
         x += 7;
         y += n % 3 == 0 ? -4 : 3;
     }
-    void draw() override {
+    void draw() const override {
         if (n % 4 == 3) return;
         Canvas& c = g->canvas();
         c.fillRect(x, y, x + 12, y + 9, 0xFF20C020u, n % 2 ? 1.0 : 0.4);
@@ -41,9 +41,9 @@ struct Runner : Instance {
 struct Panel : Instance {
     WP_KIND(Panel, "panel", Instance)
     int n = 0;
-    Image badge{4, 4};
+    mutable Image badge{4, 4};
     void step() override { ++n; }
-    void drawGui() override {
+    void drawGui() const override {
         Canvas& c = g->canvas();
         c.fillRect(8, 8, 40 + (n / 4) % 3 * 10, 20, 0xFFC04080u, 0.8);
         if (n % 7 == 5) {
