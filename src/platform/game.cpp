@@ -162,14 +162,6 @@ Instance* Game::overlapAt(const Instance* self, double x, double y, const KindIn
     return nullptr;
 }
 
-Instance* Game::atPoint(double x, double y, const KindInfo& kind, const Instance* exclude) const {
-    for (Instance* i : listOf(kind)) {
-        if (!i->alive_ || i == exclude) continue;
-        PlacedMask m = i->placedMask();
-        if (m.mask && m.containsPoint(x, y)) return i;
-    }
-    return nullptr;
-}
 
 Instance* Game::inRect(double x1, double y1, double x2, double y2, const KindInfo& kind,
                                    const Instance* exclude) const {
@@ -301,6 +293,36 @@ Instance* Game::firstOnSegment(double x1, double y1, double x2, double y2, const
                 if (hx < b.left || lx >= b.right || hy < b.top || ly >= b.bottom) continue;
                 if (m.crossesSegment(x1, y1, x2, y2)) best = k;
             }
+    return best < list.size() ? list[best] : nullptr;
+}
+
+Instance* Game::atPoint(double x, double y, const KindInfo& kind, const Instance* exclude) const {
+    const std::vector<Instance*>& list = listOf(kind);
+    auto holds = [&](Instance* i) {
+        if (!i->alive_ || i == exclude) return false;
+        PlacedMask m = i->placedMask();
+        return m.mask && m.containsPoint(x, y);
+    };
+    if (list.size() < kGridFrom) {
+        for (Instance* i : list)
+            if (holds(i)) return i;
+        return nullptr;
+    }
+    // The first in the list that holds the point, as a plain pass would find it: the loose members
+    // in order, then the anchored ones of the point's cell.
+    Grid& gr = gridOf(kind);
+    std::size_t best = list.size();
+    for (std::uint32_t k : gr.loose)
+        if (holds(list[k])) {
+            best = k;
+            break;
+        }
+    if (!gr.cells.empty() && x >= gr.x0 && y >= gr.y0) {
+        double cx = std::floor((x - gr.x0) / kGridCell), cy = std::floor((y - gr.y0) / kGridCell);
+        if (cx < gr.nx && cy < gr.ny)
+            for (std::uint32_t k : gr.cells[std::size_t(cy) * gr.nx + std::size_t(cx)])
+                if (k < best && holds(list[k])) best = k;
+    }
     return best < list.size() ? list[best] : nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine_fixture.h"
 #include "platform/draw/sprite.h"
@@ -90,6 +91,33 @@ TEST(Collision, polygon_shape_fills_by_pixel_centres) {
     EXPECT_TRUE(g->atPoint(2, 2, Block::kind()));
     EXPECT_FALSE(g->atPoint(15, 15, Block::kind()));
     EXPECT_TRUE(g->firstOnSegment(15, 15, 5, 5, Block::kind()));
+}
+
+// With enough anchored members to be kept in a grid, a point query finds what a plain pass over
+// the list finds: the first member holding the point, loose members among them, the asker left out.
+TEST(Collision, point_query_through_the_grid_finds_the_first_member_holding_the_point) {
+    auto g = test::makeBareGame();
+    std::vector<Block*> row;
+    for (int k = 0; k < 30; ++k) {
+        row.push_back(block(*g, 20.0 * k, 0, 12, 12));
+        row.back()->anchored = true;
+    }
+    Block* loose = block(*g, 40, 0, 30, 6);             // over blocks 2 and 3, later in the list
+    Block* under = block(*g, 100, 0, 12, 12);           // the same place as block 5, later
+    under->anchored = true;
+    struct Case {
+        double x, y;
+        Instance* exclude;
+        Instance* want;
+    };
+    const Case cases[] = {
+        {5, 5, nullptr, row[0]},       {585, 11.5, nullptr, row[29]}, {15, 5, nullptr, nullptr},
+        {45, 3, nullptr, row[2]},      {55, 3, nullptr, loose},       {55, 9, nullptr, nullptr},
+        {105, 5, nullptr, row[5]},     {105, 5, row[5], under},       {-3, 5, nullptr, nullptr},
+        {5, -0.5, nullptr, nullptr},   {700, 5, nullptr, nullptr},    {5, 12, nullptr, nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(g->atPoint(c.x, c.y, Block::kind(), c.exclude), c.want) << c.x << " " << c.y;
 }
 
 TEST(Collision, gap_between_bounding_boxes) {
