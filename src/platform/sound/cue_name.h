@@ -1,73 +1,17 @@
 #pragma once
-#include <atomic>
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/declared_name.h"
 #include "platform/sound/mixer.h"
 
 namespace wp {
 
-namespace cue_name_detail {
-template <char... Cs>
-struct Declared;
-inline std::set<std::string>& declared() {
-    static std::set<std::string> names;
-    return names;
-}
-// Numbers the literals 0, 1, 2 ... in the order they are first asked for.
-inline int nextNumber() {
-    static std::atomic<int> n{0};
-    return n++;
-}
-}  // namespace cue_name_detail
-
-// A sound cue that the code names. It is written as a literal, "putt"_cue, and that is the
-// only way to make one: the literal declares the name. Each literal is a class template's static
-// member with its own initialiser, so every one written anywhere in the program (in a function
-// body, a table, code that never runs) is collected before main() starts, and start-up requires
-// each from the assets: a cue missing from the sound files stops the game with its name at once
-// instead of failing the first time it is played.
-//
-// A name is a constant: copies made by other static initialisers are always good, and its text
-// is made on first use.
-class CueName {
-  public:
-    const std::string& str() const { return text_(); }
-    operator const std::string&() const { return text_(); }
-    // The same literal, wherever it is written or copied.
-    friend bool operator==(const CueName& a, const CueName& b) { return a.text_ == b.text_; }
-    // A small number of its own, the same for every copy of the literal.
-    int number() const { return number_(); }
-
-  private:
-    using Text = const std::string& (*)();
-    using Number = int (*)();
-    constexpr CueName(Text text, Number number) : text_(text), number_(number) {}
-    Text text_;
-    Number number_;
-    template <char...>
-    friend struct cue_name_detail::Declared;
-};
-
-namespace cue_name_detail {
-template <char... Cs>
-struct Declared {
-    static const std::string& text() {
-        static const std::string s{Cs...};
-        return s;
-    }
-    static int number() {
-        static const int n = nextNumber();
-        return n;
-    }
-    static constexpr CueName name{&text, &number};
-    static const bool collected;
-};
-template <char... Cs>
-const bool Declared<Cs...>::collected = (declared().insert(std::string{Cs...}), true);
-}  // namespace cue_name_detail
+// A sound cue that the code names, written "putt"_cue (see DeclaredName): a cue missing from the
+// sound files stops the game at start-up with its name instead of failing the first time it is played.
+struct CueKind;
+using CueName = DeclaredName<CueKind>;
 
 // The literal's characters come as a template pack, as for "..."_sprite.
 #if defined(__clang__)
@@ -76,18 +20,14 @@ const bool Declared<Cs...>::collected = (declared().insert(std::string{Cs...}), 
 #endif
 template <class C, C... Cs>
 const CueName& operator""_cue() {
-    static_cast<void>(&cue_name_detail::Declared<Cs...>::collected);
-    return cue_name_detail::Declared<Cs...>::name;
+    return declared_name_detail::literal<CueKind, Cs...>();
 }
 #if defined(__clang__)
 #pragma clang diagnostic pop
 #endif
 
 // Every cue named by a "..."_cue literal in the program, sorted.
-inline std::vector<std::string> declaredCues() {
-    const std::set<std::string>& s = cue_name_detail::declared();
-    return {s.begin(), s.end()};
-}
+inline std::vector<std::string> declaredCues() { return declaredNames<CueKind>(); }
 
 // The game code's side of the mixer: the same calls, by declared name only (the mixer itself,
 // for tools and tests, takes any name).
