@@ -577,4 +577,31 @@ double pow(double x, double y) {
     return negate ? -r : r;
 }
 
+void sinCosDegrees(double deg, double& s, double& c) {
+    constexpr double kPi = 3.14159265358979323846;
+    if (deg == 0) {  // most pieces are not turned: no division
+        s = 0;
+        c = 1;
+        return;
+    }
+    double a = std::fmod(deg, 360.0);
+    if (a < 0) a += 360.0;
+    if (a == 0) {
+        s = 0;
+        c = 1;
+    } else if (a == 90) {
+        s = 1;
+        c = 0;
+    } else if (a == 180) {
+        s = 0;
+        c = -1;
+    } else if (a == 270) {
+        s = -1;
+        c = 0;
+    } else {
+        s = fm::sin(a * kPi / 180.0);
+        c = fm::cos(a * kPi / 180.0);
+    }
+}
+
 }  // namespace wp::fm

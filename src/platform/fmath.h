@@ -21,4 +21,8 @@ double log(double x);
 double log2(double x);
 double pow(double x, double y);
 
+// The sine and cosine of an angle in degrees, exact at the quarter turns (0, 90, 180, 270 and
+// their multiples), so axis-aligned pieces and masks land on whole units.
+void sinCosDegrees(double deg, double& s, double& c);
+
 }  // namespace wp::fm

@@ -10,8 +10,6 @@ namespace wp {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 void computeBounds(MaskBits& m) {
     m.bx0 = m.w;
     m.by0 = m.h;
@@ -26,22 +24,6 @@ void computeBounds(MaskBits& m) {
                 m.by1 = std::max(m.by1, j + 1);
             }
     if (m.bx1 <= m.bx0) m.bx0 = m.by0 = m.bx1 = m.by1 = 0;
-}
-
-// Exact angles for the quarter turns so axis-aligned pieces land on whole units.
-void sinCos(double deg, double& s, double& c) {
-    if (deg == 0) {
-        s = 0;
-        c = 1;
-        return;
-    }
-    double a = std::fmod(deg, 360.0);
-    if (a < 0) a += 360.0;
-    if (a == 0) { s = 0; c = 1; }
-    else if (a == 90) { s = 1; c = 0; }
-    else if (a == 180) { s = 0; c = -1; }
-    else if (a == 270) { s = -1; c = 0; }
-    else { s = fm::sin(a * kPi / 180.0); c = fm::cos(a * kPi / 180.0); }
 }
 
 }  // namespace
@@ -121,7 +103,7 @@ void PlacedMask::toLocal(double px, double py, double& u, double& v) const {
         return;
     }
     double s, c;
-    sinCos(angle, s, c);
+    fm::sinCosDegrees(angle, s, c);
     double ru = dx * c - dy * s;
     double rv = dx * s + dy * c;
     u = mask->xorig + ru / xscale;
@@ -130,7 +112,7 @@ void PlacedMask::toLocal(double px, double py, double& u, double& v) const {
 
 PlacedMask::Box PlacedMask::bbox() const {
     double s, c;
-    sinCos(angle, s, c);
+    fm::sinCosDegrees(angle, s, c);
     double l = 1e300, t = 1e300, r = -1e300, b = -1e300;
     const double us[2] = {double(mask->bx0), double(mask->bx1)};
     const double vs[2] = {double(mask->by0), double(mask->by1)};

@@ -176,6 +176,31 @@ TEST(Fmath, special_values_come_out_exact) {
     }
 }
 
+// Turns in degrees: the quarter turns exact in every lap, either way round; other angles as the
+// radian functions give them.
+TEST(Fmath, degree_turns_are_exact_at_the_quarters) {
+    const struct {
+        double deg, s, c;
+    } quarters[] = {
+        {0, 0, 1},    {90, 1, 0},    {180, 0, -1}, {270, -1, 0}, {360, 0, 1},  {450, 1, 0},
+        {-90, -1, 0}, {-180, 0, -1}, {-270, 1, 0}, {-360, 0, 1}, {-0.0, 0, 1}, {720 + 270, -1, 0},
+    };
+    for (const auto& q : quarters) {
+        double s = 7, c = 7;
+        fm::sinCosDegrees(q.deg, s, c);
+        EXPECT_EQ(s, q.s) << q.deg;
+        EXPECT_EQ(c, q.c) << q.deg;
+    }
+    for (double deg : {30.0, 45.0, 137.5, 359.0}) {
+        double s, c;
+        fm::sinCosDegrees(deg, s, c);
+        EXPECT_EQ(s, fm::sin(deg * kPi / 180.0)) << deg;
+        EXPECT_EQ(c, fm::cos(deg * kPi / 180.0)) << deg;
+        fm::sinCosDegrees(deg - 360.0, s, c);
+        EXPECT_EQ(s, fm::sin(deg * kPi / 180.0)) << deg - 360.0;
+    }
+}
+
 // Each function is put together from pieces (quarter turns, table points, reduction steps); a
 // fault at a seam shows as a step against the direction the function goes.
 TEST(Fmath, no_steps_at_the_seams) {

@@ -37,19 +37,6 @@ const char* renamedProperty(const std::string& name) {
     return nullptr;
 }
 
-constexpr double kPi = 3.14159265358979323846;
-
-// Exact values for the quarter turns, so axis-aligned pieces land on whole units.
-void sinCos(double deg, double& s, double& c) {
-    double a = std::fmod(deg, 360.0);
-    if (a < 0) a += 360.0;
-    if (a == 0) { s = 0; c = 1; }
-    else if (a == 90) { s = 1; c = 0; }
-    else if (a == 180) { s = 0; c = -1; }
-    else if (a == 270) { s = -1; c = 0; }
-    else { s = fm::sin(a * kPi / 180.0); c = fm::cos(a * kPi / 180.0); }
-}
-
 class Parser {
 public:
     explicit Parser(const std::string& file) : file_(file) {}
@@ -271,7 +258,7 @@ double MapObject::gameRotation() const {
 
 void MapObject::toRoom(double u, double v, double& rx, double& ry) const {
     double s, c;
-    sinCos(rotation, s, c);
+    fm::sinCosDegrees(rotation, s, c);
     rx = x + u * c - v * s;
     ry = y + u * s + v * c;
 }
@@ -306,7 +293,7 @@ void MapObject::bounds(double& left, double& top, double& right, double& bottom)
     }
     case Geometry::Ellipse: {
         double s, c, cx, cy;
-        sinCos(rotation, s, c);
+        fm::sinCosDegrees(rotation, s, c);
         toRoom(width / 2, height / 2, cx, cy);
         double a = width / 2, b = height / 2;
         double ex = std::sqrt(a * c * a * c + b * s * b * s), ey = std::sqrt(a * s * a * s + b * c * b * c);
