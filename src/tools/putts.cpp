@@ -38,6 +38,7 @@
 #include "platform/draw/sprite_bank.h"
 #include "platform/fmath.h"
 #include "platform/game.h"
+#include "platform/headless/runner.h"
 #include "platform/levels/room_builder.h"
 #include "platform/state_hash.h"
 
@@ -66,7 +67,7 @@ std::vector<std::string> shotLines(long press, double cx, double cy, double ex, 
             std::to_string(press + 2 + kHold) + " release " + fmt(ex) + " " + fmt(ey)};
 }
 
-std::vector<std::string> scriptOf(const Setup& s, const std::vector<Outcome>& steps) {
+std::vector<std::string> scriptOf(const Options& s, const std::vector<Outcome>& steps) {
     std::vector<std::string> lines;
     for (const Outcome& o : steps)
         for (const std::string& l : shotLines(o.press, s.windowW / 2.0, s.windowH / 2.0, o.ex, o.ey))
@@ -82,13 +83,9 @@ bool hasTraffic(Game& g) {
 
 // ---------------------------------------------------------------- Session
 
-Session::Session(const Setup& setup, const std::string& dataDir) : setup_(setup) {
-    GameOptions go;
+Session::Session(const Options& setup, const std::string& dataDir) : setup_(setup) {
+    GameOptions go = gameOptionsFor(setup);
     go.dataDir = dataDir;
-    go.levelsDir = setup.levelsDir;
-    go.seed = setup.seed;
-    go.windowW = setup.windowW;
-    go.windowH = setup.windowH;
     go.pixels = false;
     game_ = std::make_unique<Game>(go);
     buildGame(*game_);
@@ -233,7 +230,8 @@ std::uint64_t PieceState::hash(Game& g) const {
     return h.value();
 }
 
-PieceState learnPieces(const Setup& setup, const std::string& dataDir, std::vector<std::string>* spritesMade) {
+PieceState learnPieces(const Options& setup, const std::string& dataDir,
+                       std::vector<std::string>* spritesMade) {
     PieceState p;
     if (auto map = levels::roomMap(setup.levelsDir, setup.room))
         for (const levels::MapObject& o : map->objects)
@@ -350,7 +348,7 @@ std::string scratchRoot() {
     return std::filesystem::temp_directory_path().string();
 }
 
-Pool::Pool(const Setup& setup, int workers)
+Pool::Pool(const Options& setup, int workers)
     : workers_(workers),
       dir_((std::filesystem::path(scratchRoot()) / ("wickputt-putts-" + std::to_string(::getpid()))).string()) {
     std::filesystem::create_directories(dir_);

@@ -16,6 +16,7 @@
 
 #include "platform/game.h"
 #include "platform/headless/input_script.h"
+#include "platform/headless/options.h"
 
 namespace wp {
 
@@ -29,14 +30,6 @@ constexpr long kFirstPress = 60;  // the camera has slid in by then
 constexpr int kHold = 10;         // frames the drag is held: the shown aim has come 96 % of the way
 constexpr long kShotFrames = 2400;  // a putt that has not ended by then never will
 constexpr int kIdleFrames = 600;    // how long a room runs untouched to show what changes by itself
-
-// What the game runs with: the room, its seed, the window the pointer input is made for, the maps.
-struct Setup {
-    std::string room;
-    std::uint64_t seed = 1;
-    int windowW = 400, windowH = 756;
-    std::string levelsDir;
-};
 
 // One putt: frames to wait once the ball is ready, then a drag that aims at `angle` (degrees,
 // counter-clockwise, the way the ball goes) with an aim `length` units long.
@@ -73,7 +66,7 @@ std::string fmt(double v);
 std::vector<std::string> shotLines(long press, double cx, double cy, double ex, double ey);
 
 // The input script of a chain of putts from the room's start, from what each led to.
-std::vector<std::string> scriptOf(const Setup& s, const std::vector<Outcome>& steps);
+std::vector<std::string> scriptOf(const Options& s, const std::vector<Outcome>& steps);
 
 // Rooms whose pieces move on their own: there the moment of the putt matters too.
 bool hasTraffic(Game& g);
@@ -101,7 +94,7 @@ struct PieceState {
 // A running game of one room, driven by the script it writes as it goes.
 class Session {
 public:
-    Session(const Setup& setup, const std::string& dataDir);
+    Session(const Options& setup, const std::string& dataDir);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -140,7 +133,7 @@ private:
     double pixelsPerUnit() const;
     Outcome finish(Outcome& out);
 
-    Setup setup_;
+    Options setup_;
     std::unique_ptr<Game> game_;
     InputScript script_;
     std::vector<std::string> lines_;
@@ -152,7 +145,8 @@ private:
 // from the room's start, and again once a short putt has come to rest, since some pieces only set
 // off when the ball first moves. Watched in a game of its own with its own save folder `dataDir`;
 // the names of the sprites that game had to make go to `spritesMade` when given.
-PieceState learnPieces(const Setup& setup, const std::string& dataDir, std::vector<std::string>* spritesMade = nullptr);
+PieceState learnPieces(const Options& setup, const std::string& dataDir,
+                       std::vector<std::string>* spritesMade = nullptr);
 
 // Path length to the cup around the walls (gates, switches and other pieces that move count as
 // open) and through portal pairs, on a one-unit grid, for a ball of radius 3.
@@ -181,7 +175,7 @@ std::string scratchRoot();
 // forked copy of itself, up to `workers` jobs at once.
 class Pool {
 public:
-    Pool(const Setup& setup, int workers);
+    Pool(const Options& setup, int workers);
     ~Pool();
     Pool(const Pool&) = delete;
     Pool& operator=(const Pool&) = delete;

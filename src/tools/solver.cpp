@@ -48,8 +48,6 @@ struct Node {
     const Outcome& at() const { return steps.back(); }
 };
 
-putts::Setup setupOf(const SolveRequest& req) { return {req.room, req.seed, req.windowW, req.windowH, req.levelsDir}; }
-
 // The longest cycle of the hole's switching lasers in frames, 0 without any: there the moment of a
 // putt matters over a whole cycle, and to a few frames.
 int laserCycle(Game& g) {
@@ -99,13 +97,7 @@ bool better(const Outcome& a, const Outcome& b) {
 int replayStrokes(const SolveRequest& req, const std::vector<std::string>& input, long maxFrames, long* dropFrame) {
     std::filesystem::path dir = std::filesystem::path(putts::scratchRoot()) / ("wickputt-replay-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    Options o;
-    o.headless = true;
-    o.room = req.room;
-    o.seed = req.seed;
-    o.windowW = req.windowW;
-    o.windowH = req.windowH;
-    o.levelsDir = req.levelsDir;
+    Options o = req.setup;
     o.dataDir = dir.string();
     int result = -1;
     {
@@ -132,19 +124,21 @@ int replayStrokes(const SolveRequest& req, const std::vector<std::string>& input
 
 SolveResult solve(const SolveRequest& reqIn) {
     SolveRequest req = reqIn;
-    int room = roomByName(req.room);
-    if (room < 0 || !isHoleRoom(room)) throw std::invalid_argument("--solve needs a hole room, not " + req.room);
+    int room = roomByName(req.setup.room);
+    if (room < 0 || !isHoleRoom(room))
+        throw std::invalid_argument("--solve needs a hole room, not " + req.setup.room);
     SolveResult res;
     res.par = authoredPars()[std::size_t(holeIndex(room))] - 1;
     int limit = req.maxStrokes > 0 ? req.maxStrokes : res.par + 4;
-    Pool pool(setupOf(req), putts::workerCount(req.threads));
+    Pool pool(req.setup, putts::workerCount(req.threads));
 
     bool traffic = false;
     int cycle = 0;
     std::unique_ptr<putts::DistanceField> field;
     {
         Session& s = pool.start();
-        if (!s.ball() || !s.game().first<Hole>()) throw std::runtime_error(req.room + " has no ball or no cup");
+        if (!s.ball() || !s.game().first<Hole>())
+            throw std::runtime_error(req.setup.room + " has no ball or no cup");
         traffic = putts::hasTraffic(s.game());
         cycle = laserCycle(s.game());
         field = std::make_unique<putts::DistanceField>(s);
@@ -231,7 +225,7 @@ SolveResult solve(const SolveRequest& reqIn) {
     std::sort(sunk.begin(), sunk.end(), [](const Node& a, const Node& b) { return better(a.at(), b.at()); });
     for (const Node& n : sunk) {
         long drop = 0;
-        std::vector<std::string> input = putts::scriptOf(setupOf(req), n.steps);
+        std::vector<std::string> input = putts::scriptOf(req.setup, n.steps);
         int strokes = replayStrokes(req, input, n.at().frames + 600, &drop);
         if (strokes < 0 || strokes != n.at().strokes) continue;  // must replay from a fresh start exactly
         res.found = true;
@@ -245,29 +239,26 @@ SolveResult solve(const SolveRequest& reqIn) {
 
 int solveRoom(const Options& o) {
     SolveRequest req;
-    req.room = o.solveRoom;
-    req.seed = o.seed;
+    req.setup = o;
+    req.setup.room = o.solveRoom;
     req.maxStrokes = o.maxStrokes;
-    req.windowW = o.windowW;
-    req.windowH = o.windowH;
-    req.levelsDir = o.levelsDir;
     if (const char* t = std::getenv("WICKPUTT_SOLVER_THREADS")) req.threads = std::atoi(t);
     auto t0 = std::chrono::steady_clock::now();
     SolveResult r = solve(req);
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     nlohmann::ordered_json j;
-    j["room"] = req.room;
+    j["room"] = req.setup.room;
     j["par"] = r.par;
-    j["seed"] = req.seed;
+    j["seed"] = req.setup.seed;
     j["strokes"] = r.found ? nlohmann::ordered_json(r.strokes) : nlohmann::ordered_json(nullptr);
     j["input"] = r.input;
     std::cout << j.dump() << std::endl;
     char line[160];
-    std::snprintf(line, sizeof line, "%s: %s in %.2f s, %ld putts tried\n", req.room.c_str(),
+    std::snprintf(line, sizeof line, "%s: %s in %.2f s, %ld putts tried\n", req.setup.room.c_str(),
                   r.found ? (std::to_string(r.strokes) + " strokes").c_str() : "no finish", secs, r.evaluations);
     std::cerr << line;
     if (!r.found) {
-        std::cerr << "wickputt: no finish of " << req.room << " within "
+        std::cerr << "wickputt: no finish of " << req.setup.room << " within "
                   << (req.maxStrokes > 0 ? req.maxStrokes : r.par + 4) << " strokes\n";
         return 1;
     }

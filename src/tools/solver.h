@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-namespace wp {
+#include "platform/headless/options.h"
 
-struct Options;
+namespace wp {
 
 // `wickputt --headless --solve ROOM [--max-strokes N] [--seed S]`: searches putts, made as real
 // pointer input, with the game's own simulation until the ball drops, and prints one JSON line
@@ -14,11 +14,8 @@ struct Options;
 int solveRoom(const Options& o);
 
 struct SolveRequest {
-    std::string room;
-    std::uint64_t seed = 1;
+    Options setup;        // the room and the game it is played in
     int maxStrokes = -1;  // -1: the hole's par + 4
-    int windowW = 400, windowH = 756;
-    std::string levelsDir;
     int threads = 0;  // 0: one per core
 };
 

@@ -198,7 +198,8 @@ struct HoleRun {
 
 HoleRun sweepHole(const Options& o, const std::string& room, int threads) {
     SweepRequest req;
-    req.setup = {room, o.seed, o.windowW, o.windowH, o.levelsDir};
+    req.setup = o;
+    req.setup.room = room;
     req.threads = threads;
     auto t = std::chrono::steady_clock::now();
     SweepReport r = sweep(req);

@@ -6,8 +6,6 @@
 
 namespace wp {
 
-struct Options;
-
 // `wickputt --headless --sweep ROOM|all [--seed S]`: fires fans of putts at a hole, from its tee
 // and from resting places a search toward the cup meets, and lists every putt that has not ended
 // (at rest, in the cup or lost) within a generous number of frames, with the input script that
@@ -16,7 +14,7 @@ struct Options;
 int sweepRooms(const Options& o);
 
 struct SweepRequest {
-    putts::Setup setup;
+    Options setup;    // the room and the game it is played in
     int threads = 0;  // 0: one per core
     // Resting places fanned from: the first level from the tee fan's rests, the next from theirs.
     std::vector<int> placesPerLevel = {6, 4};

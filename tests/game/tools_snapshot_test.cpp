@@ -64,7 +64,7 @@ TEST(Snapshot, a_putt_after_going_back_plays_as_in_a_game_that_never_went_back) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.room);
-        putts::Setup setup;
+        Options setup;
         setup.room = c.room;
         Session straight(setup, test::freshDataDir("snapshot"));
         straight.shoot(c.first);

@@ -18,16 +18,21 @@ int writeRecording(const Options& o, const InputRecorder& recorder) {
     return 1;
 }
 
-std::unique_ptr<Game> startGame(const Options& o, const GameBuilder& build) {
+GameOptions gameOptionsFor(const Options& o) {
     GameOptions go;
     go.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
-    makeDirs(go.dataDir);
     go.levelsDir = o.levelsDir;
     go.platform = o.platform;
     go.seed = o.seed;
     go.windowW = o.windowW;
     go.windowH = o.windowH;
     go.promoServer = o.promoServer;
+    return go;
+}
+
+std::unique_ptr<Game> startGame(const Options& o, const GameBuilder& build) {
+    GameOptions go = gameOptionsFor(o);
+    makeDirs(go.dataDir);
     auto game = std::make_unique<Game>(go);
     if (build) build(*game);
     int room = 0;  // the first room of the sequence

@@ -7,6 +7,10 @@
 
 namespace wp {
 
+// The game's options as the command line gives them: data folder (the user's when it names none),
+// levels, platform, seed, window, promotion server.
+GameOptions gameOptionsFor(const Options& o);
+
 // Makes the game as the command line asks (data folder, levels, window, seed), has `build` make
 // it the game, and starts it in the room asked for or the first of its sequence. Throws
 // std::runtime_error with a one-line reason when it cannot start.
