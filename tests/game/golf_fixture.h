@@ -6,14 +6,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
-#include "core/ball.h"
-#include "core/controller.h"
 #include "core/save_file.h"
-#include "game_fixture.h"
 #include "named_fields.h"
 #include "platform/ini.h"
 #include "platform/mask.h"
+#include "room_fixture.h"
 
 namespace wp::test {
 
@@ -50,34 +49,13 @@ inline IniFile readSave(const Game& g) {
 }
 
 // A hole room holding what `extra` builds and a ball at (bx, by), the camera settled on it.
-struct GolfRoom {
-    std::unique_ptr<Game> g;
-    Controller* c = nullptr;
-    std::unique_ptr<Driver> d;
-
+struct GolfRoom : TestRoom {
     explicit GolfRoom(const char* room = "Hole1", std::function<void(Game&)> extra = {}, double bx = 100,
-                      double by = 100, GameSetup s = {}) {
-        s.room = roomByName(room);
-        s.build = [extra, bx, by, room = s.room](Game& game, int r) {
-            if (r != room) return;
-            if (extra) extra(game);
-            game.create<Ball>(bx, by);
-        };
-        g = makeGame(s);
-        c = controllerOf(*g);
-        c->vx = 1;
-        d = std::make_unique<Driver>(*g);
-    }
-    Ball* ball() const { return g->first<Ball>(); }
-    double& strokes() const { return c->r[std::size_t(holeIndex(g->room()))]; }
-    void frame() { d->frame(); }
-    void frames(int n) { d->frames(n); }
-    // Sets the ball rolling at `spd` on both axes along `dir`, as a putt does.
-    void roll(double spd, double dir) {
-        Ball* b = ball();
-        b->hspd = b->vspd = spd;
-        b->h_dir = b->v_dir = dir;
-    }
+                      double by = 100, GameSetup s = {})
+        : TestRoom(onlyRoom(std::move(s), room, [extra = std::move(extra), bx, by](Game& game) {
+              if (extra) extra(game);
+              game.create<Ball>(bx, by);
+          })) {}
 };
 
 }  // namespace wp::test

@@ -6,14 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "core/ball.h"
-#include "core/controller.h"
-#include "core/course.h"
-#include "game_fixture.h"
 #include "named_fields.h"
 #include "pause/pause.h"
 #include "platform/draw/image.h"
 #include "platform/ini.h"
+#include "room_fixture.h"
 
 namespace wp::test {
 
@@ -26,34 +23,15 @@ struct HudSetup {
     std::function<void(Game&)> extra = nullptr;  // more pieces, made before the ball
 };
 
-class HudRoom {
+class HudRoom : public TestRoom {
   public:
-    explicit HudRoom(HudSetup h = {}) : setup_(std::move(h)) {
-        GameSetup s;
-        s.room = setup_.room;
-        s.pixels = setup_.pixels;
-        s.windowW = setup_.windowW;
-        s.windowH = setup_.windowH;
-        s.build = [h = setup_](Game& g, int r) {
-            if (!hasTableSlot(r)) return;
-            if (h.extra) h.extra(g);
-            if (h.pause) g.create<Pause>(0, 0);
-            g.create<Ball>(h.ballX, h.ballY);
-        };
-        g = makeGame(s);
-        c = controllerOf(*g);
-        d = std::make_unique<Driver>(*g);
-        c->vx = 1;
+    explicit HudRoom(const HudSetup& h = {}) : TestRoom(setupOf(h)) {
         c->a = 0;
         frame();
     }
 
-    Ball* ball() const { return g->first<Ball>(); }
     Pause* pause() const { return g->first<Pause>(); }
-    double& strokes() const { return c->r[std::size_t(holeIndex(g->room()))]; }
     double viewTop() const { return g->view.y; }
-    void frame() { d->frame(); }
-    void frames(int n) { d->frames(n); }
 
     // Puts the hole out of strokes: the last allowed stroke made and the ball at rest outside the
     // cup; the next frame brings up the panel.
@@ -71,12 +49,22 @@ class HudRoom {
     // The same with y measured from the view's top, as the pause menu's areas are.
     void tapOnScreen(double x, double yFromTop) { tap(x, viewTop() + yFromTop); }
 
-    std::unique_ptr<Game> g;
-    Controller* c = nullptr;
-    std::unique_ptr<Driver> d;
-
   private:
-    HudSetup setup_;
+    // Every hole room built alike.
+    static GameSetup setupOf(const HudSetup& h) {
+        GameSetup s;
+        s.room = h.room;
+        s.pixels = h.pixels;
+        s.windowW = h.windowW;
+        s.windowH = h.windowH;
+        s.build = [h](Game& g, int r) {
+            if (!hasTableSlot(r)) return;
+            if (h.extra) h.extra(g);
+            if (h.pause) g.create<Pause>(0, 0);
+            g.create<Ball>(h.ballX, h.ballY);
+        };
+        return s;
+    }
 };
 
 inline bool cueStarted(const Game& g, const std::string& cue) {
