@@ -15,9 +15,7 @@ void restartpress(Game& g) {
         if (double* e = c->strokeEntry()) *e = 0;
         c->timers[Controller::kTimerRetryEnd] = kRetryEndFrames;
     }
-    resetHoleMechanisms(g);
+    restartPieces(g);
 }
-
-void resetHoleMechanisms(Game& g) { restartPieces(g); }
 
 }  // namespace wp

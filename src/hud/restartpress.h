@@ -4,13 +4,11 @@ namespace wp {
 
 class Game;
 
-// The hole reset: the hole's stroke entry zeroed, the out-of-strokes state ended 30 frames later,
-// then every piece of the hole back to its start state in restart order (each kind says what
-// that is). Run by the retry button, by the Back key while the hole is out of strokes, and by two
-// hazard deaths.
+// The player's hole reset: the hole's stroke entry zeroed, the out-of-strokes state ended 30
+// frames later, then every piece of the hole back to its start state in restart order (each kind
+// says what that is). Run by the retry button and by the Back key while the hole is out of strokes.
+// A hazard death that restarts the hole puts the pieces back itself (restartPieces): it sees to
+// the strokes on its own and leaves the out-of-strokes state alone.
 void restartpress(Game& g);
-// The same without its first two steps (the strokes and the out-of-strokes countdown): a hazard
-// death whose caller has zeroed the strokes itself and leaves the flags alone.
-void resetHoleMechanisms(Game& g);
 
 }  // namespace wp

@@ -107,7 +107,7 @@ TEST(HudRestartpress, after_a_hazard_death_only_the_pieces_are_reset) {
     ResetHole r;
     r.h.strokes() = 3;  // the caller's business
     r.h.c->retry = 1;
-    resetHoleMechanisms(*r.h.g);
+    restartPieces(*r.h.g);
     expectReset(r);
     EXPECT_EQ(r.h.strokes(), 3);
     EXPECT_EQ(r.h.c->timers[Controller::kTimerRetryEnd], -1);
