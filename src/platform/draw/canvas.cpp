@@ -714,13 +714,6 @@ void Canvas::drawImage(const Image& img, double x, double y, double xscale, doub
     blitImage(img, 0, 0, img.w, img.h, 0, 0, x, y, xscale, yscale, angleDeg, tint, alpha, false);
 }
 
-void Canvas::drawImagePart(const Image& img, int left, int top, int width, int height, double x, double y,
-                           double xscale, double yscale, Rgba tint, double alpha) {
-    if (img_->px.empty()) return;
-    if (deferring()) drawDirectFromHere();
-    blitImage(img, left, top, width, height, 0, 0, x, y, xscale, yscale, 0, tint, alpha, false);
-}
-
 void Canvas::fillRect(double x1, double y1, double x2, double y2, Rgba colour, double alpha) {
     if (img_->px.empty()) return;
     if (deferring())

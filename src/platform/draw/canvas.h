@@ -78,8 +78,6 @@ public:
     // A whole image (an off-screen surface) with its top left corner as origin.
     void drawImage(const Image& img, double x, double y, double xscale = 1, double yscale = 1, double angleDeg = 0,
                    Rgba tint = kWhite, double alpha = 1);
-    void drawImagePart(const Image& img, int left, int top, int width, int height, double x, double y,
-                       double xscale = 1, double yscale = 1, Rgba tint = kWhite, double alpha = 1);
 
     // Fills the pixels x1…x2 and y1…y2, both ends included (x2 − x1 + 1 pixels across
     // for whole numbers); the corners may come in either order.

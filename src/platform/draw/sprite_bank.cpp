@@ -81,10 +81,6 @@ void SpriteBank::require(const std::vector<std::string>& names) const {
         if (!has(n)) throw std::runtime_error("missing sprite: " + n);
 }
 
-void SpriteBank::generateAll() const {
-    for (auto& [name, e] : entries_) find(name);
-}
-
 std::vector<std::string> SpriteBank::generated() const {
     std::vector<std::string> out;
     for (const auto& [name, e] : entries_)

@@ -31,8 +31,6 @@ public:
     const Sprite& get(const std::string& name) const;
     // Throws naming the first name that is neither loaded nor registered.
     void require(const std::vector<std::string>& names) const;
-    // Runs every generator not run yet (for a loading screen or a test).
-    void generateAll() const;
     // The sprites made by their generators so far, by name.
     std::vector<std::string> generated() const;
 

@@ -3,6 +3,10 @@
 namespace wp::levels {
 
 namespace {
+struct DeclaredLink {
+    const KindInfo* kind;
+    LinkRule rule;
+};
 std::vector<DeclaredLink>& rules() {
     static std::vector<DeclaredLink> r;
     return r;
@@ -25,8 +29,6 @@ bool declareLink(const KindInfo& kind, std::string field, std::string target, un
     rules().push_back({&kind, std::move(rule)});
     return true;
 }
-
-const std::vector<DeclaredLink>& declaredLinks() { return rules(); }
 
 std::vector<const LinkRule*> linkRulesFor(const KindInfo& kind) {
     std::vector<const LinkRule*> out;

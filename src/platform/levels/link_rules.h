@@ -23,11 +23,6 @@ enum LinkNeeds : unsigned { kOptional = 0, kRequired = 1, kPaired = 2 };
 bool declareLink(const KindInfo& kind, std::string field, std::string target, unsigned needs = kOptional,
                  std::vector<std::string> sameOnBoth = {});
 
-struct DeclaredLink {
-    const KindInfo* kind;
-    LinkRule rule;
-};
-const std::vector<DeclaredLink>& declaredLinks();
 // The rules of a kind's links, its families' included.
 std::vector<const LinkRule*> linkRulesFor(const KindInfo& kind);
 

@@ -68,8 +68,6 @@ float hashNoise(std::uint32_t seed, std::uint64_t index) {
     return float(double(z >> 40) / double(1ull << 23) - 1.0);
 }
 
-double noteLength(const Instrument& in, double gate) { return gate + in.release; }
-
 bool noteFrequency(const std::string& name, double& hz) {
     if (name.size() < 2) return false;
     static const int kSemis[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G

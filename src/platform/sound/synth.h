@@ -85,8 +85,6 @@ private:
 
 // Frequency of a note name such as "A4", "C#5" or "Bb3"; false when the text is not one.
 bool noteFrequency(const std::string& name, double& hz);
-// Seconds a note of this instrument lasts with this gate, release included.
-double noteLength(const Instrument& in, double gate);
 // Deterministic noise in [-1, 1) from a seed and an index.
 float hashNoise(std::uint32_t seed, std::uint64_t index);
 
