@@ -121,7 +121,6 @@ public:
     const MaskBits* placedWithBox(PlacedMask& pm, PlacedMask::Box& box) const;
 
     void startPath(std::vector<double> xy, double speed);
-    void endPath() { path.active = false; }
 
 private:
     friend class Game;

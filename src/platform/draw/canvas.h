@@ -45,8 +45,6 @@ public:
         ox_ = left;
         oy_ = top;
     }
-    double offsetX() const { return ox_; }
-    double offsetY() const { return oy_; }
     void setBlend(Blend b) { blend_ = b; }
     Blend blend() const { return blend_; }
 
