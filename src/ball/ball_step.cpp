@@ -1,6 +1,6 @@
-// The ball's step: everything a frame does to the ball, in its one fixed order. Terrain and walls
-// are the ball's own; each course element's reaction is called at its place. The places of the
-// mechanisms that no hole has yet are marked where they come.
+// The ball's step: everything a frame does to the ball, in its one fixed order (replays depend on
+// it). Terrain and walls are the ball's own; each course element's reaction is called at its
+// place, and a reaction that loses the ball ends the step there.
 #include <algorithm>
 #include <initializer_list>
 
@@ -62,7 +62,7 @@ void Ball::step() {
     }
     // 3. Stop.
     stopSlowAxes(m);
-    // 4. Terrain, out of the cup only.
+    // 4. Terrain and plates, out of the cup only; a wrong pattern plate loses the ball.
     if (in == 0) {
         rampPush(m);
         foldNegatives(m);

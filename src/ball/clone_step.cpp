@@ -1,7 +1,7 @@
 // The clone ball's step: the ball's movement order with the clone's differences, top to bottom.
 // A clone has no strokes, readiness, cup, drowning, last safe place or way out of the hole: the
-// ball's steps after the pads do not exist for it. The places of the mechanisms that no hole has
-// yet are marked where they come.
+// ball's steps after the pads do not exist for it, and the numbers of the steps it shares with the
+// ball are the ball's.
 #include <algorithm>
 
 #include "ball/ball_motion.h"
@@ -52,7 +52,7 @@ void Clone::step() {
     }
     // 3. Stop.
     stopSlowAxes(m);
-    // 4. Terrain; plates by the clone's own rule (pattern plates ignore clones; no wind).
+    // 4. Terrain; plates by the clone's own rule (pattern plates ignore clones).
     rampPush(m);
     foldNegatives(m);
     sideSlides(m);
