@@ -67,147 +67,262 @@ void playItem(const TextFile& f, const TextLine& l, const std::string& item, std
     }
 }
 
-}  // namespace
-
-Song parseSong(const std::string& path, const std::string& name) {
-    TextFile f(path);
+// The song as written, before its tracks become events.
+struct SongDraft {
     Song song;
-    song.name = name;
-    song.file = path;
-    int steps = 4;
+    int steps = 4;  // steps per beat of the tracks that do not set their own
+    double gain = 1;
+    bool haveBars = false;
     std::map<std::string, std::pair<TextLine, InstrumentDraft>> instruments;
     std::vector<std::string> instrumentOrder;
     std::vector<TrackDraft> tracks;
+};
+
+// A line of bars: its steps go into the pattern, each bar checked when its '|' closes it.
+void readBars(const TextFile& f, const TextLine& l, PatternDraft& p, int perBar) {
+    for (const std::string& w : l.words) {
+        if (w == "|") {
+            closeBar(f, l, p, perBar);
+        } else if (w.find('|') != std::string::npos) {
+            f.fail(l, "put spaces around '|' in '" + w + "'");
+        } else {
+            p.open.push_back(w);
+        }
+    }
+}
+
+// One key line of a track; a `pattern` line returns the pattern its bar lines go into.
+PatternDraft* readTrackKey(const TextFile& f, const TextLine& l, TrackDraft& t) {
+    const std::string& k = l.words[0];
+    if (k == "instrument") {
+        f.expectWords(l, 1, 1);
+        t.instrument = l.words[1];
+    } else if (k == "hit") {
+        f.expectWords(l, 2, 2);
+        if (l.words[1].size() != 1 || !std::islower(static_cast<unsigned char>(l.words[1][0])))
+            f.fail(l, "a hit is named by one lower-case letter");
+        t.hits[l.words[1][0]] = l.words[2];
+    } else if (k == "vol") {
+        f.expectWords(l, 1, 1);
+        t.track.vol = f.number(l, 1);
+    } else if (k == "pan") {
+        f.expectWords(l, 1, 1);
+        t.track.pan = std::clamp(f.number(l, 1), -1.0, 1.0);
+    } else if (k == "legato") {
+        f.expectWords(l, 1, 1);
+        t.legato = f.number(l, 1);
+        if (t.legato <= 0 || t.legato > 2) f.fail(l, "legato must lie between 0 and 2");
+    } else if (k == "transpose") {
+        f.expectWords(l, 1, 1);
+        t.transpose = f.number(l, 1);
+    } else if (k == "steps") {
+        f.expectWords(l, 1, 1);
+        t.steps = int(f.number(l, 1));
+        if (t.steps < 1 || t.steps > 12) f.fail(l, "steps per beat must be 1 to 12");
+    } else if (k == "echo") {
+        f.expectWords(l, 3, 3);
+        t.track.echoDelay = f.number(l, 1);
+        t.track.echoFeedback = f.number(l, 2);
+        t.track.echoMix = f.number(l, 3);
+        if (t.track.echoDelay <= 0 || t.track.echoDelay > 2 || t.track.echoFeedback < 0 ||
+            t.track.echoFeedback > 0.9 || t.track.echoMix < 0 || t.track.echoMix > 1)
+            f.fail(l, "echo takes a delay (0 to 2 s), a feedback (0 to 0.9) and a mix (0 to 1)");
+    } else if (k == "pattern") {
+        f.expectWords(l, 1, 1);
+        if (t.patterns.count(l.words[1])) f.fail(l, "pattern '" + l.words[1] + "' is defined twice");
+        PatternDraft* p = &t.patterns[l.words[1]];
+        p->header = l;
+        return p;
+    } else if (k == "play") {
+        f.expectWords(l, 1, 64);
+        for (std::size_t w = 1; w < l.words.size(); ++w) t.play.emplace_back(l, l.words[w]);
+    } else {
+        f.fail(l, "unknown track key '" + k + "'");
+    }
+    return nullptr;
+}
+
+// One key line of the song itself, before its first instrument or track.
+void readSongKey(const TextFile& f, const TextLine& l, SongDraft& d) {
+    const std::string& k = l.words[0];
+    Song& song = d.song;
+    if (k == "once") {
+        f.expectWords(l, 0, 0);
+        song.once = true;
+    } else if (k == "gain") {
+        f.expectWords(l, 1, 1);
+        d.gain = f.number(l, 1);
+        if (d.gain <= 0 || d.gain > 4) f.fail(l, "gain must lie between 0 and 4");
+    } else if (k == "tempo") {
+        f.expectWords(l, 1, 1);
+        song.tempo = f.number(l, 1);
+        if (song.tempo < 30 || song.tempo > 300) f.fail(l, "tempo must be 30 to 300 beats a minute");
+    } else if (k == "beats") {
+        f.expectWords(l, 1, 1);
+        song.beats = int(f.number(l, 1));
+        if (song.beats < 1 || song.beats > 12) f.fail(l, "beats per bar must be 1 to 12");
+    } else if (k == "steps") {
+        f.expectWords(l, 1, 1);
+        d.steps = int(f.number(l, 1));
+        if (d.steps < 1 || d.steps > 12) f.fail(l, "steps per beat must be 1 to 12");
+    } else if (k == "bars") {
+        f.expectWords(l, 1, 1);
+        song.bars = int(f.number(l, 1));
+        if (song.bars < 1 || song.bars > 256) f.fail(l, "bars must be 1 to 256");
+        d.haveBars = true;
+    } else {
+        f.fail(l, "unknown song key '" + k + "'");
+    }
+}
+
+// The file's lines in order: the song's keys, then instrument and track blocks, a track's
+// patterns followed by their bar lines.
+SongDraft readSong(const TextFile& f) {
+    SongDraft d;
     InstrumentDraft* inst = nullptr;
     TrackDraft* track = nullptr;
     PatternDraft* pattern = nullptr;
-    TextLine songHeader;
-    bool haveBars = false;
-    double songGain = 1;
-
     for (const TextLine& l : f.lines()) {
         const std::string& k = l.words[0];
         if (k[0] == '|') {
             if (!pattern) f.fail(l, "bar lines belong after 'pattern NAME'");
-            int perBar = song.beats * (track->steps ? track->steps : steps);
-            for (const std::string& w : l.words) {
-                if (w == "|") {
-                    closeBar(f, l, *pattern, perBar);
-                } else if (w.find('|') != std::string::npos) {
-                    f.fail(l, "put spaces around '|' in '" + w + "'");
-                } else {
-                    pattern->open.push_back(w);
-                }
-            }
+            readBars(f, l, *pattern, d.song.beats * (track->steps ? track->steps : d.steps));
             continue;
         }
         if (pattern && !pattern->open.empty()) f.fail(l, "the last bar above is not closed with '|'");
         pattern = nullptr;
         if (k == "instrument" && !track) {
             f.expectWords(l, 1, 1);
-            if (instruments.count(l.words[1])) f.fail(l, "instrument '" + l.words[1] + "' is defined twice");
-            instrumentOrder.push_back(l.words[1]);
-            inst = &(instruments[l.words[1]] = {l, InstrumentDraft{}}).second;
-            continue;
-        }
-        if (k == "track") {
+            if (d.instruments.count(l.words[1]))
+                f.fail(l, "instrument '" + l.words[1] + "' is defined twice");
+            d.instrumentOrder.push_back(l.words[1]);
+            inst = &(d.instruments[l.words[1]] = {l, InstrumentDraft{}}).second;
+        } else if (k == "track") {
             f.expectWords(l, 1, 1);
-            tracks.emplace_back();
-            track = &tracks.back();
+            track = &d.tracks.emplace_back();
             track->header = l;
             track->track.name = l.words[1];
             inst = nullptr;
-            continue;
-        }
-        if (inst) {
+        } else if (inst) {
             if (!inst->apply(f, l)) f.fail(l, "unknown instrument key '" + k + "'");
-            continue;
-        }
-        if (track) {
-            TrackDraft& t = *track;
-            if (k == "instrument") {
-                f.expectWords(l, 1, 1);
-                t.instrument = l.words[1];
-            } else if (k == "hit") {
-                f.expectWords(l, 2, 2);
-                if (l.words[1].size() != 1 || !std::islower(static_cast<unsigned char>(l.words[1][0])))
-                    f.fail(l, "a hit is named by one lower-case letter");
-                t.hits[l.words[1][0]] = l.words[2];
-            } else if (k == "vol") {
-                f.expectWords(l, 1, 1);
-                t.track.vol = f.number(l, 1);
-            } else if (k == "pan") {
-                f.expectWords(l, 1, 1);
-                t.track.pan = std::clamp(f.number(l, 1), -1.0, 1.0);
-            } else if (k == "legato") {
-                f.expectWords(l, 1, 1);
-                t.legato = f.number(l, 1);
-                if (t.legato <= 0 || t.legato > 2) f.fail(l, "legato must lie between 0 and 2");
-            } else if (k == "transpose") {
-                f.expectWords(l, 1, 1);
-                t.transpose = f.number(l, 1);
-            } else if (k == "steps") {
-                f.expectWords(l, 1, 1);
-                t.steps = int(f.number(l, 1));
-                if (t.steps < 1 || t.steps > 12) f.fail(l, "steps per beat must be 1 to 12");
-            } else if (k == "echo") {
-                f.expectWords(l, 3, 3);
-                t.track.echoDelay = f.number(l, 1);
-                t.track.echoFeedback = f.number(l, 2);
-                t.track.echoMix = f.number(l, 3);
-                if (t.track.echoDelay <= 0 || t.track.echoDelay > 2 || t.track.echoFeedback < 0 ||
-                    t.track.echoFeedback > 0.9 || t.track.echoMix < 0 || t.track.echoMix > 1)
-                    f.fail(l, "echo takes a delay (0 to 2 s), a feedback (0 to 0.9) and a mix (0 to 1)");
-            } else if (k == "pattern") {
-                f.expectWords(l, 1, 1);
-                if (t.patterns.count(l.words[1])) f.fail(l, "pattern '" + l.words[1] + "' is defined twice");
-                pattern = &t.patterns[l.words[1]];
-                pattern->header = l;
-            } else if (k == "play") {
-                f.expectWords(l, 1, 64);
-                for (std::size_t w = 1; w < l.words.size(); ++w) t.play.emplace_back(l, l.words[w]);
-            } else {
-                f.fail(l, "unknown track key '" + k + "'");
-            }
-            continue;
-        }
-        if (k == "once") {
-            f.expectWords(l, 0, 0);
-            song.once = true;
-        } else if (k == "gain") {
-            f.expectWords(l, 1, 1);
-            songGain = f.number(l, 1);
-            if (songGain <= 0 || songGain > 4) f.fail(l, "gain must lie between 0 and 4");
-        } else if (k == "tempo") {
-            f.expectWords(l, 1, 1);
-            song.tempo = f.number(l, 1);
-            if (song.tempo < 30 || song.tempo > 300) f.fail(l, "tempo must be 30 to 300 beats a minute");
-        } else if (k == "beats") {
-            f.expectWords(l, 1, 1);
-            song.beats = int(f.number(l, 1));
-            if (song.beats < 1 || song.beats > 12) f.fail(l, "beats per bar must be 1 to 12");
-        } else if (k == "steps") {
-            f.expectWords(l, 1, 1);
-            steps = int(f.number(l, 1));
-            if (steps < 1 || steps > 12) f.fail(l, "steps per beat must be 1 to 12");
-        } else if (k == "bars") {
-            f.expectWords(l, 1, 1);
-            song.bars = int(f.number(l, 1));
-            if (song.bars < 1 || song.bars > 256) f.fail(l, "bars must be 1 to 256");
-            haveBars = true;
-            songHeader = l;
+        } else if (track) {
+            pattern = readTrackKey(f, l, *track);
         } else {
-            f.fail(l, "unknown song key '" + k + "'");
+            readSongKey(f, l, d);
         }
     }
     if (pattern && !pattern->open.empty()) f.fail(pattern->header, "the last bar is not closed with '|'");
-    if (!haveBars) throw std::runtime_error(path + ": the song needs 'bars'");
-    if (tracks.empty()) throw std::runtime_error(path + ": the song has no track");
+    return d;
+}
+
+// A track's play list spelled out: every step token the track plays, with its transposition.
+std::vector<std::pair<std::string, int>> playedSteps(const TextFile& f, const TrackDraft& t) {
+    std::vector<std::pair<std::string, int>> seq;
+    for (const auto& [line, item] : t.play) {
+        std::string n;
+        int shift, times;
+        playItem(f, line, item, n, shift, times);
+        auto it = t.patterns.find(n);
+        if (it == t.patterns.end()) f.fail(line, "pattern '" + n + "' is not defined in this track");
+        for (int r = 0; r < times; ++r)
+            for (const std::string& s : it->second.steps) seq.emplace_back(s, shift);
+    }
+    return seq;
+}
+
+// Strips a step token's trailing accents ('!') and softenings ('?'); returns its velocity.
+double velocityOf(std::string& tok) {
+    double v = 1;
+    while (!tok.empty() && (tok.back() == '!' || tok.back() == '?')) {
+        v *= tok.back() == '!' ? kAccent : kSoft;
+        tok.pop_back();
+    }
+    return v;
+}
+
+// How a track's steps become notes: drum letters name their instruments, a melodic track's
+// notes go to its one instrument.
+struct TrackVoices {
+    std::map<char, int> hits;  // drums: letter -> instrument index
+    int melodic = -1;          // melodic tracks: the instrument index
+};
+
+// The track's steps as events, gates still in samples: '.' rests, '-' holds a melodic track's
+// notes a step longer, "C4+E4" is a chord, a drum step sounds each of its letters.
+void makeEvents(const TextFile& f, TrackDraft& t, const Song& song, const TrackVoices& voices,
+                const std::vector<std::pair<std::string, int>>& seq, double stepSamples) {
+    const TextLine& h = t.header;
+    const bool drums = !t.hits.empty();
+    std::vector<std::size_t> open;  // events still being held by '-'
+    auto startOf = [&](std::size_t i) { return std::lround(double(i) * stepSamples); };
+    for (std::size_t i = 0; i < seq.size(); ++i) {
+        std::string tok = seq[i].first;
+        if (tok == "-") {
+            if (!drums)
+                for (std::size_t e : open) t.track.events[e].gate += stepSamples;
+            continue;
+        }
+        open.clear();
+        if (tok == ".") continue;
+        double vel = velocityOf(tok);
+        if (drums) {
+            for (char c : tok) {
+                auto it = voices.hits.find(c);
+                if (it == voices.hits.end())
+                    f.fail(h, "track '" + t.track.name + "' has no hit '" + std::string(1, c) + "'");
+                SongEvent e;
+                e.start = startOf(i);
+                e.gate = stepSamples;
+                e.inst = it->second;
+                e.freq = song.instruments[e.inst].freq;
+                e.vel = vel;
+                t.track.events.push_back(e);
+            }
+            continue;
+        }
+        std::size_t from = 0;
+        while (from <= tok.size()) {
+            std::size_t plus = tok.find('+', from);
+            std::string note = tok.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
+            double hz;
+            if (!synth::noteFrequency(note, hz))
+                f.fail(h, "track '" + t.track.name + "': '" + note + "' is not a note");
+            SongEvent e;
+            e.start = startOf(i);
+            e.gate = stepSamples;
+            e.inst = voices.melodic;
+            e.freq = hz * fm::exp2((seq[i].second + t.transpose) / 12);
+            e.vel = vel;
+            open.push_back(t.track.events.size());
+            t.track.events.push_back(e);
+            if (plus == std::string::npos) break;
+            from = plus + 1;
+        }
+    }
+}
+
+// Seconds a track's echo still sounds after its last note: until it has died to a thousandth.
+double echoTailOf(const SongTrack& t) {
+    if (t.echoMix > 0 && t.echoFeedback > 0) return t.echoDelay * fm::log(0.001) / fm::log(t.echoFeedback);
+    if (t.echoMix > 0) return t.echoDelay;
+    return 0;
+}
+
+}  // namespace
+
+Song parseSong(const std::string& path, const std::string& name) {
+    TextFile f(path);
+    SongDraft d = readSong(f);
+    if (!d.haveBars) throw std::runtime_error(path + ": the song needs 'bars'");
+    if (d.tracks.empty()) throw std::runtime_error(path + ": the song has no track");
+    Song& song = d.song;
+    song.name = name;
+    song.file = path;
 
     std::map<std::string, int> instIndex;
-    for (const std::string& n : instrumentOrder) {
+    for (const std::string& n : d.instrumentOrder) {
         instIndex[n] = int(song.instruments.size());
-        song.instruments.push_back(instruments[n].second.finish());
+        song.instruments.push_back(d.instruments[n].second.finish());
     }
     const double beatSamples = 60.0 / song.tempo * kRate;
     song.length = std::lround(song.bars * song.beats * beatSamples);
@@ -215,11 +330,10 @@ Song parseSong(const std::string& path, const std::string& name) {
     for (const Instrument& in : song.instruments) longestRelease = std::max(longestRelease, in.release);
     double echoTail = 0;
 
-    for (std::size_t ti = 0; ti < tracks.size(); ++ti) {
-        TrackDraft& t = tracks[ti];
+    for (std::size_t ti = 0; ti < d.tracks.size(); ++ti) {
+        TrackDraft& t = d.tracks[ti];
         const TextLine& h = t.header;
-        const int perBeat = t.steps ? t.steps : steps;
-        const double stepSamples = beatSamples / perBeat;
+        const int perBeat = t.steps ? t.steps : d.steps;
         const bool drums = !t.hits.empty();
         if (drums == !t.instrument.empty()) f.fail(h, "a track takes either 'instrument' or 'hit' lines");
         auto lookup = [&](const std::string& n) {
@@ -227,89 +341,23 @@ Song parseSong(const std::string& path, const std::string& name) {
             if (it == instIndex.end()) f.fail(h, "instrument '" + n + "' is not defined");
             return it->second;
         };
-        std::map<char, int> hitInst;
-        for (const auto& [c, n] : t.hits) hitInst[c] = lookup(n);
-        const int melodic = drums ? -1 : lookup(t.instrument);
+        TrackVoices voices;
+        for (const auto& [c, n] : t.hits) voices.hits[c] = lookup(n);
+        if (!drums) voices.melodic = lookup(t.instrument);
 
-        std::vector<std::pair<std::string, int>> seq;  // step token and transposition
-        for (const auto& [line, item] : t.play) {
-            std::string n;
-            int shift, times;
-            playItem(f, line, item, n, shift, times);
-            auto it = t.patterns.find(n);
-            if (it == t.patterns.end()) f.fail(line, "pattern '" + n + "' is not defined in this track");
-            for (int r = 0; r < times; ++r)
-                for (const std::string& s : it->second.steps) seq.emplace_back(s, shift);
-        }
+        std::vector<std::pair<std::string, int>> seq = playedSteps(f, t);
         const long wantSteps = long(song.bars) * song.beats * perBeat;
         if (long(seq.size()) != wantSteps)
             f.fail(h, "track '" + t.track.name + "' plays " + std::to_string(seq.size() / (song.beats * perBeat)) +
                           " bars, the song has " + std::to_string(song.bars));
-
-        auto velocityOf = [&](std::string& tok) {
-            double v = 1;
-            while (!tok.empty() && (tok.back() == '!' || tok.back() == '?')) {
-                v *= tok.back() == '!' ? kAccent : kSoft;
-                tok.pop_back();
-            }
-            return v;
-        };
-        std::vector<std::size_t> open;  // events still being held by '-'
-        auto startOf = [&](std::size_t i) { return std::lround(double(i) * stepSamples); };
-        for (std::size_t i = 0; i < seq.size(); ++i) {
-            std::string tok = seq[i].first;
-            if (tok == "-") {
-                if (!drums)
-                    for (std::size_t e : open) t.track.events[e].gate += stepSamples;
-                continue;
-            }
-            open.clear();
-            if (tok == ".") continue;
-            double vel = velocityOf(tok);
-            if (drums) {
-                for (char c : tok) {
-                    auto it = hitInst.find(c);
-                    if (it == hitInst.end())
-                        f.fail(h, "track '" + t.track.name + "' has no hit '" + std::string(1, c) + "'");
-                    SongEvent e;
-                    e.start = startOf(i);
-                    e.gate = stepSamples;
-                    e.inst = it->second;
-                    e.freq = song.instruments[e.inst].freq;
-                    e.vel = vel;
-                    t.track.events.push_back(e);
-                }
-                continue;
-            }
-            std::size_t from = 0;
-            while (from <= tok.size()) {
-                std::size_t plus = tok.find('+', from);
-                std::string note = tok.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
-                double hz;
-                if (!synth::noteFrequency(note, hz))
-                    f.fail(h, "track '" + t.track.name + "': '" + note + "' is not a note");
-                SongEvent e;
-                e.start = startOf(i);
-                e.gate = stepSamples;
-                e.inst = melodic;
-                e.freq = hz * fm::exp2((seq[i].second + t.transpose) / 12);
-                e.vel = vel;
-                open.push_back(t.track.events.size());
-                t.track.events.push_back(e);
-                if (plus == std::string::npos) break;
-                from = plus + 1;
-            }
-        }
+        makeEvents(f, t, song, voices, seq, beatSamples / perBeat);
         for (std::size_t e = 0; e < t.track.events.size(); ++e) {
             SongEvent& ev = t.track.events[e];
             ev.gate = ev.gate * t.legato / kRate;
             ev.seed = std::uint32_t(ti * 100003u + e * 7u + 1);
         }
-        if (t.track.echoMix > 0 && t.track.echoFeedback > 0)
-            echoTail = std::max(echoTail, t.track.echoDelay * fm::log(0.001) / fm::log(t.track.echoFeedback));
-        else if (t.track.echoMix > 0)
-            echoTail = std::max(echoTail, t.track.echoDelay);
-        t.track.vol *= songGain;
+        echoTail = std::max(echoTail, echoTailOf(t.track));
+        t.track.vol *= d.gain;
         song.tracks.push_back(std::move(t.track));
     }
     song.tail = std::lround(std::min(4.0, longestRelease + echoTail + 0.05) * kRate);
