@@ -17,11 +17,6 @@ namespace {
 
 constexpr double kBallX = 100, kBallY = 150;
 
-bool started(const Game& g, const std::string& cue) {
-    const auto& s = g.soundsStarted();
-    return std::find(s.begin(), s.end(), cue) != s.end();
-}
-
 // A hole with a resting ball and the camera settled on the course, so that the pointer's room
 // position does not drift between frames.
 struct Shot {
@@ -202,7 +197,7 @@ TEST(Aim, a_press_while_rolling_only_aims_with_the_movement_after_the_ball_is_re
     s.d->frame();
     ASSERT_EQ(s.b->go, 0);
     s.d->press(100, 60).frame();
-    EXPECT_TRUE(started(*s.g, "Firsttouch"));
+    EXPECT_TRUE(test::cueStarted(*s.g, "Firsttouch"));
     EXPECT_EQ(s.b->endx, s.b->x);
     s.d->move(100, 120).frame();  // dragged while rolling: ignored
     EXPECT_EQ(s.b->endy, s.b->y);
@@ -222,7 +217,7 @@ TEST(Aim, no_first_touch_once_the_ball_is_in_the_cup) {
     Shot s;
     s.b->in = 1;
     s.d->press(100, 60).frame();
-    EXPECT_FALSE(started(*s.g, "Firsttouch"));
+    EXPECT_FALSE(test::cueStarted(*s.g, "Firsttouch"));
 }
 
 TEST(Putt, counts_a_stroke_saves_the_putt_total_and_starts_the_achievement_timers) {
@@ -231,7 +226,7 @@ TEST(Putt, counts_a_stroke_saves_the_putt_total_and_starts_the_achievement_timer
     s.g->create(ach, 0, 0);
     globals(*s.g).stotal = 41;
     s.flick(100, 60, 0, 80);
-    EXPECT_TRUE(started(*s.g, "putt"));
+    EXPECT_TRUE(test::cueStarted(*s.g, "putt"));
     EXPECT_EQ(s.strokes(), 1);
     EXPECT_EQ(globals(*s.g).stotal, 42);
     IniFile ini;

@@ -13,11 +13,6 @@
 namespace wp {
 namespace {
 
-bool started(const Game& g, const std::string& cue) {
-    const auto& s = g.soundsStarted();
-    return std::find(s.begin(), s.end(), cue) != s.end();
-}
-
 test::GameSetup withBall(int room) {
     test::GameSetup s;
     s.room = room;
@@ -116,8 +111,8 @@ TEST(HoleFlow, closing_hole_plays_its_intro_once_and_not_again_on_a_restart) {
     EXPECT_FALSE(m.isPlaying("bosscourse1intro"));
     d.frame();
     EXPECT_TRUE(m.isPlaying("bosscourse1"));
-    EXPECT_FALSE(started(*g, "bosscourse1intro"));
-    EXPECT_FALSE(started(*g, "bosscourse1"));
+    EXPECT_FALSE(test::cueStarted(*g, "bosscourse1intro"));
+    EXPECT_FALSE(test::cueStarted(*g, "bosscourse1"));
 }
 
 TEST(HoleFlow, out_of_strokes_plays_lose_once_ducks_the_music_and_ends_30_frames_after_the_reset) {
@@ -132,11 +127,11 @@ TEST(HoleFlow, out_of_strokes_plays_lose_once_ducks_the_music_and_ends_30_frames
     EXPECT_EQ(c->overlimit, 1);
     d.frame();
     EXPECT_EQ(c->retry, 1);
-    EXPECT_TRUE(started(*g, "lose"));
+    EXPECT_TRUE(test::cueStarted(*g, "lose"));
     d.frames(6);  // 100 ms
     EXPECT_NEAR(m.gain("song"), 0.05, 1e-9);
     d.frame();
-    EXPECT_FALSE(started(*g, "lose"));
+    EXPECT_FALSE(test::cueStarted(*g, "lose"));
 
     // The hole is reset: stroke count 0 and timer 3 at 30 frames.
     c->r[0] = 0;

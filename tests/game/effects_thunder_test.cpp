@@ -11,11 +11,11 @@ namespace wp {
 namespace {
 
 using test::all;
-using test::cueStartedNow;
+using test::cueStarted;
 using test::Z1Room;
 
 bool thundered(const Game& g) {
-    return cueStartedNow(g, "thunder1") || cueStartedNow(g, "thunder2") || cueStartedNow(g, "thunder3");
+    return cueStarted(g, "thunder1") || cueStarted(g, "thunder2") || cueStarted(g, "thunder3");
 }
 
 TEST(Thunder, a_flash_runs_frames_0_to_20_in_about_100_frames_with_its_thunder_1_to_20_frames_after_it_starts) {

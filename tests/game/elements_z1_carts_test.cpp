@@ -14,7 +14,7 @@ namespace wp {
 namespace {
 
 using test::all;
-using test::cueStartedNow;
+using test::cueStarted;
 using test::Z1Room;
 
 // ---------------------------------------------------------------- golf carts
@@ -40,7 +40,7 @@ TEST(Z1Golfcarts, a_golfcart_strike_after_three_strokes_sends_the_ball_to_the_te
     ASSERT_TRUE(cart->alive());
     InstanceId lost = b->id;
     ASSERT_TRUE(h.until([&] { return h.g->find(lost) == nullptr; }, 60));
-    EXPECT_TRUE(cueStartedNow(*h.g, "spiked"));
+    EXPECT_TRUE(cueStarted(*h.g, "spiked"));
     Ball* fresh = h.ball();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->x, tx);

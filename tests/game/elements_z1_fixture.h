@@ -1,6 +1,6 @@
 #pragma once
 // Scenario helpers for the first zone's mechanisms: a room built from a small fixture map of
-// tests/fixtures (walls, the piece, a ball) and what the frame started.
+// tests/fixtures (walls, the piece, a ball).
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -14,15 +14,6 @@
 namespace wp::test {
 
 inline std::string z1Map(const std::string& name) { return WP_TEST_DIR "/fixtures/" + name; }
-
-inline bool cueStartedNow(const Game& g, const std::string& cue) {
-    const auto& s = g.soundsStarted();
-    return std::find(s.begin(), s.end(), cue) != s.end();
-}
-inline int cueCountNow(const Game& g, const std::string& cue) {
-    const auto& s = g.soundsStarted();
-    return int(std::count(s.begin(), s.end(), cue));
-}
 
 template <class T>
 std::vector<T*> all(const Game& g) {

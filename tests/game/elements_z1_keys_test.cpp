@@ -12,8 +12,8 @@ namespace wp {
 namespace {
 
 using test::all;
-using test::cueCountNow;
-using test::cueStartedNow;
+using test::cueCount;
+using test::cueStarted;
 using test::Z1Room;
 
 // z1_keys: a hedge across y 95..105 with the key gate in its 30-unit gap at x 85, keys at
@@ -34,13 +34,13 @@ TEST(Z1Keys, two_keys_open_the_gate_in_the_frame_after_the_second_is_struck_with
     h.roll(5, 0);
     int unlocks = 0;
     ASSERT_TRUE(h.until([&] {
-        unlocks += cueCountNow(*h.g, "unlockgate");
+        unlocks += cueCount(*h.g, "unlockgate");
         return keys[0]->unlocked == 1;
     }));
     EXPECT_EQ(b->h_dir, 0) << "a key is no wall";
     EXPECT_EQ(keys[1]->unlocked, 0);
     ASSERT_TRUE(h.until([&] {
-        unlocks += cueCountNow(*h.g, "unlockgate");
+        unlocks += cueCount(*h.g, "unlockgate");
         return keys[1]->unlocked == 1;
     }));
     EXPECT_EQ(unlocks, 0);
@@ -54,9 +54,9 @@ TEST(Z1Keys, two_keys_open_the_gate_in_the_frame_after_the_second_is_struck_with
         EXPECT_EQ(gate->open, 1);
         EXPECT_EQ(gate->car, 0);
     }
-    EXPECT_EQ(cueCountNow(*h.g, "unlockgate"), 2) << "one for each gate, once";
+    EXPECT_EQ(cueCount(*h.g, "unlockgate"), 2) << "one for each gate, once";
     h.frames(20);
-    EXPECT_EQ(cueCountNow(*h.g, "unlockgate"), 0);
+    EXPECT_EQ(cueCount(*h.g, "unlockgate"), 0);
     EXPECT_EQ(gates[0]->incr, kGateHeight) << "the picture has sunk";
 }
 
@@ -68,7 +68,7 @@ TEST(Z1Keys, a_key_gate_in_a_hole_without_keys_is_removed_in_its_first_frame) {
     h.frame();
     EXPECT_EQ(gate->x, kOffCourseX);
     EXPECT_EQ(gate->open, 1);
-    EXPECT_TRUE(cueStartedNow(*h.g, "unlockgate"));
+    EXPECT_TRUE(cueStarted(*h.g, "unlockgate"));
 }
 
 TEST(Z1Keys, a_struck_key_flashes_for_5_frames_and_then_leaves_the_course) {
@@ -117,7 +117,7 @@ TEST(Z1Keys, another_hitters_strike_sounds_by_the_balls_count) {
     double otherCount = 0;
     strikeKey(*keys[0], otherCount);
     h.frame();
-    EXPECT_TRUE(cueStartedNow(*h.g, "keyhit")) << "the ball has struck none";
+    EXPECT_TRUE(cueStarted(*h.g, "keyhit")) << "the ball has struck none";
     EXPECT_EQ(otherCount, 1);
     EXPECT_EQ(h.ball()->keysound, 0);
 }
@@ -146,7 +146,7 @@ TEST(Z1Keys, in_hole48_the_key_gate_follows_no_key_and_a_spring_opens_it_until_t
     h.frame();
     EXPECT_EQ(gate->x, kOffCourseX);
     EXPECT_EQ(gate->open, 1);
-    EXPECT_FALSE(cueStartedNow(*h.g, "unlockgate"));
+    EXPECT_FALSE(cueStarted(*h.g, "unlockgate"));
     h.frames(3);
     EXPECT_EQ(gate->x, kOffCourseX);
     restartpress(*h.g);

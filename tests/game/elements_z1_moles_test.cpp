@@ -12,7 +12,7 @@ namespace wp {
 namespace {
 
 using test::all;
-using test::cueStartedNow;
+using test::cueStarted;
 using test::Z1Room;
 
 // z1_moles: the row moles at (75, 100), (100, 100), (125, 100) in a neck of the hedge, four
@@ -92,8 +92,8 @@ TEST(Z1Moles, a_deal_sounds_what_came_up_and_what_went_down) {
             rose = rose || (h.moles[i]->up == 1 && before[i] == 0);
             fell = fell || (h.moles[i]->up == 0 && before[i] == 1);
         }
-        EXPECT_EQ(cueStartedNow(*h.g, "molemove"), rose) << deal;
-        EXPECT_EQ(cueStartedNow(*h.g, "moledown"), fell) << deal;
+        EXPECT_EQ(cueStarted(*h.g, "molemove"), rose) << deal;
+        EXPECT_EQ(cueStarted(*h.g, "moledown"), fell) << deal;
     }
 }
 
@@ -129,7 +129,7 @@ TEST(Z1Moles, a_whacked_mole_is_gone_for_the_attempt) {
     b->y = m->ystart + 20;
     h.roll(2, 90);
     ASSERT_TRUE(h.until([&] { return m->hit == 1; }, 30));
-    EXPECT_TRUE(cueStartedNow(*h.g, "molewhack"));
+    EXPECT_TRUE(cueStarted(*h.g, "molewhack"));
     EXPECT_EQ(m->whiten, 1);
     EXPECT_EQ(b->v_dir, 270) << "a mole that is up stops the ball";
     h.frames(5);

@@ -9,7 +9,7 @@ namespace wp {
 namespace {
 
 using test::all;
-using test::cueStartedNow;
+using test::cueStarted;
 using test::Z1Room;
 
 // z1_pins: ten pins in a triangle, its head at (100, 70) and the pin (100, 90) on the ball's line.
@@ -29,13 +29,13 @@ TEST(Z1Pins, a_pin_struck_in_consecutive_frames_restarts_its_flash_and_leaves_5_
     b->y = 120;
     h.roll(3, 90);
     ASSERT_TRUE(h.until([&] { return pin->whiten == 1; }, 30));
-    EXPECT_TRUE(cueStartedNow(*h.g, "bowling"));
+    EXPECT_TRUE(cueStarted(*h.g, "bowling"));
     EXPECT_EQ(b->v_dir, 270) << "a pin stops the ball as a wall";
     // Sent straight back at it faster, the ball touches it again in the next frame.
     b->v_dir = b->h_dir = 90;
     b->vspd = b->hspd = 7;
     h.frame();
-    EXPECT_TRUE(cueStartedNow(*h.g, "bowling"));
+    EXPECT_TRUE(cueStarted(*h.g, "bowling"));
     EXPECT_EQ(pin->timers[0], 5) << "the countdown starts over";
     h.frames(4);
     EXPECT_EQ(pin->x, 100) << "5 frames after the first touch it still stands";

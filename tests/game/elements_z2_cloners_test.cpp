@@ -21,8 +21,8 @@ namespace wp {
 namespace {
 
 using test::all;
-using test::cueCountNow;
-using test::cueStartedNow;
+using test::cueCount;
+using test::cueStarted;
 using test::Z1Room;
 
 // z2_cloners: two lanes split by a wall at x 96..104; the cloner in the top wall of the left lane
@@ -61,7 +61,7 @@ TEST(Z2Cloners,
     EXPECT_EQ(h.cloner->cex, h.exit->id);
     h.putt(0, -100);
     ASSERT_TRUE(h.until([&] { return h.g->exists<Clone>(); }, 120));
-    EXPECT_TRUE(cueStartedNow(*h.g, "clonecreate"));
+    EXPECT_TRUE(cueStarted(*h.g, "clonecreate"));
     Ball* b = h.ball();
     Clone* k = h.g->first<Clone>();
     EXPECT_DOUBLE_EQ(k->x - h.exit->x, b->x - h.cloner->x);
@@ -125,7 +125,7 @@ TEST(Z2Cloners, a_spent_pad_sounds_clonefailed_once_per_contact_and_never_makes_
         for (int f = 0; f < 20; ++f) {
             if (f < 10 || f == 17) h.touch(pad);
             h.frame();
-            if (cueCountNow(*h.g, "clonefailed")) failed.push_back(f);
+            if (cueCount(*h.g, "clonefailed")) failed.push_back(f);
         }
         EXPECT_EQ(failed, (std::vector<int>{0, 17}));
         EXPECT_FALSE(h.g->exists<Clone>());
@@ -151,7 +151,7 @@ TEST(Z2Cloners, a_clone_lost_on_spikes_rearms_every_pad_and_one_lost_to_a_laser_
         k->h_dir = k->v_dir = 90;
         InstanceId lost = k->id;
         ASSERT_TRUE(h.until([&] { return !h.g->find(lost); }, 40));
-        EXPECT_TRUE(cueStartedNow(*h.g, spikes ? "spiked" : "lasered"));
+        EXPECT_TRUE(cueStarted(*h.g, spikes ? "spiked" : "lasered"));
         EXPECT_EQ(h.c->sh, 2);
         EXPECT_EQ(h.cloner->expired, spikes ? 0 : 1);
         EXPECT_EQ(h.exit->expired, spikes ? 0 : 1);
@@ -250,7 +250,7 @@ TEST(Z2Cloners, a_clone_passes_carts_and_the_cup_strikes_keys_and_pins_and_never
             k->vspd = 1.5;  // slow enough for the ball to drop at the cup
             h.frame();
             for (const char* cue : {"keyhit", "keyhit1", "bowling", "molewhack", "hole"})
-                if (cueStartedNow(*h.g, cue)) heard.push_back(cue);
+                if (cueStarted(*h.g, cue)) heard.push_back(cue);
         }
         EXPECT_EQ(k->v_dir, 270) << "it bounced";
         std::vector<std::string> want = {"keyhit"};
@@ -275,7 +275,7 @@ TEST(Z2Cloners, a_clone_on_a_plate_when_the_ball_is_ready_is_trapped_and_holds_i
     h.frame();
     EXPECT_EQ(k->trapped, 1);
     EXPECT_EQ(a->cloned, 1);
-    EXPECT_TRUE(cueStartedNow(*h.g, "cloneplatepush"));
+    EXPECT_TRUE(cueStarted(*h.g, "cloneplatepush"));
     InstanceId gone = k->id;
     ASSERT_TRUE(h.until([&] { return !h.g->find(gone); }, 60));
     EXPECT_EQ(a->fill, 1);
@@ -283,7 +283,7 @@ TEST(Z2Cloners, a_clone_on_a_plate_when_the_ball_is_ready_is_trapped_and_holds_i
     int ticks = 0;
     for (int i = 0; i < 300; ++i) {
         h.frame();
-        ticks += cueCountNow(*h.g, "platetick");
+        ticks += cueCount(*h.g, "platetick");
     }
     EXPECT_EQ(ticks, 0);
     EXPECT_EQ(a->timer, 268.5) << "held, no countdown";
@@ -301,7 +301,7 @@ TEST(Z2Cloners, a_clone_crossing_a_plate_during_a_shot_only_makes_it_look_presse
     Clone* k = h.g->create<Clone>(a->x, a->y + 20);
     k->vspd = 1.5;
     ASSERT_TRUE(h.until([&] { return a->cloneheld == 1; }, 30));
-    EXPECT_TRUE(cueStartedNow(*h.g, "platepush"));
+    EXPECT_TRUE(cueStarted(*h.g, "platepush"));
     EXPECT_EQ(k->trapped, 0);
     EXPECT_EQ(a->frame, 3) << "pressed";
     EXPECT_FALSE(a->holdsGates());
@@ -311,7 +311,7 @@ TEST(Z2Cloners, a_clone_crossing_a_plate_during_a_shot_only_makes_it_look_presse
             return a->cloneheld == 0;
         },
         40));
-    EXPECT_TRUE(cueStartedNow(*h.g, "platerelease"));
+    EXPECT_TRUE(cueStarted(*h.g, "platerelease"));
     EXPECT_FALSE(a->holdsGates());
 }
 

@@ -10,8 +10,8 @@ namespace wp {
 namespace {
 
 using test::all;
-using test::cueCountNow;
-using test::cueStartedNow;
+using test::cueCount;
+using test::cueStarted;
 using test::Z1Room;
 
 // z2_lasers: a 150-unit beam from (20, 60) running right and a 15-unit beam running up from
@@ -39,8 +39,8 @@ TEST(Z2Lasers, a_100_20_0_laser_kills_from_frame_5_to_48_of_each_201_frame_cycle
         h.frame();
         if (h.beam->lethal()) lethal.push_back(f);
         if (h.beam->ms == 0) wraps.push_back(f);
-        offCues.resize(offCues.size() + std::size_t(cueCountNow(*h.g, "laserloopbegin")), f);
-        onCues.resize(onCues.size() + std::size_t(cueCountNow(*h.g, "laserlooptail")), f);
+        offCues.resize(offCues.size() + std::size_t(cueCount(*h.g, "laserloopbegin")), f);
+        onCues.resize(onCues.size() + std::size_t(cueCount(*h.g, "laserlooptail")), f);
     }
     EXPECT_EQ(wraps, (std::vector<int>{201, 402}));
     std::vector<int> want;
@@ -81,7 +81,7 @@ TEST(Z2Lasers, a_lasered_ball_starts_again_where_it_lay_safe_unless_lost_on_the_
         h.roll(8, k.dir);
         InstanceId lost = b->id;
         ASSERT_TRUE(h.until([&] { return h.g->find(lost) == nullptr; }, 120));
-        EXPECT_TRUE(cueStartedNow(*h.g, "lasered"));
+        EXPECT_TRUE(cueStarted(*h.g, "lasered"));
         EXPECT_EQ(h.c->sh, 2);
         Ball* fresh = h.ball();
         ASSERT_NE(fresh, nullptr);
@@ -121,7 +121,7 @@ TEST(Z2Lasers, the_sweeping_laser_hums_and_sweeps_once_the_ball_moves_and_waits_
     h.roll(1, 0);
     h.frame();
     EXPECT_EQ(h.beam->go, 1);
-    EXPECT_TRUE(cueStartedNow(*h.g, "laserloopbegin"));
+    EXPECT_TRUE(cueStarted(*h.g, "laserloopbegin"));
     h.frames(40);
     EXPECT_NEAR(h.beam->y, 60 - 0.2 * 40, 1e-9) << "upward, 0.2 a frame from the next frame on";
     EXPECT_TRUE(h.g->sound().isPlaying("laserloopmiddle")) << "the hum runs on";

@@ -20,8 +20,8 @@ namespace wp {
 namespace {
 
 using test::all;
-using test::cueCountNow;
-using test::cueStartedNow;
+using test::cueCount;
+using test::cueStarted;
 using test::Z1Room;
 
 // z2_plates: a hedge across y 95..105 with a 70-unit gap at x 65..135 and the plate gate in it
@@ -58,7 +58,7 @@ TEST(Z2Plates, a_plate_pressed_for_one_frame_counts_down_eight_lamps_with_eight_
     h.put(h.a->x, h.a->y);
     h.frame();  // frame 0: the ball is on the plate
     EXPECT_EQ(h.a->pressed, 1);
-    EXPECT_TRUE(cueStartedNow(*h.g, "platepush"));
+    EXPECT_TRUE(cueStarted(*h.g, "platepush"));
     EXPECT_EQ(h.a->timer, 268.5);
     EXPECT_EQ(h.a->lampsLit(), 8);
     EXPECT_EQ(h.a->frame, 3) << "pressed, in the second zone's colours";
@@ -70,7 +70,7 @@ TEST(Z2Plates, a_plate_pressed_for_one_frame_counts_down_eight_lamps_with_eight_
         h.frame();
         if (f == 1) {
             EXPECT_EQ(h.a->pressed, 0);
-            EXPECT_TRUE(cueStartedNow(*h.g, "platerelease"));
+            EXPECT_TRUE(cueStarted(*h.g, "platerelease"));
             EXPECT_EQ(h.gate->x, kOffCourseX);
             EXPECT_EQ(h.gate->open, 1);
         }
@@ -80,9 +80,9 @@ TEST(Z2Plates, a_plate_pressed_for_one_frame_counts_down_eight_lamps_with_eight_
         if (f == 160) {
             EXPECT_EQ(h.a->lampsLit(), 0);
         }
-        if (cueStartedNow(*h.g, "platetick")) ticks.push_back(f);
-        if (cueStartedNow(*h.g, "unlockgate")) unlocks.push_back(f);
-        if (cueStartedNow(*h.g, "lockgate")) locks.push_back(f);
+        if (cueStarted(*h.g, "platetick")) ticks.push_back(f);
+        if (cueStarted(*h.g, "unlockgate")) unlocks.push_back(f);
+        if (cueStarted(*h.g, "lockgate")) locks.push_back(f);
         if (!closedAt && h.gate->x == kGateX) closedAt = f;
     }
     EXPECT_EQ(ticks, (std::vector<int>{19, 39, 59, 79, 99, 119, 139, 159}));
@@ -128,7 +128,7 @@ TEST(Z2Plates, gates_follow_the_holes_first_plate_or_from_hole66_the_plate_they_
             if (h.gate->open == 0) continue;
             h.put(100, 182);
             ASSERT_TRUE(h.until([&] { return h.gate->open == 0; }, 200));
-            EXPECT_TRUE(cueStartedNow(*h.g, k.closing));
+            EXPECT_TRUE(cueStarted(*h.g, k.closing));
         }
     }
 }
@@ -143,7 +143,7 @@ TEST(Z2Plates, a_captured_clone_holds_its_plate_without_ticks_until_a_restart_or
         int ticks = 0;
         for (int i = 0; i < 300; ++i) {
             h.frame();
-            ticks += cueCountNow(*h.g, "platetick");
+            ticks += cueCount(*h.g, "platetick");
         }
         EXPECT_EQ(ticks, 0);
         EXPECT_EQ(h.a->timer, 268.5);

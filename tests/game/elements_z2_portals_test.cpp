@@ -14,8 +14,8 @@ namespace wp {
 namespace {
 
 using test::all;
-using test::cueCountNow;
-using test::cueStartedNow;
+using test::cueCount;
+using test::cueStarted;
 using test::Z1Room;
 
 // z2_portals: a hedge across y 95..105; an upright pair from (60, 160) below it to (140, 50)
@@ -56,13 +56,13 @@ TEST(Z2Portals, a_ball_leaves_the_partner_at_its_offset_along_the_face_moving_as
         h.place(k.x, k.y, 2, k.dir);
         InstanceId trail = h.g->first<Trail>()->id;
         Ball* b = h.ball();
-        ASSERT_TRUE(h.until([&] { return cueStartedNow(*h.g, k.cue); }, 40));
+        ASSERT_TRUE(h.until([&] { return cueStarted(*h.g, k.cue); }, 40));
         double dx = b->hspd * (k.dir == 0 ? 1 : 0), dy = -b->vspd * (k.dir == 90 ? 1 : 0);
         EXPECT_NEAR(b->x, k.outX + dx, 1e-9);
         EXPECT_NEAR(b->y, k.outY + dy, 1e-9);
         EXPECT_EQ(b->h_dir, k.dir);
         EXPECT_EQ(b->v_dir, k.dir);
-        EXPECT_EQ(cueCountNow(*h.g, "portal") + cueCountNow(*h.g, "portalreverse"), 1);
+        EXPECT_EQ(cueCount(*h.g, "portal") + cueCount(*h.g, "portalreverse"), 1);
         std::vector<Goo*> goo = all<Goo>(*h.g);
         ASSERT_EQ(goo.size(), 4u);
         for (Goo* g : goo) {
@@ -73,7 +73,7 @@ TEST(Z2Portals, a_ball_leaves_the_partner_at_its_offset_along_the_face_moving_as
         EXPECT_FALSE(h.g->find(trail)) << "the trail is cut";
         EXPECT_EQ(h.g->count<Trail>(), 1) << "and starts again at the exit";
         h.frames(10);
-        EXPECT_EQ(cueCountNow(*h.g, k.cue), 0) << "the exit's shape lies behind it: no passage back";
+        EXPECT_EQ(cueCount(*h.g, k.cue), 0) << "the exit's shape lies behind it: no passage back";
     }
 }
 
@@ -97,7 +97,7 @@ TEST(Z2Portals, nothing_stops_a_ball_passing_back_and_forth_when_the_exits_shape
     std::vector<double> passedAtX;
     for (int i = 0; i < 20; ++i) {
         h.frame();
-        if (cueStartedNow(*h.g, "portal")) passedAtX.push_back(std::round(h.ball()->x));
+        if (cueStarted(*h.g, "portal")) passedAtX.push_back(std::round(h.ball()->x));
     }
     ASSERT_GE(passedAtX.size(), 2u);
     EXPECT_GT(passedAtX[0], 100) << "over to the partner";
@@ -110,7 +110,7 @@ TEST(Z2Portals, a_clone_uses_the_same_pairs_and_cuts_only_its_own_trail) {
     Clone* k = h.g->create<Clone>(40, 163);
     k->hspd = k->vspd = 2;
     k->h_dir = k->v_dir = 0;
-    ASSERT_TRUE(h.until([&] { return cueStartedNow(*h.g, "portal"); }, 40));
+    ASSERT_TRUE(h.until([&] { return cueStarted(*h.g, "portal"); }, 40));
     EXPECT_NEAR(k->y, 53, 1e-9);
     EXPECT_GT(k->x, 140);
     EXPECT_EQ(k->h_dir, 0);

@@ -8,7 +8,7 @@ namespace wp {
 namespace {
 
 using test::all;
-using test::cueStartedNow;
+using test::cueStarted;
 using test::Z1Room;
 
 // z2_spikes: a bed across x 60-140, y 60-80; one tile at (160, 100) behind a wall at y 112-120;
@@ -45,7 +45,7 @@ TEST(Z2Spikes, a_ball_lost_to_spikes_starts_again_by_the_holes_rules) {
         h.roll(4, 90);
         InstanceId lost = b->id;
         ASSERT_TRUE(h.until([&] { return h.g->find(lost) == nullptr; }, 60));
-        EXPECT_TRUE(cueStartedNow(*h.g, "spiked"));
+        EXPECT_TRUE(cueStarted(*h.g, "spiked"));
         EXPECT_EQ(h.c->sh, 2);
         Ball* fresh = h.ball();
         ASSERT_NE(fresh, nullptr);
@@ -70,7 +70,7 @@ TEST(Z2Spikes, spikes_behind_a_wall_on_this_frames_path_do_no_harm) {
     InstanceId id = b->id;
     h.frame();
     ASSERT_EQ(h.g->find(id), b) << "the wall comes first: the ball is not lost";
-    EXPECT_FALSE(cueStartedNow(*h.g, "spiked"));
+    EXPECT_FALSE(cueStarted(*h.g, "spiked"));
     EXPECT_EQ(b->v_dir, 270) << "it bounces off the wall instead";
 }
 

@@ -9,7 +9,7 @@ namespace wp {
 namespace {
 
 using test::all;
-using test::cueStartedNow;
+using test::cueStarted;
 using test::Z1Room;
 
 // z3_river: water from y 40 to 160 right across the hole, a log drifting right at (150, 100),
@@ -32,7 +32,7 @@ TEST(Z3River, a_ball_resting_on_a_log_drifts_with_it_off_the_side_and_is_lost_wi
     EXPECT_NEAR(b->endxx, 150 + 1.0 / 3, 1e-9) << "its aim drifts with it";
     EXPECT_EQ(b->lsx, 100) << "afloat is not safe";
     ASSERT_TRUE(h.until([&] { return h.g->find(was) == nullptr; }, 400));
-    EXPECT_TRUE(cueStartedNow(*h.g, "spiked"));
+    EXPECT_TRUE(cueStarted(*h.g, "spiked"));
     EXPECT_EQ(h.c->sh, 2);
     EXPECT_EQ(h.ball()->x, 100);
     EXPECT_EQ(h.ball()->y, 180);
@@ -46,7 +46,7 @@ TEST(Z3River, off_the_side_is_water_outside_the_river_hole) {
     b->y = 100;
     InstanceId was = b->id;
     h.until([&] { return h.g->find(was) == nullptr; }, 400);
-    EXPECT_FALSE(cueStartedNow(*h.g, "spiked"));
+    EXPECT_FALSE(cueStarted(*h.g, "spiked"));
     EXPECT_GT(b->x, 200) << "carried off";
 }
 

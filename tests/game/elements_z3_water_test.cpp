@@ -17,7 +17,7 @@ namespace wp {
 namespace {
 
 using test::all;
-using test::cueStartedNow;
+using test::cueStarted;
 using test::Z1Room;
 
 // z3_water: a channel across the hole (water for y in [84, 116)), flood land south of it (y in
@@ -80,8 +80,8 @@ TEST(Z3Water, a_ball_sinks_once_its_centre_is_over_water_and_comes_back_by_its_h
         if (!k.sinks) continue;
         EXPECT_EQ(now->sunk, 0) << "the fresh ball plays on";
         EXPECT_EQ(h.c->sh, 2);
-        EXPECT_TRUE(cueStartedNow(*h.g, "ballinwater1") || cueStartedNow(*h.g, "ballinwater2") ||
-                    cueStartedNow(*h.g, "ballinwater3"));
+        EXPECT_TRUE(cueStarted(*h.g, "ballinwater1") || cueStarted(*h.g, "ballinwater2") ||
+                    cueStarted(*h.g, "ballinwater3"));
     }
 }
 
@@ -187,9 +187,9 @@ TEST(Z3Water, a_ready_spring_throws_the_ball_back_at_least_at_4_and_then_waits_f
         EXPECT_EQ(b->v_dir, k.leavesDir);
         EXPECT_DOUBLE_EQ(b->vspd, k.leavesSpeed);
         EXPECT_EQ(h.spring->whiten, 1);
-        EXPECT_TRUE(cueStartedNow(*h.g, "springs1") || cueStartedNow(*h.g, "springs2") ||
-                    cueStartedNow(*h.g, "springs3") || cueStartedNow(*h.g, "springs4") ||
-                    cueStartedNow(*h.g, "springs5"));
+        EXPECT_TRUE(cueStarted(*h.g, "springs1") || cueStarted(*h.g, "springs2") ||
+                    cueStarted(*h.g, "springs3") || cueStarted(*h.g, "springs4") ||
+                    cueStarted(*h.g, "springs5"));
         h.frames(5);
         EXPECT_EQ(h.spring->whiten, 0) << "a 5-frame flash";
         // Used: a second contact does nothing.
@@ -215,7 +215,7 @@ TEST(Z3Water, the_spring_gate_opens_as_the_first_spring_fires_and_only_the_resta
     ASSERT_EQ(h.spring->sprung, 1);
     EXPECT_EQ(gate->open, 1);
     EXPECT_EQ(gate->x, kOffCourseX);
-    EXPECT_FALSE(cueStartedNow(*h.g, "unlockgate"));
+    EXPECT_FALSE(cueStarted(*h.g, "unlockgate"));
     die(*h.ball());
     h.frames(3);
     EXPECT_EQ(h.spring->sprung, 0);
@@ -252,7 +252,7 @@ TEST(Z3Water, the_rain_comes_and_goes_on_its_holes_cycle_and_the_rain_loop_is_he
             h.frame();
             if (h.water->rain != was) {
                 turns.push_back(f);
-                EXPECT_TRUE(cueStartedNow(*h.g, h.water->rain == 1 ? "rainintro" : "rainend"));
+                EXPECT_TRUE(cueStarted(*h.g, h.water->rain == 1 ? "rainintro" : "rainend"));
                 was = h.water->rain;
             }
             if (f % 50 == 0) {
@@ -354,7 +354,7 @@ TEST(Z3Water, a_clone_rolls_over_water_and_bridges_untouched_springs_silently_an
     EXPECT_EQ(c->v_dir, 270);
     EXPECT_DOUBLE_EQ(c->vspd, 4);
     for (const char* cue : {"springs1", "springs2", "springs3", "springs4", "springs5"})
-        EXPECT_FALSE(cueStartedNow(*h.g, cue)) << cue;
+        EXPECT_FALSE(cueStarted(*h.g, cue)) << cue;
     // A fresh clone finds the spring ready and the bridges whole.
     h.bridge->fell = 1;
     h.frame();

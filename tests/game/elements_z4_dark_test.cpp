@@ -184,7 +184,7 @@ TEST(Z4Dark, in_the_last_hole_the_balls_light_goes_out_over_the_pyramid_top_and_
         h.ball()->in = k.sunk ? 1 : 0;
         h.frame();
         EXPECT_EQ(h.lit(h.ball()->x - 1, h.ball()->y + 5), k.lit);
-        EXPECT_EQ(test::cueStartedNow(*h.g, "pyramidlight"), k.lit) << "the ambient light sounds with the ball's light";
+        EXPECT_EQ(test::cueStarted(*h.g, "pyramidlight"), k.lit) << "the ambient light sounds with the ball's light";
     }
 }
 

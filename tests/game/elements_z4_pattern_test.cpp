@@ -15,8 +15,8 @@
 namespace wp {
 namespace {
 
-using test::cueCountNow;
-using test::cueStartedNow;
+using test::cueCount;
+using test::cueStarted;
 using test::Z1Room;
 
 // z4_pattern (as Hole64), walls in both phases alike: the ball's pattern plates pl1 (100, 140), pl2 (50, 100), pl3 (100, 60) and
@@ -44,7 +44,7 @@ struct PatternRoom : Z1Room {
     std::vector<std::string> notesNow() const {
         std::vector<std::string> out;
         for (const char* n : {"note1", "note2", "note3", "note4"})
-            if (cueStartedNow(*g, n)) out.push_back(n);
+            if (cueStarted(*g, n)) out.push_back(n);
         return out;
     }
 };
@@ -108,11 +108,11 @@ TEST(Z4Pattern, only_pl1_pl2_pl4_pl1_opens_the_gate_and_any_other_plate_loses_th
             Ball* before = h.ball();
             h.onPlate(k.plates[i]);
             h.frame();
-            unlocks += cueCountNow(*h.g, "unlockgate");
+            unlocks += cueCount(*h.g, "unlockgate");
             bool last = i + 1 == k.plates.size();
             if (last && k.lost) {
                 EXPECT_NE(h.ball(), before);
-                EXPECT_TRUE(cueStartedNow(*h.g, "spiked"));
+                EXPECT_TRUE(cueStarted(*h.g, "spiked"));
                 EXPECT_EQ(h.ball()->x, 100);
                 EXPECT_EQ(h.ball()->y, 182);
                 EXPECT_EQ(h.ball()->pln, 0);
@@ -122,13 +122,13 @@ TEST(Z4Pattern, only_pl1_pl2_pl4_pl1_opens_the_gate_and_any_other_plate_loses_th
             }
             ASSERT_EQ(h.ball(), before);
             EXPECT_EQ(h.pl(k.plates[i])->pressed, 1);
-            EXPECT_TRUE(cueStartedNow(*h.g, "platepush"));
+            EXPECT_TRUE(cueStarted(*h.g, "platepush"));
             for (const std::string& n : h.notesNow()) notes.push_back(n);
             h.put(100, 182);
             h.frame();
             EXPECT_EQ(h.pl(k.plates[i])->pressed, 0);
-            EXPECT_TRUE(cueStartedNow(*h.g, "platerelease"));
-            unlocks += cueCountNow(*h.g, "unlockgate");
+            EXPECT_TRUE(cueStarted(*h.g, "platerelease"));
+            unlocks += cueCount(*h.g, "unlockgate");
         }
         if (k.lost) {
             EXPECT_EQ(h.gate->open, 0);
@@ -137,7 +137,7 @@ TEST(Z4Pattern, only_pl1_pl2_pl4_pl1_opens_the_gate_and_any_other_plate_loses_th
         EXPECT_EQ(notes, (std::vector<std::string>{"note1", "note2", "note4", "note1"}));
         for (int f = 0; f < 10; ++f) {
             h.frame();
-            unlocks += cueCountNow(*h.g, "unlockgate");
+            unlocks += cueCount(*h.g, "unlockgate");
         }
         EXPECT_EQ(unlocks, 1);
         EXPECT_EQ(h.gate->x, kOffCourseX);
@@ -167,7 +167,7 @@ TEST(Z4Pattern, rolling_from_one_plate_onto_the_next_keeps_the_first_pressed_unt
     h.frame();
     EXPECT_EQ(h.pl(1)->pressed, 0);
     EXPECT_EQ(h.pl(2)->pressed, 0);
-    EXPECT_EQ(cueCountNow(*h.g, "platerelease"), 2);
+    EXPECT_EQ(cueCount(*h.g, "platerelease"), 2);
 }
 
 TEST(Z4Pattern, a_lost_ball_starts_the_sequence_again_and_a_restart_closes_the_gate_and_replays_the_pattern) {

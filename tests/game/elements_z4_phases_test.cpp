@@ -17,8 +17,8 @@ namespace wp {
 namespace {
 
 using test::all;
-using test::cueCountNow;
-using test::cueStartedNow;
+using test::cueCount;
+using test::cueStarted;
 using test::Z1Room;
 
 // z4_phases (as Hole55): the zone wall first in the map; its first layout has a wall at x 140..180,
@@ -84,7 +84,7 @@ TEST(Z4Phases, each_putt_that_ends_at_rest_flips_the_phase_and_everything_follow
         for (int f = 0, ready = 0; f < 900 && ready < 3; ++f) {
             h.frame();
             for (const char* c : {"switchv1", "switchv2", "beltswitch"})
-                if (cueStartedNow(*h.g, c)) cues.push_back(c);
+                if (cueStarted(*h.g, c)) cues.push_back(c);
             ready += h.ball()->go == 1;
         }
         EXPECT_EQ(cues, (std::vector<std::string>{flipCue[(putt - 1) % 2], "beltswitch"}));
@@ -153,9 +153,9 @@ TEST(Z4Phases, a_block_pops_with_one_sound_for_strikes_within_10_frames_and_none
         int wallCues = 0;
         for (int f = 1; f <= 12; ++f) {
             h.frame();
-            if (cueStartedNow(*h.g, "switchbounce")) sounded += *x > 60 ? "B" : "A";
+            if (cueStarted(*h.g, "switchbounce")) sounded += *x > 60 ? "B" : "A";
             for (const char* c : {"wallbounce", "wallbounce1", "wallbounce2", "wallbounce3"})
-                wallCues += cueCountNow(*h.g, c);
+                wallCues += cueCount(*h.g, c);
         }
         EXPECT_EQ(sounded, k.sounded);
         if (k.clone) {

@@ -12,7 +12,7 @@ namespace wp {
 namespace {
 
 using test::all;
-using test::cueStartedNow;
+using test::cueStarted;
 using test::Z1Room;
 
 // z4_dark: the tee at (100, 182), the cup at (100, 40), the pyramid and the dark layer, two plates
@@ -47,7 +47,7 @@ TEST(Z4Pyramid, stands_60_frames_lifts_off_with_its_sound_and_126_puffs_and_hang
         h.frame();
         EXPECT_EQ(h.pyr->liftoff, 1) << "60 frames into the hole";
         EXPECT_EQ(h.pyr->grounded, 0);
-        EXPECT_TRUE(cueStartedNow(*h.g, "pyramidliftoff"));
+        EXPECT_TRUE(cueStarted(*h.g, "pyramidliftoff"));
         EXPECT_EQ(h.g->count<Dust>(), 36 + 36 + 27 + 27);
         h.frames(300);
         EXPECT_EQ(h.pyr->spd, 0);
@@ -75,11 +75,11 @@ TEST(Z4Pyramid, a_ball_sunk_while_it_stands_rises_or_hangs_brings_it_down_once_a
             EXPECT_NEAR(h.pyr->spd, before + 0.2, 1e-9) << "the fall starts from the speed it had";
         }
         int landings = 0, landedAt = -1, clearedAt = -1;
-        bool landSound = cueStartedNow(*h.g, "pyramidland");
+        bool landSound = cueStarted(*h.g, "pyramidland");
         for (int f = 1; f <= 300 && clearedAt < 0; ++f) {
             bool wasGrounded = h.pyr->grounded == 1 && h.pyr->liftoff == 1;
             h.frame();
-            landSound = landSound || cueStartedNow(*h.g, "pyramidland");
+            landSound = landSound || cueStarted(*h.g, "pyramidland");
             if (!wasGrounded && h.pyr->grounded == 1 && h.pyr->liftoff == 1) {
                 ++landings;
                 landedAt = f;
@@ -110,7 +110,7 @@ TEST(Z4Pyramid, a_pause_menu_restart_starts_it_hanging_in_silence_and_the_out_of
     bool liftSound = false;
     for (int f = 0; f < 100; ++f) {
         h.frame();
-        liftSound = liftSound || cueStartedNow(*h.g, "pyramidliftoff");
+        liftSound = liftSound || cueStarted(*h.g, "pyramidliftoff");
     }
     EXPECT_FALSE(liftSound);
     EXPECT_EQ(h.g->count<Dust>(), 0);
@@ -135,7 +135,7 @@ TEST(Z4Pyramid, the_last_hole_lands_with_victory_shakes_100_frames_from_1_5_to_1
     ASSERT_TRUE(h.until([&] { return b->in == 1; }, 20));
     EXPECT_EQ(h.pyr->earthquake, 1);
     ASSERT_TRUE(h.until([&] { return h.pyr->grounded == 1; }, 200));
-    EXPECT_TRUE(cueStartedNow(*h.g, "victory"));
+    EXPECT_TRUE(cueStarted(*h.g, "victory"));
     // The quake runs from the landing frame on; confetti told apart by id, as pieces fall away.
     std::set<std::uint64_t> confetti;
     std::vector<double> shakes;

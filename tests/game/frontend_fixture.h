@@ -37,11 +37,6 @@ inline void tap(Driver& d, double x, double y) {
     d.release(x, y).frame();
 }
 
-inline bool started(const Game& g, const std::string& cue) {
-    const auto& s = g.soundsStarted();
-    return std::find(s.begin(), s.end(), cue) != s.end();
-}
-
 inline bool called(const Game& g, const std::string& prefix) {
     for (const std::string& c : g.serviceCalls)
         if (c.rfind(prefix, 0) == 0) return true;

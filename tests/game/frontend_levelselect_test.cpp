@@ -92,9 +92,9 @@ TEST(FrontLevelSelect, previous_arrow_on_page_0_shows_trophies_and_the_wide_butt
     LevelSelect::Box prev = m.ls->slotBox(0, 18);
     d.press(prev.cx(), prev.cy()).frame();
     EXPECT_EQ(m.ls->zone, -1);
-    EXPECT_TRUE(test::started(*m.g, "Menupress"));
+    EXPECT_TRUE(test::cueStarted(*m.g, "Menupress"));
     d.release(prev.cx(), prev.cy()).frame();
-    EXPECT_TRUE(test::started(*m.g, "Menurelease"));
+    EXPECT_TRUE(test::cueStarted(*m.g, "Menurelease"));
     d.frames(60);
     ASSERT_NEAR(m.ls->iii, -200, 0.1);
 
@@ -117,9 +117,9 @@ TEST(FrontLevelSelect, next_arrow_on_page_3_only_plays_its_sounds) {
     Driver d(*m.g);
     LevelSelect::Box next = m.ls->slotBox(3, 19);
     d.press(next.cx(), next.cy()).frame();
-    EXPECT_TRUE(test::started(*m.g, "Menupress"));
+    EXPECT_TRUE(test::cueStarted(*m.g, "Menupress"));
     d.release(next.cx(), next.cy()).frame();
-    EXPECT_TRUE(test::started(*m.g, "Menurelease"));
+    EXPECT_TRUE(test::cueStarted(*m.g, "Menurelease"));
     d.frames(30);
     EXPECT_EQ(m.ls->zone, 3);
     EXPECT_EQ(m.ls->iii, 600);
@@ -176,7 +176,7 @@ TEST(FrontLevelSelect, presses_during_a_scroll_miss_the_grid_but_not_the_exit) {
     EXPECT_EQ(m.ls->zone, 2);
     ASSERT_FALSE(m.ls->settled());
     d.press(185, m.g->view.y + 20).frame();
-    EXPECT_TRUE(test::started(*m.g, "Nextlevel"));
+    EXPECT_TRUE(test::cueStarted(*m.g, "Nextlevel"));
     EXPECT_EQ(m.g->room(), kRoomTitlescreen);
 }
 
@@ -186,7 +186,7 @@ TEST(FrontLevelSelect, android_sign_in_button_signs_in_and_out_without_a_questio
     double y = m.g->view.y + 20;
     d.press(15, y).frame();
     EXPECT_TRUE(test::called(*m.g, "signIn"));
-    EXPECT_TRUE(test::started(*m.g, "Menupress"));
+    EXPECT_TRUE(test::cueStarted(*m.g, "Menupress"));
     d.release(15, y).frame();
     d.press(15, y).frame();
     EXPECT_TRUE(test::called(*m.g, "signOut"));

@@ -67,7 +67,7 @@ TEST(FrontInstructions, a_tap_slides_on_to_the_first_hole_and_further_taps_only_
     EXPECT_EQ(f->moveon, 1);
     d.frames(3);
     d.press(100, 100).frame();
-    EXPECT_TRUE(test::started(*g, "Nextlevel"));
+    EXPECT_TRUE(test::cueStarted(*g, "Nextlevel"));
     EXPECT_EQ(f->moveon, 1);
     d.release(100, 100).frame();
     int frames = 0;

@@ -62,7 +62,7 @@ TEST(FrontTitle, intro_taps_skip_the_logo_then_the_label_and_do_nothing_in_betwe
         d.press(100, 150).frame();
         // The step of the same frame advances the clock by 0.75.
         EXPECT_DOUBLE_EQ(m.t->introt, k.after + 0.75) << k.before;
-        EXPECT_EQ(test::started(*m.g, "Nextlevel"), k.nextlevel) << k.before;
+        EXPECT_EQ(test::cueStarted(*m.g, "Nextlevel"), k.nextlevel) << k.before;
         EXPECT_EQ(m.t->moveon, 0) << k.before;
     }
 }
@@ -96,7 +96,7 @@ TEST(FrontTitle, taps_in_the_top_strip_never_start) {
     d.press(100, 65).frame();
     EXPECT_EQ(m.t->moveon, 1);
     EXPECT_EQ(globals(*m.g).skipn, 1);
-    EXPECT_TRUE(test::started(*m.g, "Nextlevel"));
+    EXPECT_TRUE(test::cueStarted(*m.g, "Nextlevel"));
     d.release(100, 65).frame();
     int frames = 0;
     while (m.g->room() == kRoomTitlescreen && frames++ < 60) d.frame();
@@ -143,7 +143,7 @@ TEST(FrontTitle, toggles_flip_their_settings_and_save_music_and_sound_but_not_in
     d.frames(60);
     auto toggle = [&](double x) {
         d.press(x, m.g->view.y + m.t->yadd).frame();
-        bool press = test::started(*m.g, "Menupress");
+        bool press = test::cueStarted(*m.g, "Menupress");
         d.release(x, m.g->view.y + m.t->yadd).frame();
         return press;
     };
@@ -178,7 +178,7 @@ TEST(FrontTitle, with_sound_off_the_buttons_press_silently) {
     m.arrive();
     Driver d(*m.g);
     d.press(174, m.buttonY()).frame();
-    ASSERT_TRUE(test::started(*m.g, "Menupress"));
+    ASSERT_TRUE(test::cueStarted(*m.g, "Menupress"));
     d.frame();  // the controller applies the setting each frame
     EXPECT_EQ(m.g->sound().gain("Menupress"), 0);
 }

@@ -6,6 +6,7 @@
 // given in room units.
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -65,6 +66,16 @@ inline std::unique_ptr<Game> makeGame(GameSetup s = {}) {
     if (!s.maps) g->buildRoom = s.build;
     g->start(s.room);
     return g;
+}
+
+// Whether the last frame started the cue, and how many times it did.
+inline bool cueStarted(const Game& g, const std::string& cue) {
+    const auto& s = g.soundsStarted();
+    return std::find(s.begin(), s.end(), cue) != s.end();
+}
+inline int cueCount(const Game& g, const std::string& cue) {
+    const auto& s = g.soundsStarted();
+    return int(std::count(s.begin(), s.end(), cue));
 }
 
 // A hole from its shipped map, drawn with pixels (its pictures made).

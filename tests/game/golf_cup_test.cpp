@@ -177,8 +177,8 @@ TEST(GolfCapture, one_stroke_is_a_hole_in_one_with_its_own_cue_except_in_a_closi
     GolfRoom h = withCup("Hole1_2", kCupX, kCupY, [&](Game& g) { a = g.create(ach, 0, 0); });
     h.strokes() = 1;
     h.frame();
-    EXPECT_TRUE(test::started(*h.g, "holeinone"));
-    EXPECT_FALSE(test::started(*h.g, "hole"));
+    EXPECT_TRUE(test::cueStarted(*h.g, "holeinone"));
+    EXPECT_FALSE(test::cueStarted(*h.g, "hole"));
     EXPECT_EQ(resultOfCode(int(h.ball()->strokesprite)), HoleResult::HoleInOne);
     EXPECT_EQ(a->timers[6], 7);
     EXPECT_EQ(a->timers[7], 8);
@@ -188,9 +188,9 @@ TEST(GolfCapture, one_stroke_is_a_hole_in_one_with_its_own_cue_except_in_a_closi
     closing.g->sound().play("bosscourse1", true);
     closing.strokes() = 1;
     closing.frame();
-    EXPECT_TRUE(test::started(*closing.g, "bosscourse1victory"));
-    EXPECT_TRUE(test::started(*closing.g, "hole"));
-    EXPECT_FALSE(test::started(*closing.g, "holeinone"));
+    EXPECT_TRUE(test::cueStarted(*closing.g, "bosscourse1victory"));
+    EXPECT_TRUE(test::cueStarted(*closing.g, "hole"));
+    EXPECT_FALSE(test::cueStarted(*closing.g, "holeinone"));
     EXPECT_FALSE(closing.g->sound().isPlaying("bosscourse1"));
 }
 
@@ -222,7 +222,7 @@ TEST(GolfLeaving, one_tap_moves_on_to_the_next_room_and_a_closing_hole_returns_t
     EXPECT_EQ(h.g->room(), roomByName("Hole9"));  // nothing until the tap
     h.d->press(50, 50).frame();
     EXPECT_EQ(h.ball()->moveon, 1);
-    EXPECT_TRUE(test::started(*h.g, "Nextlevel"));
+    EXPECT_TRUE(test::cueStarted(*h.g, "Nextlevel"));
     double vx = h.c->vx;
     h.frame();
     EXPECT_DOUBLE_EQ(h.c->vx, vx + (400 - vx) * 0.1);
@@ -255,7 +255,7 @@ TEST(GolfLeaving, a_new_trophy_takes_two_taps_with_its_hold_and_its_tune_between
     Mixer& m = h.g->sound();
     h.d->press(50, 50).frame();
     EXPECT_EQ(b->trophyhold, 1);
-    EXPECT_TRUE(test::started(*h.g, "victory"));
+    EXPECT_TRUE(test::cueStarted(*h.g, "victory"));
     EXPECT_EQ(b->moveon, 0);
     for (int f = 1; f < kTrophyHoldFrames; ++f) {
         if (f % 30 == 0) h.d->press(50, 50);
@@ -273,7 +273,7 @@ TEST(GolfLeaving, a_new_trophy_takes_two_taps_with_its_hold_and_its_tune_between
     m.stop("victory");
     h.d->press(50, 50).frame();
     EXPECT_EQ(b->moveon, 1);
-    EXPECT_TRUE(test::started(*h.g, "Nextlevel"));
+    EXPECT_TRUE(test::cueStarted(*h.g, "Nextlevel"));
     // Out toward 601, and to the title screen once past 500.
     EXPECT_EQ(untilRoomChanges(h), kRoomTitlescreen);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Scenario helpers for the golf: a hole room built by a lambda, a ball in it, floor and wall
-// pieces of any size, and what the frame started and saved.
+// pieces of any size, and what the frame saved.
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -34,11 +34,6 @@ inline Instance* area(Game& g, const KindInfo& kind, double x, double y, int w, 
     Instance* p = g.create(kind, x, y);
     p->shape = MaskBits::rect(w, h);
     return p;
-}
-
-inline bool started(const Game& g, const std::string& cue) {
-    const auto& s = g.soundsStarted();
-    return std::find(s.begin(), s.end(), cue) != s.end();
 }
 
 inline IniFile readSave(const Game& g) {

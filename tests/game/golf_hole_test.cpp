@@ -45,7 +45,7 @@ TEST(GolfWholeHole, putt_bounce_twice_sink_save_and_move_on) {
     }
     ASSERT_EQ(b->in, 1);
     EXPECT_EQ(bounces, (std::vector<std::string>{"wallbounce", "wallbounce1"}));
-    EXPECT_TRUE(test::started(*g, "holeinone"));
+    EXPECT_TRUE(test::cueStarted(*g, "holeinone"));
 
     IniFile ini = test::readSave(*g);
     EXPECT_EQ(ini.read("Strokes", "stroke0", -1), 1);

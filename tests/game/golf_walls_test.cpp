@@ -128,7 +128,7 @@ TEST(GolfWalls, bounce_cues_climb_four_steps_wait_for_the_first_and_start_over_w
     bool first = false;
     for (int f = 0; f < 100 && !first; ++f) {
         box.frame();
-        first = test::started(*box.g, "wallbounce");
+        first = test::cueStarted(*box.g, "wallbounce");
     }
     EXPECT_TRUE(first);
 }

@@ -67,11 +67,6 @@ class HudRoom : public TestRoom {
     }
 };
 
-inline bool cueStarted(const Game& g, const std::string& cue) {
-    const auto& s = g.soundsStarted();
-    return std::find(s.begin(), s.end(), cue) != s.end();
-}
-
 // How many pixels of a colour (its RGB, any alpha above 0) lie in the box x0..x1, y0..y1 (ends
 // included, clipped to the image).
 inline int countColour(const Image& img, Rgba colour, int x0, int y0, int x1, int y1) {
