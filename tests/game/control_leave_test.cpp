@@ -22,12 +22,7 @@ namespace {
 constexpr const char* kSave = "[Strokes]\nstroke0=4\nstroke1=3\nstroke2=2\n[Locked]\nlocked=5\n";
 const int kLeft = kRoomFirstHole + 1;  // Hole1_0
 
-IniFile readSave(const Game& g) {
-    IniFile ini;
-    std::ifstream in(save::path(g));
-    ini.parse(std::string(std::istreambuf_iterator<char>(in), {}));
-    return ini;
-}
+using test::readSave;
 
 struct InHole {
     std::unique_ptr<Game> g;

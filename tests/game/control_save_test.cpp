@@ -24,14 +24,7 @@ void writeText(const std::string& dir, const std::string& text) {
     std::ofstream(dir + "/" + save::kFileName) << text;
 }
 
-IniFile readSave(const Game& g) {
-    IniFile ini;
-    ini.parse([&] {
-        std::ifstream in(save::path(g));
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }());
-    return ini;
-}
+using test::readSave;
 
 std::string fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

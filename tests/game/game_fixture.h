@@ -9,21 +9,24 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "app/build_game.h"
 #include "core/rooms.h"
+#include "core/save_file.h"
 #include "platform/draw/compose.h"
 #include "platform/game.h"
+#include "platform/ini.h"
 #include "platform/input.h"
 #include "platform/kind.h"
 
 namespace wp::test {
 
-// A new, empty folder under the system's temporary folder.
 // A new empty folder under the system's temporary folder, named after `what` and unique in this run.
 inline std::string freshDataDir(const std::string& what = "game") {
     static int counter = 0;
@@ -76,6 +79,14 @@ inline bool cueStarted(const Game& g, const std::string& cue) {
 inline int cueCount(const Game& g, const std::string& cue) {
     const auto& s = g.soundsStarted();
     return int(std::count(s.begin(), s.end(), cue));
+}
+
+// The game's save file as it stands on disk.
+inline IniFile readSave(const Game& g) {
+    IniFile ini;
+    std::ifstream in(save::path(g));
+    ini.parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    return ini;
 }
 
 // A hole from its shipped map, drawn with pixels (its pictures made).

@@ -36,13 +36,6 @@ inline Instance* area(Game& g, const KindInfo& kind, double x, double y, int w, 
     return p;
 }
 
-inline IniFile readSave(const Game& g) {
-    IniFile ini;
-    std::ifstream in(save::path(g));
-    ini.parse(std::string(std::istreambuf_iterator<char>(in), {}));
-    return ini;
-}
-
 // A hole room holding what `extra` builds and a ball at (bx, by), the camera settled on it.
 struct GolfRoom : TestRoom {
     explicit GolfRoom(const char* room = "Hole1", std::function<void(Game&)> extra = {}, double bx = 100,

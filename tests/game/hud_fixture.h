@@ -87,10 +87,4 @@ inline int countInk(const Image& img, int x0, int y0, int x1, int y1) {
     return n;
 }
 
-inline IniFile readSaveFile(const Game& g) {
-    IniFile ini;
-    ini.open(g.dataPath("wpsave.ini"));
-    return ini;
-}
-
 }  // namespace wp::test

@@ -119,22 +119,22 @@ TEST(PauseMenu, toggles_flip_their_setting_and_sound_off_plays_no_click) {
     EXPECT_EQ(c->ripple, 1);
     tapButton(h, 2);
     EXPECT_EQ(c->music, 0);
-    EXPECT_EQ(test::readSaveFile(*h.g).read("Settings", "music", -1), 0);
+    EXPECT_EQ(test::readSave(*h.g).read("Settings", "music", -1), 0);
 
     h.d->press(kButtonX[3], h.viewTop() + 40);
     h.frame();
     EXPECT_EQ(c->sound, 0);
     EXPECT_FALSE(cueStarted(*h.g, "Menupress"));
-    EXPECT_EQ(test::readSaveFile(*h.g).read("Settings", "sound", -1), 0);
+    EXPECT_EQ(test::readSave(*h.g).read("Settings", "sound", -1), 0);
     h.d->release(kButtonX[3], h.viewTop() + 40);
     h.frame();
     h.d->press(kButtonX[3], h.viewTop() + 40);
     h.frame();
     EXPECT_EQ(c->sound, 1);
     EXPECT_TRUE(cueStarted(*h.g, "Menupress"));
-    EXPECT_EQ(test::readSaveFile(*h.g).read("Settings", "sound", -1), 1);
+    EXPECT_EQ(test::readSave(*h.g).read("Settings", "sound", -1), 1);
     // Inverse aiming is never saved.
-    EXPECT_EQ(test::readSaveFile(*h.g).read("Settings", "ripple", -1), -1);
+    EXPECT_EQ(test::readSave(*h.g).read("Settings", "ripple", -1), -1);
     h.d->release(kButtonX[3], h.viewTop() + 40);
     h.frames(8);
     EXPECT_EQ(h.pause()->subsound, 4);
