@@ -5,10 +5,11 @@
 
 #include "core/ball.h"
 #include "core/path_probes.h"
+#include "core/play_state.h"
 #include "effects/dust.h"
 #include "elements/golfcart.h"
+#include "elements/out_of_strokes.h"
 #include "elements/piece_art.h"
-#include "elements/play_state.h"
 #include "platform/draw/canvas.h"
 #include "platform/fmath.h"
 #include "platform/game.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "elements/hole_rules.h"
+#include "elements/out_of_strokes.h"
 #include "elements/piece_art.h"
-#include "elements/play_state.h"
 #include "platform/draw/canvas.h"
 #include "platform/fmath.h"
 #include "platform/game.h"

@@ -6,7 +6,7 @@
 #include "core/path_probes.h"
 #include "effects/spark.h"
 #include "elements/hole_rules.h"
-#include "elements/play_state.h"
+#include "elements/out_of_strokes.h"
 #include "platform/draw/canvas.h"
 #include "platform/fields.h"
 #include "platform/game.h"

@@ -2,7 +2,7 @@
 
 #include "core/ball.h"
 #include "elements/mole.h"
-#include "elements/play_state.h"
+#include "elements/out_of_strokes.h"
 #include "platform/draw/canvas.h"
 #include "platform/game.h"
 #include "platform/levels/link_rules.h"

@@ -2,7 +2,7 @@
 
 #include "core/ball.h"
 #include "effects/splash.h"
-#include "elements/play_state.h"
+#include "elements/out_of_strokes.h"
 #include "elements/watersurf.h"
 #include "platform/draw/canvas.h"
 #include "platform/fields.h"

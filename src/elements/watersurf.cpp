@@ -8,7 +8,7 @@
 #include "elements/bridge.h"
 #include "elements/hole_rules.h"
 #include "elements/log.h"
-#include "elements/play_state.h"
+#include "elements/out_of_strokes.h"
 #include "elements/room_units.h"
 #include "elements/sinking_ball.h"
 #include "elements/waterripple.h"

@@ -1,4 +1,4 @@
-#include "elements/play_state.h"
+#include "elements/out_of_strokes.h"
 
 #include "core/ball.h"
 #include "core/controller.h"

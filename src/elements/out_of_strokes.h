@@ -1,5 +1,4 @@
 #pragma once
-#include "core/play_state.h"
 
 namespace wp {
 
