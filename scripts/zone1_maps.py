@@ -12,6 +12,7 @@ class Map:
         self.layers = {}
         self.order = []
         self.nid = 1
+        self.properties = {}  # the map's own: the hole's rules (levels/README.md)
     def _add(self, layer, obj):
         if layer not in self.layers:
             self.layers[layer] = []
@@ -20,7 +21,8 @@ class Map:
         self.nid += 1
         self.layers[layer].append(obj)
         return obj["id"]
-    def props(self, o, props):
+    @staticmethod
+    def props(o, props):
         if props:
             o["properties"] = []
             for k, v in props.items():
@@ -63,15 +65,18 @@ class Map:
                            "visible": True, "draworder": "index", "objects": self.layers[name]})
         m = {"type": "map", "version": "1.8", "tiledversion": "1.8.2", "orientation": "orthogonal",
              "renderorder": "right-down", "width": 20, "height": 20, "tilewidth": 10, "tileheight": 10,
-             "infinite": False, "nextlayerid": len(layers) + 1, "nextobjectid": self.nid, "tilesets": [],
-             "layers": layers}
+             "infinite": False, "nextlayerid": len(layers) + 1, "nextobjectid": self.nid, "tilesets": []}
+        self.props(m, self.properties)
+        m["layers"] = layers
         with open(path, "w") as f:
             json.dump(m, f, indent=1)
             f.write("\n")
 OUT = os.environ.get("OUT", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels") + "/")
 HAVE_PAUSE = True  # every hole holds its pause menu
 
-def finish(m, name):
+def finish(m, name, overlay="meadow", **rules):
+    """Writes the hole; `rules` are the map's own properties beside its overlay art."""
+    m.properties = {"overlay": overlay, **rules}
     if HAVE_PAUSE:
         m.point("pause", 0, 0)
     m.dump(OUT + name + ".tmj")
@@ -177,7 +182,7 @@ def hole8():
     m.rect("slide", 146, 24, 86, 14, rot=180)
     m.rect("slide", 190, 18, 44, 8, rot=180)
     m.point("ball", 170, 182); m.point("hole", 29, 17)
-    finish(m, "Hole8")
+    finish(m, "Hole8", cup_nudge_x=1)
 
 def hole8_1():
     m = Map()
@@ -220,7 +225,7 @@ def hole2():
     m.wall(10, 118, 48, 10)                              # the roof of the west bay
     m.point("key", 40, 142)
     m.point("ball", 99, 182); m.point("hole", 100, 50)
-    finish(m, "Hole2")
+    finish(m, "Hole2", tee_nudge_x=1, clone_nudge_x=1)
 
 def hole4():
     m = Map(); m.border()
@@ -230,7 +235,7 @@ def hole4():
     m.rect("slide", 10, 165, 100, 52, rot=270)           # up the west lane, y 65..165
     m.point("key", 36, 110)
     m.point("ball", 130, 180); m.point("hole", 150, 23)
-    finish(m, "Hole4")
+    finish(m, "Hole4", cup_nudge_y=1)
 
 def hole5():
     m = Map(); m.border()
@@ -254,7 +259,7 @@ def hole6():
     m.rect("sand", 10, 72, 180, 16)
     m.point("golfcartstart", 0, 0)
     m.point("ball", 100, 182); m.point("hole", 99, 22)
-    finish(m, "Hole6")
+    finish(m, "Hole6", cup_nudge_x=1, cart_lanes=True)
 
 def hole9():
     m = Map()
@@ -271,7 +276,7 @@ def hole9():
         m.point("pin", x, 52)
     m.point("blade", 100, 96)
     m.point("ball", 60, 180); m.point("hole", 99, 26)
-    finish(m, "Hole9")
+    finish(m, "Hole9", cup_nudge_x=1)
 
 def hole10():
     m = Map()

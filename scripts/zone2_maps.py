@@ -5,7 +5,12 @@
 #   scripts/zone2_maps.py [hole11_0 hole18 ...]   (all of them without names; OUT=DIR elsewhere)
 import sys
 
-from zone1_maps import Map, finish
+import zone1_maps
+from zone1_maps import Map
+
+
+def finish(m, name, **rules):
+    zone1_maps.finish(m, name, overlay="lab", **rules)
 
 
 def lab_border(m, frame, t=10):
@@ -339,7 +344,7 @@ def hole20():
     m.wall(25, 36, 125, 8)
     m.rect("spikes", 85, 60, 30, 6); m.rect("spikes", 85, 10, 30, 6)
     m.point("ball", 45, 176); m.point("hole", 55, 23)
-    finish(m, "Hole20")
+    finish(m, "Hole20", hazard_restarts_hole=True, sweeping_laser=True)
 
 
 HOLES = ["hole11_0", "hole11_1", "hole11_2", "hole11", "hole12", "hole13", "hole13_1", "hole13_15", "hole13_2",

@@ -6,6 +6,7 @@
 #include "core/controller.h"
 #include "core/globals.h"
 #include "core/rooms.h"
+#include "elements/hole_rules.h"
 #include "frontend/game_icon.h"
 #include "frontend/hand.h"
 #include "platform/game.h"
@@ -17,6 +18,7 @@ void buildGame(Game& game) {
     game.setRooms(courseRooms());
     game.setGlobals(std::make_unique<Globals>());
     game.buildRoom = levels::buildRoomFromMap;
+    game.rulesOfMap = roomRulesOf;
     // The window shows the icon installed for the desktop's menus, at twice its size in units.
     game.windowIcon = [](Game& g) {
         return makeIcon([&g](const SpriteName& n) -> const Sprite& { return g.sprite(n); }, 2);

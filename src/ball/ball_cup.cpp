@@ -74,14 +74,14 @@ int cstroke(const Game& g) {
 
 // ---------------------------------------------------------------- the capture
 
-bool inSpecialCaptureZone(int room, double x, double y) {
-    const HoleRules& rules = holeRules(room);
+bool inSpecialCaptureZone(const Game& g, double x, double y) {
+    const HoleRules& rules = holeRules(g);
     return rules.hasCaptureOpening && rules.captureOpening.contains(x, y);
 }
 
 bool captureTest(const Ball& b, const PathProbes& p) {
     if (b.in != 0) return false;
-    if (inSpecialCaptureZone(b.g->room(), b.x, b.y)) return true;
+    if (inSpecialCaptureZone(*b.g, b.x, b.y)) return true;
     const Hole* cup = b.g->first<Hole>();
     return cup && b.sunk == 0 && b.hspd < 2.5 && b.vspd < 2.5 && Game::boxGap(b, *cup) < 1.3 && !p.bigcart;
 }
@@ -90,7 +90,7 @@ void capture(Ball& b) {
     Game& game = *b.g;
     Controller* c = controllerOf(game);
     int room = game.room();
-    const HoleRules& rules = holeRules(room);
+    const HoleRules& rules = holeRules(game);
     b.in = 1;
     if (c && c->strokes() == 1) {
         startAchievementTimer(game, 6, 7);

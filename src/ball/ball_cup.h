@@ -22,8 +22,8 @@ int zoneOfCode(int code);
 // The result code of the hole being played, from the controller's stroke and par tables.
 int cstroke(const Game& g);
 
-// Three holes also take the ball as sunk, at any speed, once it reaches an area of the room.
-bool inSpecialCaptureZone(int room, double x, double y);
+// A hole with a capture opening also takes the ball as sunk, at any speed, once it reaches it.
+bool inSpecialCaptureZone(const Game& g, double x, double y);
 // Whether the ball drops into the cup this frame.
 bool captureTest(const Ball& b, const PathProbes& p);
 // The moment of the drop: saving, unlocking, the result, sounds, confetti and the zone trophy.

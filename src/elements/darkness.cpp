@@ -27,6 +27,7 @@
 #include "platform/fields.h"
 #include "platform/fmath.h"
 #include "platform/game.h"
+#include "platform/levels/fields_by_name.h"
 #include "platform/levels/room_builder.h"
 #include "platform/sprite_generators.h"
 
@@ -40,7 +41,6 @@ constexpr int kSize = 200;
 constexpr double kDepth = -50000;  // over the course and all on it; the aim and the rings over it
 constexpr double kLanternExtra = 10;
 constexpr double kOpeningPerFrame = 3;
-constexpr int kDarkHoles = 10;
 
 constexpr Rgba kNight = 0xFF17050Du;
 constexpr Rgba kWallFace = 0xFF2E0A11u, kWallEdge = 0xFF4A1519u;
@@ -78,18 +78,28 @@ Image darknessPicture(const levels::LevelMap& map) {
     return img;
 }
 
-// One frame per dark hole, from the game's own maps; a hole without a map yet is all night.
+// From the game's own maps: each frame is the picture of the hole whose darkness names it; a
+// frame no map names is all night.
 WP_SPRITE_GENERATOR(spr_darkness) {
     Sprite s;
-    int first = roomByName("Hole63");
-    for (int i = 0; i < kDarkHoles; ++i) {
+    s.frames.push_back(Image(kSize, kSize, kNight));
+    for (int r = 0; r < kRoomCount; ++r) {
         std::optional<levels::LevelMap> map;
         try {
-            map = levels::roomMap("", roomName(first + i));
+            map = levels::roomMap("", roomName(r));
         } catch (const levels::MapError&) {
             // A broken map stops its room when it is built; its picture stays all night.
         }
-        s.frames.push_back(map ? darknessPicture(*map) : Image(kSize, kSize, kNight));
+        if (!map) continue;
+        for (const levels::MapObject& o : map->objects) {
+            if (o.kind != Darkness::kind().name) continue;
+            std::optional<levels::FieldValue> f = levels::effectiveValue(o, Darkness::kind(), "frame");
+            double n = f ? levels::asNumber(*f) : 0;
+            if (!(n >= 0 && n < kRoomCount)) continue;
+            std::size_t at = std::size_t(n);
+            while (s.frames.size() <= at) s.frames.push_back(Image(kSize, kSize, kNight));
+            s.frames[at] = darknessPicture(*map);
+        }
     }
     return s;
 }

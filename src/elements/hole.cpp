@@ -57,10 +57,6 @@ const SpriteName& flagSpriteFor(int r) {
 void Hole::create() {
     Game& game = *g;
     const HoleRules& rules = holeRules(game);
-    if (rules.cupAtTop) {
-        x = 100;
-        y = 50;
-    }
     x += rules.cupNudgeX;
     y += rules.cupNudgeY;
     sprite = &game.sprite(flagSpriteFor(game.room()));

@@ -1,80 +1,123 @@
 #include "elements/hole_rules.h"
 
-#include <map>
+#include <limits>
 #include <string>
 
-#include "core/course.h"
-#include "platform/game.h"
+#include "platform/levels/map_properties.h"
 
 namespace wp {
 
 namespace {
 
-std::map<std::string, HoleRules> table() {
-    std::map<std::string, HoleRules> t;
-    t["Hole2"].teeNudgeX = 1;
-    t["Hole2"].cupAtTop = true;
-    t["Hole2"].cloneNudgeX = 1;
-    t["Hole67"].cloneTrailCut = true;
-    t["Hole4"].cupNudgeY = 1;
-    for (const char* n : {"Hole6", "Hole8", "Hole9"}) t[n].cupNudgeX = 1;
-    t["Hole6"].cartLanes = true;
-    t["Hole48"].springGate = true;
-    for (const char* n : {"Hole20", "Hole71"}) t[n].hazardRestartsHole = true;
-    t["Hole20"].sweepingLaser = true;
-    t["Hole51"].ownKeyGateImage = true;
-    for (const char* n : {"Hole46", "Hole52", "Hole53", "Hole54"}) t[n].sinkToTee = true;
-    t["Hole46"].riverSides = true;
-    t["Hole52"].water = WaterRise::DryFirst;
-    t["Hole53"].water = WaterRise::WetFirst;
-    t["Hole53"].floodOverlay = true;
-    t["Hole54"].water = WaterRise::Flood;
-    for (int h = 66; h <= 72; ++h) t["Hole" + std::to_string(h)].ownPlateGates = true;
+using levels::FieldType;
 
-    HoleRules& h54 = t["Hole54"];
-    h54.cupInOpening = h54.ballOnCup = true;
-    h54.hasCaptureOpening = true;
-    h54.captureOpening = {-1e9, -1e9, 1e9, 79};
+constexpr double kOpen = std::numeric_limits<double>::infinity();
 
-    HoleRules& h62 = t["Hole62"];
-    h62.cupInOpening = h62.ballOnCup = true;
-    h62.hasCaptureOpening = true;
-    h62.captureOpening = {-1e9, -1e9, 1e9, 80};
-    h62.hasDarkOpening = true;
-    h62.darkOpening = {-1e9, -1e9, 1e9, 89};
+// The properties a map may give its hole, with their defaults: the common rules.
+const bool declared = [] {
+    auto number = [](const char* n, double d) { levels::declareMapProperty(n, FieldType::Number, d); };
+    auto flag = [](const char* n, bool d) { levels::declareMapProperty(n, FieldType::Flag, d); };
+    auto words = [](const char* n, std::vector<std::string> w) {
+        std::string first = w.front();
+        levels::declareMapProperty(n, FieldType::Text, first, std::move(w));
+    };
+    number("tee_nudge_x", 0);
+    number("cup_nudge_x", 0);
+    number("cup_nudge_y", 0);
+    words("flag", {"day", "dark_near", "dark_lit_near", "none"});
+    flag("cup_in_opening", false);
+    flag("ball_on_cup", false);
+    flag("confetti", true);
+    flag("earthquake_on_capture", false);
+    for (const char* box : {"capture", "dark_opening", "top_light"})
+        for (const char* edge : {"left", "top", "right", "bottom"}) {
+            std::string e = edge;
+            number((std::string(box) + "_" + e).c_str(), e == "left" || e == "top" ? -kOpen : kOpen);
+        }
+    flag("dark_opening_red", false);
+    flag("own_key_gate_image", false);
+    flag("spring_gate", false);
+    flag("hazard_restarts_hole", false);
+    flag("cart_lanes", false);
+    flag("own_plate_gates", false);
+    flag("sweeping_laser", false);
+    number("clone_nudge_x", 0);
+    flag("clone_trail_cut", false);
+    flag("night_portals", false);
+    words("water", {"still", "dry_first", "wet_first", "flood"});
+    flag("sink_to_tee", false);
+    flag("river_sides", false);
+    flag("flood_overlay", false);
+    flag("lantern_hole", false);
+    flag("final_landing", false);
+    words("overlay", {"none", "meadow", "lab"});
+    return true;
+}();
 
-    // The dark holes after the first pyramid hole show the dim flag, lit near the ball; the first
-    // shows it only near the ball; the last has none, its cup is on the pyramid.
-    for (int r = roomByName("Hole62") + 1; zoneOf(r) == 4; ++r) t[roomName(r)].flag = FlagLook::DarkLitNear;
-    for (int r = roomByName("Hole62") + 1; zoneOf(r) == 4; ++r) t[roomName(r)].nightPortals = true;
-    t["Hole63"].flag = FlagLook::DarkNear;
-    t["Hole63"].lanternHole = true;
+// A box from the map's four edges of it; whether the map gives any.
+bool box(const levels::LevelMap& m, const std::string& name, HoleBox& out, bool inclusive) {
+    out = {levels::mapNumber(m, name + "_left"), levels::mapNumber(m, name + "_top"),
+           levels::mapNumber(m, name + "_right"), levels::mapNumber(m, name + "_bottom"), inclusive};
+    return out.left != -kOpen || out.top != -kOpen || out.right != kOpen || out.bottom != kOpen;
+}
 
-    HoleRules& h72 = t["Hole72"];
-    h72.cupInOpening = true;
-    h72.flag = FlagLook::None;
-    h72.confetti = false;
-    h72.earthquakeOnCapture = true;
-    h72.hasCaptureOpening = true;
-    h72.captureOpening = {90, -1e9, 110, 42};
-    h72.hasDarkOpening = true;
-    h72.darkOpening = {90, -1e9, 110, 50};
-    h72.darkOpeningRed = true;
-    h72.hasPyramidTopLight = true;
-    h72.pyramidTopLight = {90, -1e9, 110, 50, true};
-    h72.finalLanding = true;
-    return t;
+template <class E>
+E word(const levels::LevelMap& m, const char* name, std::initializer_list<std::pair<const char*, E>> values) {
+    std::string w = levels::mapText(m, name);
+    for (const auto& [text, value] : values)
+        if (w == text) return value;
+    return values.begin()->second;
 }
 
 }  // namespace
 
-const HoleRules& holeRules(int room) {
-    static const std::map<std::string, HoleRules> rules = table();
-    static const HoleRules common;
-    auto it = rules.find(roomName(room));
-    return it == rules.end() ? common : it->second;
+HoleRules holeRulesOf(const levels::LevelMap& m) {
+    (void)declared;
+    using levels::mapFlag;
+    using levels::mapNumber;
+    HoleRules r;
+    r.teeNudgeX = mapNumber(m, "tee_nudge_x");
+    r.cupNudgeX = mapNumber(m, "cup_nudge_x");
+    r.cupNudgeY = mapNumber(m, "cup_nudge_y");
+    r.flag = word<FlagLook>(m, "flag", {{"day", FlagLook::Day}, {"dark_near", FlagLook::DarkNear},
+                                        {"dark_lit_near", FlagLook::DarkLitNear}, {"none", FlagLook::None}});
+    r.cupInOpening = mapFlag(m, "cup_in_opening");
+    r.hasCaptureOpening = box(m, "capture", r.captureOpening, false);
+    r.ballOnCup = mapFlag(m, "ball_on_cup");
+    r.confetti = mapFlag(m, "confetti");
+    r.earthquakeOnCapture = mapFlag(m, "earthquake_on_capture");
+    r.hasDarkOpening = box(m, "dark_opening", r.darkOpening, false);
+    r.darkOpeningRed = mapFlag(m, "dark_opening_red");
+    r.hasPyramidTopLight = box(m, "top_light", r.pyramidTopLight, true);
+    r.ownKeyGateImage = mapFlag(m, "own_key_gate_image");
+    r.springGate = mapFlag(m, "spring_gate");
+    r.hazardRestartsHole = mapFlag(m, "hazard_restarts_hole");
+    r.cartLanes = mapFlag(m, "cart_lanes");
+    r.ownPlateGates = mapFlag(m, "own_plate_gates");
+    r.sweepingLaser = mapFlag(m, "sweeping_laser");
+    r.cloneNudgeX = mapNumber(m, "clone_nudge_x");
+    r.cloneTrailCut = mapFlag(m, "clone_trail_cut");
+    r.nightPortals = mapFlag(m, "night_portals");
+    r.water = word<WaterRise>(m, "water", {{"still", WaterRise::Still}, {"dry_first", WaterRise::DryFirst},
+                                           {"wet_first", WaterRise::WetFirst}, {"flood", WaterRise::Flood}});
+    r.sinkToTee = mapFlag(m, "sink_to_tee");
+    r.riverSides = mapFlag(m, "river_sides");
+    r.floodOverlay = mapFlag(m, "flood_overlay");
+    r.lanternHole = mapFlag(m, "lantern_hole");
+    r.finalLanding = mapFlag(m, "final_landing");
+    r.overlay = word<OverlayArt>(m, "overlay",
+                                 {{"none", OverlayArt::None}, {"meadow", OverlayArt::Meadow}, {"lab", OverlayArt::Lab}});
+    return r;
 }
 
-const HoleRules& holeRules(const Game& g) { return holeRules(g.room()); }
+std::shared_ptr<const RoomRules> roomRulesOf(const levels::LevelMap& map) {
+    return std::make_shared<const HoleRules>(holeRulesOf(map));
+}
+
+const HoleRules& holeRules(const Game& g) {
+    static const HoleRules common;
+    const auto* own = dynamic_cast<const HoleRules*>(g.roomRules());
+    return own ? *own : common;
+}
 
 }  // namespace wp

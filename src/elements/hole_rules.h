@@ -1,8 +1,13 @@
 #pragma once
+#include <memory>
+
+#include "platform/game.h"
 
 namespace wp {
 
-class Game;
+namespace levels {
+struct LevelMap;
+}
 
 // How a hole's water rises and falls.
 enum class WaterRise {
@@ -20,7 +25,15 @@ enum class FlagLook {
     DarkLitNear,  // the dim flag, lit while the ball is near
 };
 
-// A box of the playfield; `inclusive` takes its edges in.
+// The art laid over a hole's course (its walls' lamps, bevels, glints).
+enum class OverlayArt {
+    None,
+    Meadow,  // the first zone's
+    Lab,     // the second zone's
+};
+
+// A box of the playfield; `inclusive` takes its edges in. An edge a map does not give lies at
+// infinity.
 struct HoleBox {
     double left, top, right, bottom;
     bool inclusive = false;
@@ -30,14 +43,14 @@ struct HoleBox {
     }
 };
 
-// What particular holes do differently from the rest of the course, in one table: the ball, the
-// cup, the pieces and the presentation ask here instead of comparing room names. A hole that is
-// not listed plays by the common rules (every field at its default).
-struct HoleRules {
+// What a hole does differently from the rest of the course, read from its map's own properties
+// when the room is built (levels/README.md lists them): the ball, the cup, the pieces and the
+// presentation ask here. A room whose map sets none plays by the common rules (every field at its
+// default).
+struct HoleRules final : RoomRules {
     // Where the map's pieces are nudged when they are made.
     double teeNudgeX = 0;  // the ball starts this far right of its placement
     double cupNudgeX = 0, cupNudgeY = 0;
-    bool cupAtTop = false;  // the cup is put at (100, 50) whatever the map says
     FlagLook flag = FlagLook::Day;
     // The cup sits in an opening of the hole's picture: a ball that reaches the capture opening is
     // taken in whatever its speed; `ballOnCup` puts it onto the cup at once; confetti stays away
@@ -79,9 +92,15 @@ struct HoleRules {
     // The last hole: the ball's light goes out once it is sunk (and over the pyramid top), and the
     // pyramid's landing ends the course: 240 frames, with `victory`.
     bool finalLanding = false;
+    OverlayArt overlay = OverlayArt::None;
 };
 
-const HoleRules& holeRules(int room);
+// The rules a map's properties give its hole (the map checked: a value that does not fit reads as
+// the default).
+HoleRules holeRulesOf(const levels::LevelMap& map);
+// The same for Game::rulesOfMap.
+std::shared_ptr<const RoomRules> roomRulesOf(const levels::LevelMap& map);
+// The current room's.
 const HoleRules& holeRules(const Game& g);
 
 }  // namespace wp

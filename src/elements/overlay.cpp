@@ -19,34 +19,36 @@ namespace {
 // Above the floor pieces, under everything that stands on the course.
 constexpr double kOverlayDepth = 40;
 
-bool hasOverlay(int room) { return isHoleRoom(room) && room < roomByName("Hole37"); }
-
 // The water the rain's picture follows, in a flooding hole.
 const Watersurf* floodWater(const Game& game) {
     return holeRules(game).floodOverlay ? game.first<Watersurf>() : nullptr;
 }
 
-Image overlayFor(const levels::LevelMap& map, int room) {
-    if (zoneOf(room) == 1) return zone1art::overlay(map);
-    if (zoneOf(room) == 2) return zone2art::overlay(map);
+Image overlayFor(const levels::LevelMap& map, OverlayArt art) {
+    if (art == OverlayArt::Meadow) return zone1art::overlay(map);
+    if (art == OverlayArt::Lab) return zone2art::overlay(map);
     return Image(200, 200, 0);
 }
 
 }  // namespace
 
-// One frame per hole of the first two zones, from the game's own maps.
+// One frame per hole in course order, from the game's own maps, up to the last hole whose map
+// has an overlay.
 WP_SPRITE_GENERATOR(spr_overlay) {
     Sprite s;
-    int first = roomByName("Hole1"), last = roomByName("Hole20");
-    for (int r = first; r <= last; ++r) {
+    std::size_t shown = 1;
+    for (int r = kRoomFirstHole; isHoleRoom(r); ++r) {
         std::optional<levels::LevelMap> map;
         try {
             map = levels::roomMap("", roomName(r));
         } catch (const levels::MapError&) {
             // A broken map stops its room when it is built; its overlay stays clear.
         }
-        s.frames.push_back(map ? overlayFor(*map, r) : Image(200, 200, 0));
+        OverlayArt art = map ? holeRulesOf(*map).overlay : OverlayArt::None;
+        s.frames.push_back(map ? overlayFor(*map, art) : Image(200, 200, 0));
+        if (art != OverlayArt::None) shown = s.frames.size();
     }
+    s.frames.erase(s.frames.begin() + std::ptrdiff_t(shown), s.frames.end());
     return s;
 }
 
@@ -90,14 +92,15 @@ void Overlay::makePicture() const {
     Game& game = *g;
     ownRoom_ = game.room();
     own_.reset();
-    if (!hasOverlay(game.room()) || !game.options().pixels) return;
+    OverlayArt art = holeRules(game).overlay;
+    if (art == OverlayArt::None || !game.options().pixels) return;
     std::optional<levels::LevelMap> map;
     try {
         map = levels::roomMap(game.options().levelsDir, game.roomName());
     } catch (const levels::MapError&) {
         // A broken map stops its room when it is built; its overlay stays clear.
     }
-    if (map) own_ = std::make_shared<Image>(overlayFor(*map, game.room()));
+    if (map) own_ = std::make_shared<Image>(overlayFor(*map, art));
 }
 
 void Overlay::draw() const {

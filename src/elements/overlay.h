@@ -6,10 +6,10 @@
 
 namespace wp {
 
-// The picture laid over the course of each hole of the first two zones (`spr_overlay`, one frame
-// per hole), and the flood picture of Hole53 that follows the rising water. The controller keeps
-// one in every room but the title screen and the level select. It is still: its picture changes
-// only with the room and the flood's water.
+// The picture laid over the course of a hole whose map names its overlay art (`spr_overlay`, one
+// frame per hole), and the rain's picture over a flooding hole, which follows the rising water.
+// The controller keeps one in every room but the title screen and the level select. It is still:
+// its picture changes only with the room and the flood's water.
 struct Overlay : Instance {
     WP_KIND(Overlay, "overlay", Instance)
 

@@ -34,6 +34,7 @@ void Game::start(int room) {
                                 std::to_string(roomCount()));
     room_ = room;
     if (onStart) onStart(*this);
+    roomRules_.reset();
     if (buildRoom) buildRoom(*this, room_);
     for (Instance* i : instancesInOrder())
         if (i->alive()) i->roomStart();
@@ -54,6 +55,7 @@ void Game::changeRoom() {
         if (i->alive() && !i->persistent) destroy(i);
     collectGarbage();
     room_ = next;
+    roomRules_.reset();
     if (buildRoom) buildRoom(*this, room_);
     for (Instance* i : instancesInOrder())
         if (i->alive()) i->roomStart();

@@ -21,6 +21,9 @@ namespace wp {
 class Canvas;
 class SpriteBank;
 struct Fonts;
+namespace levels {
+struct LevelMap;
+}
 
 // The game's own values that last the whole run (progress, settings). The engine holds them and
 // lists their fields in the state dump; what they are is the game's business.
@@ -32,6 +35,13 @@ public:
     // globals that cannot be copied.
     virtual std::unique_ptr<GameGlobals> copy() const { return nullptr; }
     virtual void assign(const GameGlobals& /*from*/) {}
+};
+
+// What a room's map says of the room as a whole, as the game reads it from the map's own
+// properties. The engine only holds it; what it is is the game's business.
+class RoomRules {
+public:
+    virtual ~RoomRules() = default;
 };
 
 // The size of the GUI layer in GUI pixels: the window's size until the game sets its own.
@@ -91,6 +101,12 @@ public:
     std::function<void(Game&)> onStart;
     // Builds a room's pieces: create, set-up values, links. Room start follows for everyone.
     std::function<void(Game&, int room)> buildRoom;
+    // The current room's rules: the level loader sets them from the map it builds the room from,
+    // before it makes any piece; none in a room built without a map (a room change clears them).
+    void setRoomRules(std::shared_ptr<const RoomRules> rules) { roomRules_ = std::move(rules); }
+    const RoomRules* roomRules() const { return roomRules_.get(); }
+    // Reads a map's own properties into the game's rules for its room (unset: maps set none).
+    std::function<std::shared_ptr<const RoomRules>(const levels::LevelMap&)> rulesOfMap;
 
     // --- Instances ---
     Instance* create(const KindInfo& kind, double x, double y);
@@ -298,6 +314,7 @@ private:
     bool garbage_ = false;
     int room_ = -1;
     int pendingRoom_ = -1;
+    std::shared_ptr<const RoomRules> roomRules_;
     bool endRequested_ = false;
     bool ended_ = false;
     std::uint64_t frame_ = 0;

@@ -20,6 +20,7 @@ struct Game::Snapshot {
     std::uint64_t nextOrder = 0;
     bool garbage = false;
     int room = -1, pendingRoom = -1;
+    std::shared_ptr<const RoomRules> roomRules;
     bool endRequested = false, ended = false;
     std::uint64_t frame = 0;
     FrameInput input;
@@ -79,6 +80,7 @@ std::shared_ptr<const Game::Snapshot> Game::snapshot() const {
     s->nextOrder = nextOrder_;
     s->garbage = garbage_;
     s->room = room_;
+    s->roomRules = roomRules_;
     s->pendingRoom = pendingRoom_;
     s->endRequested = endRequested_;
     s->ended = ended_;
@@ -139,6 +141,7 @@ void Game::restore(const Snapshot& s) {
     nextOrder_ = s.nextOrder;
     garbage_ = s.garbage;
     room_ = s.room;
+    roomRules_ = s.roomRules;
     pendingRoom_ = s.pendingRoom;
     endRequested_ = s.endRequested;
     ended_ = s.ended;

@@ -56,8 +56,7 @@ public:
             fail(0, "infinite maps are not used: a room has a fixed size");
         if (const json* ts = find(root, "tilesets"); ts && !(ts->is_array() && ts->empty()))
             fail(0, "tilesets are not used: pieces are objects, their art comes from the game");
-        if (const json* props = find(root, "properties"); props && !(props->is_array() && props->empty()))
-            fail(0, "map properties are not used");
+        if (const json* props = find(root, "properties")) properties(*props, 0, m.properties);
         int w = positiveInt(root, "width"), h = positiveInt(root, "height");
         int tw = positiveInt(root, "tilewidth"), th = positiveInt(root, "tileheight");
         if (w > kMaxRoomSize || h > kMaxRoomSize || tw > kMaxRoomSize || th > kMaxRoomSize ||
@@ -189,7 +188,7 @@ private:
         if (find(o, "text")) obj.geometry = Geometry::Text, ++shapes;
         if (shapes == 0) obj.geometry = Geometry::Rectangle;
         if (shapes > 1) fail(id, "more than one shape (point, ellipse, polygon, polyline, text)");
-        if (const json* props = find(o, "properties")) properties(*props, id, obj);
+        if (const json* props = find(o, "properties")) properties(*props, id, obj.properties);
         return obj;
     }
 
@@ -205,21 +204,22 @@ private:
         }
     }
 
-    void properties(const json& list, int id, MapObject& obj) const {
+    // An object's properties (id 0: the map's own).
+    void properties(const json& list, int id, std::vector<MapProperty>& into) const {
         if (!list.is_array()) fail(id, "\"properties\" is not a list");
         for (const json& p : list) {
             if (!p.is_object()) fail(id, "a property is not a JSON object");
             MapProperty prop;
             prop.name = str(p, "name", id);
             if (prop.name.empty()) fail(id, "a property has no name");
-            if (const char* now = renamedProperty(prop.name)) {
+            if (const char* now = id > 0 ? renamedProperty(prop.name) : nullptr) {
                 std::cerr << printable(file_) << ": object " << id << ": property \"" << printable(prop.name)
                           << "\" is now called \"" << now << "\"\n";
                 prop.name = now;
             }
             prop.type = find(p, "type") ? str(p, "type", id) : "string";
             prop.value = member(p, "value", id);
-            for (const MapProperty& q : obj.properties)
+            for (const MapProperty& q : into)
                 if (q.name == prop.name) fail(id, "property \"" + prop.name + "\" is given twice");
             const json& v = prop.value;
             bool ok = true;
@@ -233,7 +233,7 @@ private:
             if (!ok) fail(id, "property \"" + prop.name + "\": the value is not a Tiled " + prop.type);
             if (prop.type == "object" && v.get<long long>() > std::numeric_limits<int>::max())
                 fail(id, "property \"" + prop.name + "\" names object " + v.dump() + ", which is not in the map");
-            obj.properties.push_back(std::move(prop));
+            into.push_back(std::move(prop));
         }
     }
 
@@ -353,6 +353,12 @@ std::shared_ptr<const MaskBits> MapObject::mask() const {
 const MapObject* LevelMap::object(int id) const {
     for (const MapObject& o : objects)
         if (o.id == id) return &o;
+    return nullptr;
+}
+
+const MapProperty* LevelMap::property(const std::string& n) const {
+    for (const MapProperty& p : properties)
+        if (p.name == n) return &p;
     return nullptr;
 }
 

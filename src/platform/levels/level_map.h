@@ -82,9 +82,11 @@ struct MapObject {
 struct LevelMap {
     std::string file;
     int width = 0, height = 0;        // room units
+    std::vector<MapProperty> properties;  // the map's own, as Tiled gives them (see map_properties.h)
     std::vector<std::string> layers;  // object layers in file order (groups flattened)
     std::vector<MapObject> objects;   // in file order, which is the order pieces are made in
     const MapObject* object(int id) const;
+    const MapProperty* property(const std::string& name) const;
 };
 
 // Largest room side, most objects in a map, most points of one polygon or polyline and the

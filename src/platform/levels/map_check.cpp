@@ -6,6 +6,7 @@
 #include "platform/kind.h"
 #include "platform/levels/fields_by_name.h"
 #include "platform/levels/link_rules.h"
+#include "platform/levels/map_properties.h"
 #include "platform/mask.h"
 
 namespace wp::levels {
@@ -35,6 +36,7 @@ public:
     Checker(const LevelMap& m, const CheckContext& ctx) : m_(m), ctx_(ctx) {}
 
     std::vector<MapProblem> run() {
+        out_ = checkMapProperties(m_);
         for (const MapObject& o : m_.objects) object(o);
         for (const MapObject& o : m_.objects)
             if (o.isRoute() && !usedRoutes_.count(o.id)) add(o, "a route that no piece's property names");

@@ -96,6 +96,7 @@ void buildLevel(Game& game, const LevelMap& m) {
     };
     std::vector<Made> made;
     std::map<int, InstanceId> ids;
+    if (game.rulesOfMap) game.setRoomRules(game.rulesOfMap(m));
     for (const MapObject& o : m.objects) {
         if (!o.isPiece()) continue;
         const KindInfo* kind = KindRegistry::get().find(o.kind);

@@ -26,7 +26,8 @@ LevelMap loadMap(const std::string& path, const CheckContext& ctx);
 // Sprite names checked against the game's sprites.
 CheckContext checkContextFor(Game& game);
 
-// Builds a checked map's pieces into the game's current room, in map order: each piece is made at
+// Builds a checked map into the game's current room: first the room's rules from the map's own
+// properties (Game::rulesOfMap), then its pieces in map order: each piece is made at
 // its position with its rotation and shape, its create handler runs, then its properties are set;
 // once every piece exists, its links are set. Room start is the engine's.
 void buildLevel(Game& game, const LevelMap& map);
