@@ -38,7 +38,6 @@ constexpr int kHoleSize = 200;
 
 int zoneOf(int room) { return room >= kRoomFirstHole && room < kRoomHole100 ? (room - kRoomFirstHole) / 18 + 1 : 0; }
 bool isHole(int room) { return zoneOf(room) > 0; }
-int room(const char* name) { return roomByName(name); }
 
 std::string num(double v) {
     std::ostringstream s;
@@ -64,15 +63,6 @@ public:
     const KindInfo* kind(const char* name) const { return kinds_(name); }
     bool has(int r) const { return r >= 0 && r < kRoomCount && maps[std::size_t(r)].has_value(); }
     const LevelMap& map(int r) const { return *maps[std::size_t(r)]; }
-    bool zoneComplete(int zone) const {
-        for (int r = kRoomFirstHole + 18 * (zone - 1); r < kRoomFirstHole + 18 * zone; ++r)
-            if (!has(r)) return false;
-        return true;
-    }
-    // Rooms whose course-wide facts are checked: front-end rooms that have maps, and every room
-    // of a zone whose maps all exist.
-    bool settled(int r) const { return has(r) && (zoneOf(r) == 0 || zoneComplete(zoneOf(r))); }
-
     static const KindInfo* kindOf(const MapObject& o) {
         return o.isPiece() ? KindRegistry::get().find(o.kind) : nullptr;
     }
@@ -113,46 +103,10 @@ public:
 
     void error(int r, int object, std::string what) { errors_.push_back({map(r).file, object, std::move(what)}); }
 
-    // In every settled room, `kindName` pieces number `expected(room)`.
-    void expectCount(const char* kindName, const std::function<int(int)>& expected) {
-        const KindInfo* k = kind(kindName);
-        if (!k) return;
-        for (int r = 0; r < kRoomCount; ++r) {
-            if (!settled(r)) continue;
-            int n = int(pieces(r, k).size()), want = expected(r);
-            if (n != want)
-                error(r, 0, std::to_string(n) + " " + kindName + " here; the course has " + std::to_string(want));
-        }
-    }
-    // In every settled room, the pieces of `kindName` described by `describe` are `expected(room)`.
-    void expectList(const char* kindName, const char* what, const std::function<std::string(const MapObject&)>& describe,
-                    const std::function<std::vector<std::string>(int)>& expected) {
-        const KindInfo* k = kind(kindName);
-        if (!k) return;
-        for (int r = 0; r < kRoomCount; ++r) {
-            if (!settled(r)) continue;
-            std::vector<std::string> have;
-            for (const MapObject* o : pieces(r, k)) have.push_back(describe(*o));
-            std::string h = joined(have), w = joined(expected(r));
-            if (h != w) error(r, 0, std::string(what) + " here: " + h + "; the course has: " + w);
-        }
-    }
-    // Each settled room holds exactly one `kindName`, at the room origin, when `inRoom` says so,
-    // and none otherwise.
-    void expectAtOrigin(const char* kindName, const std::function<bool(int)>& inRoom) {
-        expectCount(kindName, [&](int r) { return inRoom(r) ? 1 : 0; });
-        for (int r = 0; r < kRoomCount; ++r)
-            for (const MapObject* o : settled(r) ? pieces(r, kind(kindName)) : std::vector<const MapObject*>())
-                if (number(*o, "x", o->x) != 0 || number(*o, "y", o->y) != 0)
-                    error(r, o->id, std::string(kindName) + " stands at the room origin (0, 0)");
-    }
-
 private:
     const KindLookup& kinds_;
     std::vector<MapProblem>& errors_;
 };
-
-std::vector<std::string> repeat(const std::string& s, int n) { return std::vector<std::string>(std::size_t(n), s); }
 
 // ---------------------------------------------------------------- rules of every map
 
@@ -184,10 +138,6 @@ void roomRules(Course& c, int r) {
         for (const char* f : {"upto", "swtch", "ms"})
             if (!o->property(f))
                 c.error(r, o->id, std::string("a laser's set-up gives upto, swtch and ms; \"") + f + "\" is missing");
-    if (isHole(r) && holeRules(r).ownPlateGates)
-        for (const MapObject* o : c.pieces(r, c.kind("gate2")))
-            if (c.linked(r, *o, c.kind("plate")).empty())
-                c.error(r, o->id, "in this hole each plate gate follows a plate of its own: name it in the gate's plate link");
     if (const KindInfo* cloner = c.kind("cloner"), *clonee = c.kind("clonee"); cloner && clonee) {
         std::map<int, int> linksTo;
         for (const MapObject* o : c.pieces(r, cloner)) {
@@ -231,168 +181,104 @@ void roomRules(Course& c, int r) {
     }
 }
 
-// ---------------------------------------------------------------- facts of the course
+// ---------------------------------------------------------------- rules of the map's own properties
 
-void laserRules(Course& c) {
-    const std::map<int, std::vector<std::string>> lasers = {
-        {room("Hole18"), {"100/50/0", "100/50/50"}},
-        {room("Hole18_1"), {"100/20/0", "100/20/0"}},
-        {room("Hole19"), {"100/50/0", "100/50/45", "100/50/30", "100/50/15"}},
-        {room("Hole20"), {"100/50/45"}},
-    };
-    c.expectList(
-        "laser", "lasers (upto/swtch/ms)",
-        [](const MapObject& o) {
-            return num(Course::number(o, "upto", NAN)) + "/" + num(Course::number(o, "swtch", NAN)) + "/" +
-                   num(Course::number(o, "ms", NAN));
-        },
-        [&](int r) {
-            auto it = lasers.find(r);
-            return it == lasers.end() ? std::vector<std::string>() : it->second;
-        });
-}
-
-void clonerRules(Course& c) {
-    std::set<int> rooms;
-    for (const char* n : {"Hole13_1", "Hole13_15", "Hole14", "Hole14_1", "Hole47", "Hole51", "Hole60", "Hole65",
-                          "Hole67", "Hole68", "Hole70", "Hole72"})
-        rooms.insert(room(n));
-    c.expectCount("cloner", [&](int r) { return int(rooms.count(r)); });
-    c.expectCount("clonee", [&](int r) { return int(rooms.count(r)); });
-}
-
-void switchRules(Course& c) {
-    const KindInfo* sw = c.kind("switch");
-    if (!sw) return;
-    struct Facts {
-        int v0 = 0, v0small = 0, v0medium = 0, v1small = 0;
-        std::vector<std::string> drawy, depths;
-    };
-    const std::map<int, Facts> table = {
-        {room("Hole55"), {2, 0, 0, 0, {}, {}}},
-        {room("Hole56"), {3, 0, 0, 0, {}, {}}},
-        {room("Hole57"), {7, 0, 0, 0, {"version 0 drawy -1", "version 1 drawy -1"}, {}}},
-        {room("Hole58"), {2, 0, 0, 1, {}, {}}},
-        {room("Hole61"), {25, 20, 0, 16, {}, {"-1", "-3"}}},
-        {room("Hole71"), {1, 0, 0, 1, {}, {}}},
-        {room("Hole72"), {4, 0, 2, 2, {}, {}}},
-    };
-    std::optional<FieldValue> initialDepth = levels::initialValue(*sw, "depth");
-    double depth0 = initialDepth ? levels::asNumber(*initialDepth) : 0;
-    auto summary = [](const Facts& f) {
-        return std::to_string(f.v0) + " version 0 (" + std::to_string(f.v0small) + " small, " +
-               std::to_string(f.v0medium) + " medium), " + std::to_string(f.v1small) +
-               " small version 1, drawy: " + joined(f.drawy) + ", depths: " + joined(f.depths);
-    };
-    for (int r = 0; r < kRoomCount; ++r) {
-        if (!c.settled(r)) continue;
-        Facts have;
-        int other = 0;
-        for (const MapObject* o : c.pieces(r, sw)) {
-            double version = Course::number(*o, "version", 1), drawy = Course::number(*o, "drawy", 0);
-            double depth = Course::number(*o, "depth", depth0);
-            std::string sprite = Course::text(*o, "sprite");
-            bool small = sprite == "spr_switchS", medium = sprite == "spr_switchM";
-            if (sprite == "spr_switchL" || (medium && version != 0)) ++other;
-            if (version == 0) {
-                ++have.v0;
-                have.v0small += small;
-                have.v0medium += medium;
-            } else {
-                have.v1small += small;
-            }
-            if (drawy != 0) have.drawy.push_back("version " + num(version) + " drawy " + num(drawy));
-            if (depth != depth0) have.depths.push_back(num(depth));
+void propertyRules(Course& c, int r) {
+    const HoleRules rules = holeRulesOf(c.map(r));
+    auto count = [&](const char* k) { return int(c.pieces(r, c.kind(k)).size()); };
+    const KindInfo* gate = c.kind("gate2");
+    const KindInfo* plate = c.kind("plate");
+    if (gate && plate) {
+        std::set<int> plates;
+        for (const MapObject* o : c.pieces(r, gate)) {
+            std::vector<const MapObject*> to = c.linked(r, *o, plate);
+            if (rules.ownPlateGates && to.empty())
+                c.error(r, o->id, "in this hole each plate gate follows a plate of its own: name it in the gate's plate link");
+            if (!rules.ownPlateGates && !to.empty())
+                c.error(r, o->id, "a plate gate names a plate only in a hole whose map sets own_plate_gates: here every "
+                                  "plate gate follows the hole's first plate");
+            for (const MapObject* p : to)
+                if (rules.ownPlateGates && !plates.insert(p->id).second)
+                    c.error(r, o->id, "two plate gates name plate " + std::to_string(p->id) + ": each follows a plate of its own");
         }
-        auto it = table.find(r);
-        Facts want = it == table.end() ? Facts{} : it->second;
-        std::string h = summary(have), w = summary(want);
-        if (h != w || other) c.error(r, 0, "switches here: " + h + (other ? " and other sizes" : "") + "; the course has: " + w);
     }
-    const KindInfo* slided = c.kind("slided");
-    if (!slided) return;
-    for (int r = 0; r < kRoomCount; ++r) {
-        if (!c.settled(r)) continue;
-        int n = 0;
-        for (const MapObject* o : c.pieces(r, slided)) n += Course::number(*o, "switchs", 0) == 1;
-        int want = r == room("Hole72") ? 4 : 0;
-        if (n != want)
-            c.error(r, 0, std::to_string(n) + " switching slided (switchs = 1) here; the course has " + std::to_string(want));
+    if (rules.hazardRestartsHole && (c.kind("spikes") || c.kind("laser")) && count("spikes") + count("laser") == 0)
+        c.error(r, 0, "hazard_restarts_hole is set, but the hole has no spikes or lasers");
+    if (rules.sweepingLaser && c.kind("laser") && count("laser") == 0)
+        c.error(r, 0, "sweeping_laser is set, but the hole has no lasers");
+    if (rules.floodOverlay && rules.water == WaterRise::Still)
+        c.error(r, 0, "flood_overlay follows rising water: the map's water is still");
+}
+
+// A pattern puzzle: one handler and the four plates the ball's pl1 to pl4 name.
+void patternRules(Course& c, int r) {
+    const KindInfo* ball = c.kind("ball");
+    const KindInfo* plate = c.kind("patternplate");
+    const KindInfo* handler = c.kind("patternhandler");
+    if (!ball || !plate || !handler) return;
+    int plates = int(c.pieces(r, plate).size()), handlers = int(c.pieces(r, handler).size());
+    if (plates == 0 && handlers == 0) return;
+    if (handlers != 1) c.error(r, 0, std::to_string(handlers) + " patternhandler here; a pattern puzzle has one");
+    if (plates != 4) c.error(r, 0, std::to_string(plates) + " patternplate here; a pattern puzzle has 4");
+    for (const MapObject* b : c.pieces(r, ball)) {
+        std::set<int> named;
+        for (const char* f : {"pl1", "pl2", "pl3", "pl4"}) {
+            const levels::MapProperty* p = b->property(f);
+            const MapObject* t = p && p->type == "object" ? c.map(r).object(p->value.get<int>()) : nullptr;
+            if (t && Course::kindOf(*t) == plate) named.insert(t->id);
+        }
+        if (named.size() != 4)
+            c.error(r, b->id, "the ball's pl1 to pl4 name the four pattern plates; they name " +
+                                  std::to_string(named.size()));
     }
 }
 
-void darknessRules(Course& c) {
-    int first = room("Hole63");
-    c.expectList(
-        "darkness", "darkness frames", [](const MapObject& o) { return num(Course::number(o, "frame", 0)); },
-        [&](int r) {
-            if (r >= first && r <= room("Hole72")) return std::vector<std::string>{std::to_string(r - first)};
-            return std::vector<std::string>();
-        });
-    c.expectCount("pyramid", [&](int r) { return r >= first && r <= room("Hole72") ? 1 : 0; });
-}
-
-void riverRules(Course& c) {
-    int river = room("Hole46");
-    c.expectList(
-        "log", "logs (direction, depth)",
-        [](const MapObject& o) {
-            return std::string(Course::number(o, "scale_x", 1) < 0 ? "left" : "right") + " at depth " +
-                   num(Course::number(o, "depth", 0));
-        },
-        [&](int r) {
-            std::vector<std::string> v;
-            if (r != river) return v;
-            for (const char* s : {"left at depth 1", "right at depth 2", "left at depth 3", "right at depth 4"})
-                v.insert(v.end(), 2, s);
-            return v;
-        });
-    c.expectCount("logger", [&](int r) { return r == river ? 1 : 0; });
-}
-
-// Water is drawn as areas in the holes of Pebble Cove; flood land only where the water rises.
-void waterRules(Course& c) {
+// Water is drawn as areas that the hole's water surface makes its picture and mask from; flood
+// land only where the water rises.
+void waterRules(Course& c, int r) {
     const KindInfo* water = c.kind("water");
     if (!water) return;
+    const KindInfo* surface = c.kind("watersurf");
+    WaterRise rise = holeRulesOf(c.map(r)).water;
+    for (const MapObject* o : c.pieces(r, water)) {
+        if (!o->isArea())
+            c.error(r, o->id, "water is an area: a rectangle, ellipse or polygon on the water layer");
+        else if (surface && c.pieces(r, surface).empty())
+            c.error(r, o->id, "water needs the hole's water surface (a watersurf at the room origin) to be seen and felt");
+        else if (Course::number(*o, "flood", 0) == 1 && rise == WaterRise::Still)
+            c.error(r, o->id, "flood land (flood = 1) only in a hole whose water rises (the map's water property)");
+    }
+}
+
+// The pieces that draw a whole hole stand at the room origin, one of each.
+void originRules(Course& c, int r) {
+    for (const char* k : {"watersurf", "zone3wall", "zone4wall"}) {
+        std::vector<const MapObject*> found = c.pieces(r, c.kind(k));
+        if (found.size() > 1) c.error(r, 0, std::to_string(found.size()) + " " + k + " here; a hole has one at most");
+        for (const MapObject* o : found)
+            if (Course::number(*o, "x", o->x) != 0 || Course::number(*o, "y", o->y) != 0)
+                c.error(r, o->id, std::string(k) + " stands at the room origin (0, 0)");
+    }
+}
+
+// Each frame of the dark layer's picture is drawn from the one map whose darkness names it.
+void darknessFrames(Course& c) {
+    const KindInfo* darkness = c.kind("darkness");
+    if (!darkness) return;
+    std::map<int, int> usedBy;
     for (int r = 0; r < kRoomCount; ++r)
-        for (const MapObject* o : c.pieces(r, water)) {
-            if (!o->isArea())
-                c.error(r, o->id, "water is an area: a rectangle, ellipse or polygon on the water layer");
-            else if (zoneOf(r) != 3)
-                c.error(r, o->id, "water belongs to the holes of the third zone");
-            else if (Course::number(*o, "flood", 0) == 1 && holeRules(r).water == WaterRise::Still)
-                c.error(r, o->id, "flood land (flood = 1) only in a hole whose water rises");
+        for (const MapObject* o : c.pieces(r, darkness)) {
+            int frame = int(Course::number(*o, "frame", 0));
+            auto [it, fresh] = usedBy.emplace(frame, r);
+            if (!fresh && it->second != r)
+                c.error(r, o->id, "darkness frame " + std::to_string(frame) + " is " + roomName(it->second) +
+                                      "'s picture already: give this hole's darkness a frame of its own");
         }
 }
 
-void portalRules(Course& c) {
+void portalDeclared(Course& c) {
     const KindInfo* portal = c.kind("portal");
     if (!portal) return;
-    const std::map<int, std::vector<std::string>> pairs = {
-        {room("Hole15"), {"upright normal"}},
-        {room("Hole16"), {"upright normal", "upright reverse"}},
-        {room("Hole17"), {"level normal"}},
-        {room("Hole19"), {"level normal", "level reverse"}},
-        {room("Hole20"), {"upright normal", "level reverse"}},
-        {room("Hole67"), {"level normal"}},
-    };
-    for (int r = 0; r < kRoomCount; ++r) {
-        if (!c.settled(r)) continue;
-        std::vector<std::string> have;
-        int unpaired = 0;
-        for (const MapObject* o : c.pieces(r, portal)) {
-            std::vector<const MapObject*> partner = c.linked(r, *o, portal);
-            bool back = !partner.empty() && !c.linked(r, *partner[0], portal).empty() &&
-                        c.linked(r, *partner[0], portal)[0] == o;
-            if (!back) ++unpaired;
-            else if (o->id < partner[0]->id)
-                have.push_back(Course::text(*o, "face") + (Course::number(*o, "reverse", 0) != 0 ? " reverse" : " normal"));
-        }
-        auto it = pairs.find(r);
-        std::string h = joined(have), w = joined(it == pairs.end() ? std::vector<std::string>() : it->second);
-        if (h != w || unpaired)
-            c.error(r, 0, "portal pairs here: " + h + (unpaired ? " and unpaired portals" : "") + "; the course has: " + w);
-    }
     bool declared = false;
     for (const levels::LinkRule* rule : levels::linkRulesFor(*portal))
         declared = declared || (rule->field == "partner" && rule->paired &&
@@ -405,148 +291,6 @@ void portalRules(Course& c) {
                               "(levels::declareLink)");
                 break;
             }
-}
-
-void plateRules(Course& c) {
-    const KindInfo* gate = c.kind("gate2");
-    const KindInfo* plate = c.kind("plate");
-    if (!plate) return;
-    const int linkedFrom = room("Hole66");
-    const std::map<int, int> links = {{room("Hole66"), 1}, {room("Hole67"), 2}, {room("Hole68"), 2}, {room("Hole69"), 2},
-                                      {room("Hole70"), 3}, {room("Hole71"), 3}, {room("Hole72"), 2}};
-    std::set<int> onePlate;
-    for (const char* n : {"Hole11_0", "Hole11", "Hole12", "Hole13_15", "Hole14_1", "Hole47", "Hole60"})
-        onePlate.insert(room(n));
-    c.expectCount("plate", [&](int r) {
-        if (r >= linkedFrom && r < kRoomHole100) return links.count(r) ? links.at(r) : 0;
-        return int(onePlate.count(r));
-    });
-    if (!gate) return;
-    for (int r = 0; r < kRoomCount; ++r) {
-        if (!c.settled(r)) continue;
-        std::set<int> plates;
-        int n = 0;
-        bool each = true;
-        for (const MapObject* g : c.pieces(r, gate)) {
-            std::vector<const MapObject*> to = c.linked(r, *g, plate);
-            n += int(to.size());
-            each = each && to.size() == 1;
-            for (const MapObject* p : to) plates.insert(p->id);
-        }
-        auto it = links.find(r);
-        int want = it == links.end() ? 0 : it->second;
-        if (n != want || int(plates.size()) != n || (want > 0 && !each))
-            c.error(r, 0, std::to_string(n) + " gate2-plate links here (" + std::to_string(plates.size()) +
-                              " plates); the course has " + std::to_string(want) +
-                              (want ? ", each gate2 linked to a plate of its own" : ""));
-    }
-}
-
-void patternRules(Course& c) {
-    int pattern = room("Hole64");
-    c.expectCount("patternplate", [&](int r) { return r == pattern ? 4 : 0; });
-    c.expectCount("patternhandler", [&](int r) { return r == pattern ? 1 : 0; });
-    const KindInfo* ball = c.kind("ball");
-    const KindInfo* plate = c.kind("patternplate");
-    if (!ball || !plate || !c.has(pattern)) return;
-    // The pattern hole's own map is held to its plates as soon as it exists.
-    if (int n = int(c.pieces(pattern, plate).size()); !c.settled(pattern) && n != 4)
-        c.error(pattern, 0, std::to_string(n) + " patternplate here; the course has 4");
-    for (const MapObject* b : c.pieces(pattern, ball)) {
-        std::set<int> named;
-        for (const char* f : {"pl1", "pl2", "pl3", "pl4"}) {
-            const levels::MapProperty* p = b->property(f);
-            const MapObject* t = p && p->type == "object" ? c.map(pattern).object(p->value.get<int>()) : nullptr;
-            if (t && Course::kindOf(*t) == plate) named.insert(t->id);
-        }
-        if (named.size() != 4)
-            c.error(pattern, b->id, "the ball's pl1 to pl4 name the four pattern plates; they name " +
-                                        std::to_string(named.size()));
-    }
-}
-
-void moleRules(Course& c) {
-    int field = room("Hole5");
-    c.expectCount("mole", [&](int r) { return r == field ? 7 : 0; });
-    c.expectCount("molehandler", [&](int r) { return r == field ? 1 : 0; });
-    const KindInfo* handler = c.kind("molehandler");
-    const KindInfo* mole = c.kind("mole");
-    if (!handler || !mole || !c.settled(field)) return;
-    for (const MapObject* h : c.pieces(field, handler)) {
-        std::set<const MapObject*> named;
-        for (const MapObject* m : c.linked(field, *h, mole)) named.insert(m);
-        if (named.size() != 7)
-            c.error(field, h->id, "the mole handler names its three row moles and four extra moles; it names " +
-                                      std::to_string(named.size()));
-    }
-}
-
-void placedRules(Course& c) {
-    for (const auto& [k, home] : {std::pair<const char*, const char*>{"bigcart", "Hole10"}, {"bigcart2", "Hole70"}}) {
-        int r0 = room(home);
-        c.expectCount(k, [&](int r) { return r == r0 ? 1 : 0; });
-        if (!c.kind(k) || !c.settled(r0)) continue;
-        for (const MapObject* o : c.pieces(r0, c.kind(k))) {
-            bool route = false;
-            for (const levels::MapProperty& p : o->properties) {
-                const levels::FieldInfo* f = levels::kindField(*c.kind(k), p.name);
-                route = route || (f && f->type == FieldType::Points && p.type == "object" && p.value.get<int>() != 0);
-            }
-            if (!route) c.error(r0, o->id, std::string(k) + " follows a route: name it in its route property");
-        }
-    }
-    c.expectAtOrigin("watersurf", [](int r) { return zoneOf(r) == 3; });
-    c.expectAtOrigin("zone3wall", [](int r) { return zoneOf(r) == 3; });
-    c.expectAtOrigin("zone4wall", [](int r) { return zoneOf(r) == 4; });
-    if (const KindInfo* w0 = c.kind("wall0"))
-        for (const char* n : {"Hole7", "Hole8", "Hole9"}) {
-            int r = room(n);
-            if (!c.settled(r)) continue;
-            int atOrigin = 0;
-            for (const MapObject* o : c.pieces(r, w0))
-                atOrigin += Course::number(*o, "x", o->x) == 0 && Course::number(*o, "y", o->y) == 0;
-            if (atOrigin != 1) c.error(r, 0, "one wall0 of this hole stands at the room origin (0, 0); here " +
-                                                 std::to_string(atOrigin));
-        }
-}
-
-void setUpRules(Course& c) {
-    // Invisible pieces and look-only image frames, as the shipped course's set-up blocks give them.
-    const KindInfo* darkness = c.kind("darkness");
-    const std::map<std::string, std::vector<std::pair<int, int>>> looks = {
-        {"Hole7", {{5, 17}}}, {"Hole8", {{5, 30}}}, {"Hole8_1", {{5, 6}}}, {"Hole8_2", {{5, 9}}},
-        {"Hole9", {{5, 9}}}, {"Hole10", {{5, 7}}}, {"Hole11_2", {{5, 34}}}, {"Hole11", {{5, 7}}},
-        {"Hole12", {{0, 2}, {1, 2}}}, {"Hole13", {{2, 4}, {3, 1}}}, {"Hole13_1", {{5, 21}}},
-        {"Hole13_15", {{6, 1}, {7, 2}, {5, 8}}}, {"Hole14", {{5, 9}}}, {"Hole14_1", {{5, 7}}},
-        {"Hole16", {{1, 4}, {4, 2}}}, {"Hole17", {{5, 3}, {3, 2}}}, {"Hole19", {{3, 5}, {4, 1}}},
-        {"Hole20", {{3, 4}, {4, 1}, {5, 1}}}, {"Hole47", {{5, 4}}}, {"Hole52", {{5, 10}}}, {"Hole54", {{5, 2}}},
-        {"Hole57", {{5, 8}}}, {"Hole60", {{5, 10}}}, {"Hole61", {{5, 4}}}, {"Hole66", {{8, 1}, {7, 1}}},
-        {"Hole67", {{3, 2}, {5, 8}}}, {"Hole69", {{5, 16}}}, {"Hole70", {{9, 1}}}, {"Hole71", {{5, 16}}},
-        {"Hole72", {{5, 24}}},
-    };
-    for (int r = 0; r < kRoomCount; ++r) {
-        if (!c.settled(r)) continue;
-        std::vector<std::string> have, want;
-        int invisible = 0;
-        for (const MapObject& o : c.map(r).objects) {
-            const KindInfo* k = Course::kindOf(o);
-            if (!k) continue;
-            if (const levels::MapProperty* v = o.property("visible"); v && v->type == "bool" && !v->value.get<bool>())
-                ++invisible;
-            if (const levels::MapProperty* f = o.property("frame"); f && k != darkness)
-                have.push_back("frame " + num(Course::number(o, "frame", 0)));
-        }
-        auto it = looks.find(roomName(r));
-        if (it != looks.end())
-            for (const auto& [frame, n] : it->second)
-                for (const std::string& s : repeat("frame " + std::to_string(frame), n)) want.push_back(s);
-        std::string h = joined(have), w = joined(want);
-        if (h != w) c.error(r, 0, "image frames set here: " + h + "; the course sets: " + w);
-        int invisibleWant = roomName(r) == "Hole13_2" ? 1 : 0;
-        if (invisible != invisibleWant)
-            c.error(r, 0, std::to_string(invisible) + " pieces made invisible here; the course has " +
-                              std::to_string(invisibleWant));
-    }
 }
 
 // Map files in a folder that no room of the course is named after.
@@ -584,20 +328,16 @@ LevelsReport checkCourse(const std::string& levelsDir, const std::string& ownDir
     }
     strayFiles(levelsDir, rep.errors);
     if (levelsDir != ownDir) strayFiles(ownDir, rep.errors);
-    for (int r = 0; r < kRoomCount; ++r)
-        if (c.has(r)) roomRules(c, r);
-    laserRules(c);
-    clonerRules(c);
-    switchRules(c);
-    darknessRules(c);
-    riverRules(c);
-    waterRules(c);
-    portalRules(c);
-    plateRules(c);
-    patternRules(c);
-    moleRules(c);
-    placedRules(c);
-    setUpRules(c);
+    for (int r = 0; r < kRoomCount; ++r) {
+        if (!c.has(r)) continue;
+        roomRules(c, r);
+        propertyRules(c, r);
+        patternRules(c, r);
+        waterRules(c, r);
+        originRules(c, r);
+    }
+    darknessFrames(c);
+    portalDeclared(c);
     return rep;
 }
 

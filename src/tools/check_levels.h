@@ -12,7 +12,8 @@ namespace wp {
 struct Options;
 
 // `wickputt --check-levels [--levels DIR]`: checks every room's map (DIR's over the game's own)
-// and the facts the course fixes across rooms; lists each error and returns non-zero on any.
+// and the rules of the course that its pieces and its own properties ask for; lists each error
+// and returns non-zero on any.
 // With --help it prints the map vocabulary of the kinds that exist instead.
 int checkLevels(const Options& o);
 
@@ -27,8 +28,7 @@ struct LevelsReport {
 using KindLookup = std::function<const KindInfo*(const std::string&)>;
 const KindInfo* registeredKind(const std::string& name);
 
-// Checks the rooms' maps found in `levelsDir` over `ownDir`. Course-wide facts are checked over
-// the zones whose eighteen maps all exist (and over the front-end rooms that have maps).
+// Checks the rooms' maps found in `levelsDir` over `ownDir`.
 LevelsReport checkCourse(const std::string& levelsDir, const std::string& ownDir, const KindLookup& kinds,
                          const levels::CheckContext& ctx);
 

@@ -41,8 +41,11 @@ struct Z1Room : TestRoom {
             std::filesystem::copy_file(z1Map(map), std::filesystem::path(s.levelsDir) / (std::string(room) + ".tmj"));
         }
         return onlyRoom(std::move(s), room, [map, extra = std::move(extra)](Game& game) {
-            if (!map.empty())
-                levels::buildLevel(game, levels::loadMap(z1Map(map), levels::checkContextFor(game)));
+            if (!map.empty()) {
+                levels::LevelMap m = levels::loadMap(z1Map(map), levels::checkContextFor(game));
+                addCourseRules(m, game.roomName());
+                levels::buildLevel(game, m);
+            }
             if (extra) extra(game);
         });
     }

@@ -211,7 +211,7 @@ TEST(Z2Plates, plates_and_gates_have_their_art_in_every_zones_colours) {
     }
 }
 
-TEST(Z2Plates, the_checker_wants_a_plate_named_by_each_gate_of_the_holes_that_link_them) {
+TEST(Z2Plates, the_checker_wants_a_plate_named_by_each_gate_of_the_holes_that_link_them_and_none_elsewhere) {
     std::ifstream in(test::z1Map("z2_plates.tmj"));
     std::stringstream text;
     text << in.rdbuf();
@@ -221,16 +221,24 @@ TEST(Z2Plates, the_checker_wants_a_plate_named_by_each_gate_of_the_holes_that_li
     auto dir = std::filesystem::temp_directory_path() / ("wickputt-plates-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "own");
+    // Hole66 and Hole67 say their gates have plates of their own; Hole12 does not.
+    nlohmann::json own = test::tiledJson({{"own_plate_gates", true}});
+    for (nlohmann::json* m : {&linked, &unlinked}) (*m)["properties"] = own;
     std::ofstream(dir / "Hole66.tmj") << unlinked.dump(1);
     std::ofstream(dir / "Hole67.tmj") << linked.dump(1);
-    std::ofstream(dir / "Hole12.tmj") << unlinked.dump(1);
+    linked.erase("properties");
+    std::ofstream(dir / "Hole12.tmj") << linked.dump(1);
     LevelsReport rep = checkCourse(dir.string(), (dir / "own").string(), registeredKind, {});
     std::vector<std::string> about;
     for (const levels::MapProblem& p : rep.errors)
         if (p.problem.find("plate") != std::string::npos) about.push_back(p.text());
-    EXPECT_EQ(about, (std::vector<std::string>{(dir / "Hole66.tmj").string() +
-                                               ": object 9: in this hole each plate gate follows a plate of its "
-                                               "own: name it in the gate's plate link"}));
+    EXPECT_EQ(about, (std::vector<std::string>{(dir / "Hole12.tmj").string() +
+                                                   ": object 9: a plate gate names a plate only in a hole whose map "
+                                                   "sets own_plate_gates: here every plate gate follows the hole's "
+                                                   "first plate",
+                                               (dir / "Hole66.tmj").string() +
+                                                   ": object 9: in this hole each plate gate follows a plate of its "
+                                                   "own: name it in the gate's plate link"}));
     std::filesystem::remove_all(dir);
 }
 

@@ -248,7 +248,7 @@ TEST(Z4Pattern, the_checker_holds_the_pattern_holes_map_to_its_four_plates_named
         if (fewer) map["layers"][2]["objects"].erase(2);  // pl3
         std::vector<std::string> want;
         if (fewer)
-            want = {"3 patternplate here; the course has 4",
+            want = {"3 patternplate here; a pattern puzzle has 4",
                     "the ball's pl1 to pl4 name the four pattern plates; they name 3"};
         EXPECT_EQ(test::checkedAlone(map, "Hole64", "pattern"), want);
     }

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/build_game.h"
+#include "hole_rules_fixture.h"
 #include "core/rooms.h"
 #include "core/save_file.h"
 #include "platform/draw/compose.h"
@@ -45,7 +46,8 @@ struct GameSetup {
     bool pixels = false;
     std::string dataDir;  // empty: a fresh temporary folder
     std::string promoServer;  // as --promo-server gives it
-    // Builds each room's pieces. Unless `maps` is set, rooms without a builder are empty.
+    // Builds each room's pieces. Unless `maps` is set, rooms without a builder are empty, and each
+    // room has the rules of its hole of the course (hole_rules_fixture.h) when `build` runs.
     std::function<void(Game&, int room)> build;
     bool maps = false;  // keep the game's own room builder (the level maps)
     std::string levelsDir;  // maps here take precedence over the game's own
@@ -66,7 +68,11 @@ inline std::unique_ptr<Game> makeGame(GameSetup s = {}) {
     if (s.beforeStart) s.beforeStart(o.dataDir);
     auto g = std::make_unique<Game>(o);
     buildGame(*g);
-    if (!s.maps) g->buildRoom = s.build;
+    if (!s.maps)
+        g->buildRoom = [build = s.build](Game& game, int room) {
+            setCourseRules(game);
+            if (build) build(game, room);
+        };
     g->start(s.room);
     return g;
 }

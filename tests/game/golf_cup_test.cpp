@@ -299,7 +299,7 @@ TEST(GolfCupPlacement, a_few_cups_are_nudged_from_their_place) {
         const char* room;
         double x, y;
     };
-    for (Case k : {Case{"Hole2", 100, 50}, Case{"Hole4", 60, 71}, Case{"Hole6", 61, 70}, Case{"Hole8", 61, 70},
+    for (Case k : {Case{"Hole2", 60, 70}, Case{"Hole4", 60, 71}, Case{"Hole6", 61, 70}, Case{"Hole8", 61, 70},
                    Case{"Hole9", 61, 70}, Case{"Hole5", 60, 70}}) {
         GolfRoom h(k.room, [](Game& g) { g.create<wp::Hole>(60, 70); });
         const wp::Hole* cup = h.g->first<wp::Hole>();

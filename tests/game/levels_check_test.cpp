@@ -31,23 +31,17 @@ json point(int id, const std::string& kind, double x, double y, json props = jso
     return {{"id", id}, {"type", kind}, {"x", x}, {"y", y}, {"point", true}, {"properties", std::move(props)}};
 }
 
-void writeMap(const std::filesystem::path& dir, const std::string& room, json objects, int tiles = 20) {
+void writeMap(const std::filesystem::path& dir, const std::string& room, json objects, int tiles = 20,
+              json mapProperties = json::array()) {
     int next = 1;
     for (const json& o : objects) next = std::max(next, o["id"].get<int>() + 1);
     json m = {{"type", "map"},        {"version", "1.8"},     {"tiledversion", "1.8.2"},
               {"orientation", "orthogonal"}, {"renderorder", "right-down"}, {"width", tiles},
               {"height", 20},         {"tilewidth", 10},      {"tileheight", 10},
               {"infinite", false},    {"nextobjectid", next}, {"nextlayerid", 2},
-              {"tilesets", json::array()},
+              {"tilesets", json::array()}, {"properties", std::move(mapProperties)},
               {"layers", {{{"id", 1}, {"name", "pieces"}, {"type", "objectgroup"}, {"objects", std::move(objects)}}}}};
     std::ofstream(dir / (room + ".tmj")) << m.dump(1);
-}
-
-void writeZone(const std::filesystem::path& dir, int zone, const std::map<std::string, json>& special) {
-    for (int r = kRoomFirstHole + 18 * (zone - 1); r < kRoomFirstHole + 18 * zone; ++r) {
-        auto it = special.find(roomName(r));
-        writeMap(dir, roomName(r), it == special.end() ? json::array() : it->second);
-    }
 }
 
 KindLookup lookup(std::map<std::string, const KindInfo*> kinds) {
@@ -69,30 +63,39 @@ json laser(int id, double upto, double swtch, double ms) {
                  json::array({property("upto", "float", upto), property("swtch", "float", swtch), property("ms", "float", ms)}));
 }
 
-TEST(LevelCheck, course_facts_wait_until_a_zone_has_all_its_maps) {
-    auto dir = freshDir("zone2"), own = freshDir("own-empty");
+TEST(LevelCheck, a_maps_own_properties_are_checked_and_held_to_the_pieces_they_act_on) {
+    auto dir = freshDir("props"), own = freshDir("own-empty");
     auto kinds = lookup({{"laser", &TestLaser::kind()}});
-    std::map<std::string, json> zone = {
-        {"Hole18", json::array({laser(1, 100, 50, 0)})},
-        {"Hole18_1", json::array({laser(1, 100, 20, 0), laser(2, 100, 20, 0)})},
-        {"Hole19", json::array({laser(1, 100, 50, 0), laser(2, 100, 50, 15), laser(3, 100, 50, 30), laser(4, 100, 50, 45)})},
+    auto rules = [](json props) {
+        json out = json::array();
+        for (const auto& [name, v] : props.items())
+            out.push_back(property(name, v.is_boolean() ? "bool" : v.is_string() ? "string" : "int", v));
+        return out;
     };
-    writeZone(dir, 2, zone);
-    std::filesystem::remove(dir / "Hole20.tmj");
+    json oneLaser = json::array({laser(1, 100, 50, 45)});
+    writeMap(dir, "Hole18", json::array(), 20, rules({{"sweeping_laser", true}}));
+    writeMap(dir, "Hole19", oneLaser, 20, rules({{"sweeping_laser", true}, {"hazard_restarts_hole", true}}));
+    writeMap(dir, "Hole1", json::array(), 20, rules({{"hazard_restarts_hole", true}}));
+    writeMap(dir, "Hole2", json::array(), 20, rules({{"flood_overlay", true}}));
+    writeMap(dir, "Hole3", json::array(), 20, rules({{"flood_overlay", true}, {"water", "wet_first"}}));
+    writeMap(dir, "Hole4", json::array(), 20, rules({{"watr", "flood"}, {"confetti", 0}}));
     LevelsReport rep = checkCourse(dir.string(), own.string(), kinds, {});
-    EXPECT_TRUE(rep.errors.empty()) << rep.errors[0].text();
-    EXPECT_EQ(rep.maps, 17);
-    EXPECT_EQ(rep.missing.size(), std::size_t(kRoomCount - 17));
+    std::vector<std::string> got;
+    for (const levels::MapProblem& p : rep.errors)
+        if (p.problem.find("ball") == std::string::npos && p.problem.find("exactly one") == std::string::npos)
+            got.push_back(p.text());
+    const std::string d = dir.string() + "/";
+    EXPECT_EQ(got, (std::vector<std::string>{
+                       d + "Hole4.tmj: map: map property \"confetti\" is a Tiled int, but it takes true or false",
+                       d + "Hole4.tmj: map: unknown map property \"watr\"",
+                       d + "Hole1.tmj: map: hazard_restarts_hole is set, but the hole has no spikes or lasers",
+                       d + "Hole2.tmj: map: flood_overlay follows rising water: the map's water is still",
+                       d + "Hole18.tmj: map: sweeping_laser is set, but the hole has no lasers",
+                   }));
 
-    writeMap(dir, "Hole20", json::array({laser(1, 100, 50, 45)}));
-    rep = checkCourse(dir.string(), own.string(), kinds, {});
-    EXPECT_EQ(errorsAbout(rep, "laser"),
-              (std::vector<std::string>{(dir / "Hole18.tmj").string() +
-                                        ": map: lasers (upto/swtch/ms) here: 100/50/0; the course has: 100/50/0, 100/50/50"}));
-
-    // Without a laser kind the rule waits for one.
+    // Without a laser kind the rules about lasers wait for one.
     rep = checkCourse(dir.string(), own.string(), lookup({}), {});
-    EXPECT_TRUE(errorsAbout(rep, "laser").empty());
+    for (const levels::MapProblem& p : rep.errors) EXPECT_EQ(p.problem.find("laser"), std::string::npos) << p.text();
 }
 
 TEST(LevelCheck, rules_of_every_map_apply_as_soon_as_their_kinds_exist) {
@@ -126,48 +129,20 @@ TEST(LevelCheck, rules_of_every_map_apply_as_soon_as_their_kinds_exist) {
                    }));
 }
 
-TEST(LevelCheck, switch_counts_and_darkness_frames_of_the_fourth_zone) {
-    auto dir = freshDir("zone4"), own = freshDir("own-empty3");
-    auto kinds = lookup({{"switch", &TestSwitch::kind()}, {"darkness", &TestMarker::kind()}});
-    auto v0 = [](int id, json extra = json::array()) {
-        json props = json::array({property("version", "int", 0), property("on", "int", 1)});
-        for (json& e : extra) props.push_back(e);
-        return point(id, "test_switch", 20.0 + id, 100, props);
+TEST(LevelCheck, each_darkness_frame_is_the_picture_of_one_map) {
+    auto dir = freshDir("dark"), own = freshDir("own-empty3");
+    auto kinds = lookup({{"darkness", &TestMarker::kind()}});
+    auto dark = [](int frame) {
+        return json::array({point(50, "test_marker", 0, 0, json::array({property("frame", "int", frame)}))});
     };
-    auto plain = [](int id) { return point(id, "test_switch", 20.0 + id, 120); };
-    std::map<std::string, json> zone = {
-        {"Hole55", json::array({v0(1), v0(2), plain(3), plain(4)})},
-        {"Hole56", json::array({v0(1), v0(2), plain(3)})},  // the course has three version-0 switches here
-        {"Hole57", json::array({v0(1), v0(2), v0(3), v0(4), v0(5), v0(6), v0(7, json::array({property("drawy", "int", -1)})),
-                                point(8, "test_switch", 40, 40, json::array({property("drawy", "float", -1)}))})},
-        {"Hole58", json::array({v0(1), v0(2), point(3, "test_switch", 40, 40,
-                                                    json::array({property("sprite", "string", "spr_switchS")}))})},
-    };
-    for (int k = 0; k < 10; ++k) {
-        std::string r = "Hole" + std::to_string(63 + k);
-        int frame = r == "Hole65" ? 7 : k;
-        json d = point(50, "test_marker", 0, 0, json::array({property("frame", "int", frame)}));
-        if (zone.count(r)) zone[r].push_back(d);
-        else zone[r] = json::array({d});
-    }
-    zone["Hole71"].push_back(v0(1));
-    zone["Hole71"].push_back(point(2, "test_switch", 40, 40, json::array({property("sprite", "string", "spr_switchS")})));
-    writeZone(dir, 4, zone);
+    writeMap(dir, "Hole63", dark(0));
+    writeMap(dir, "Hole64", dark(1));
+    writeMap(dir, "Hole65", dark(0));
+    writeMap(dir, "Hole66", json::array());
     LevelsReport rep = checkCourse(dir.string(), own.string(), kinds, {});
-    std::vector<std::string> got = errorsAbout(rep, "switches here"), dark = errorsAbout(rep, "darkness");
     const std::string d = dir.string() + "/";
-    EXPECT_EQ(got, (std::vector<std::string>{
-                       d + "Hole56.tmj: map: switches here: 2 version 0 (0 small, 0 medium), 0 small version 1, drawy: "
-                           "none, depths: none; the course has: 3 version 0 (0 small, 0 medium), 0 small version 1, "
-                           "drawy: none, depths: none",
-                       d + "Hole61.tmj: map: switches here: 0 version 0 (0 small, 0 medium), 0 small version 1, drawy: "
-                           "none, depths: none; the course has: 25 version 0 (20 small, 0 medium), 16 small version 1, "
-                           "drawy: none, depths: -1, -3",
-                       d + "Hole72.tmj: map: switches here: 0 version 0 (0 small, 0 medium), 0 small version 1, drawy: "
-                           "none, depths: none; the course has: 4 version 0 (0 small, 2 medium), 2 small version 1, "
-                           "drawy: none, depths: none",
-                   }));
-    EXPECT_EQ(dark, (std::vector<std::string>{d + "Hole65.tmj: map: darkness frames here: 7; the course has: 2"}));
+    EXPECT_EQ(errorsAbout(rep, "darkness"), (std::vector<std::string>{d + "Hole65.tmj: object 50: darkness frame 0 is Hole63's picture already: "
+                                                 "give this hole's darkness a frame of its own"}));
 }
 
 TEST(LevelCheck, map_files_no_room_is_named_after_are_errors) {
