@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "core/ball.h"
+#include "elements/hole_rules.h"
 #include "elements/walls.h"
 #include "platform/draw/canvas.h"
 #include "platform/fmath.h"
@@ -13,8 +14,6 @@ namespace wp {
 WP_REGISTER_KIND(Goo);
 
 namespace {
-
-constexpr int kHole62 = 63;
 
 // The ball's displacement of a frame, from its speeds and angles.
 void ballMotion(const Ball& b, double& dx, double& dy) {
@@ -56,7 +55,7 @@ void Goo::lateStep() {
 
 void Goo::draw() const {
     Rgba colour = light == 1 ? 0xFFB4F600u : 0xFF00DB67u;
-    if (g->room() > kHole62) colour = 0xFF90D105u;
+    if (holeRules(*g).nightPortals) colour = 0xFF90D105u;
     g->canvas().fillCircle(drawnX, drawnY, drawnSize, colour);
 }
 
