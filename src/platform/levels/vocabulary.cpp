@@ -7,6 +7,7 @@
 #include "platform/kind.h"
 #include "platform/levels/fields_by_name.h"
 #include "platform/levels/link_rules.h"
+#include "platform/levels/map_properties.h"
 
 namespace wp::levels {
 
@@ -57,6 +58,18 @@ std::string vocabularyMarkdown() {
         out += std::string(first ? " " : ", ") + "`" + f.name + "` " + typeLabel(f.type);
         first = false;
     }
+    out += ".\n\nA map as a whole takes:";
+    first = true;
+    for (const MapPropertyInfo& p : mapProperties()) {
+        std::string type = typeLabel(p.type);
+        if (!p.words.empty()) {
+            type.clear();
+            for (const std::string& w : p.words) type += (type.empty() ? "" : " | ") + w;
+        }
+        out += std::string(first ? " " : ", ") + "`" + p.name + "` " + type + " (" + describe(p.initial) + ")";
+        first = false;
+    }
+    if (first) out += " nothing";
     out += ".\n\n| Kind | Family | Properties of its own |\n|---|---|---|\n";
     std::vector<const KindInfo*> kinds(KindRegistry::get().all().begin(), KindRegistry::get().all().end());
     std::sort(kinds.begin(), kinds.end(), [](const KindInfo* a, const KindInfo* b) { return a->name < b->name; });
