@@ -72,7 +72,6 @@ E word(const levels::LevelMap& m, const char* name, std::initializer_list<std::p
 }  // namespace
 
 HoleRules holeRulesOf(const levels::LevelMap& m) {
-    (void)declared;
     using levels::mapFlag;
     using levels::mapNumber;
     HoleRules r;

@@ -10,6 +10,7 @@
 
 #include "core/course.h"
 #include "core/rooms.h"
+#include "hole_rules_fixture.h"
 #include "platform/kind.h"
 #include "platform/levels/fields_by_name.h"
 #include "platform/levels/room_builder.h"
@@ -78,6 +79,19 @@ TEST(CourseMaps, the_holes_rules_and_overlays) {
     add("Hole9", {"cup_nudge_x 1"});
     add("Hole20", {"hazard_restarts_hole true", "sweeping_laser true"});
     EXPECT_EQ(got, want);
+}
+
+// The tests build the holes still to come with the rules the plan gives them: a map made for one
+// must carry them.
+TEST(CourseMaps, a_map_of_a_planned_hole_carries_its_planned_rules) {
+    for (const auto& [room, rules] : test::plannedRules()) {
+        std::optional<LevelMap> m = levels::roomMap("", room);
+        if (!m) continue;
+        for (const auto& [name, v] : rules.items()) {
+            const levels::MapProperty* p = m->property(name);
+            EXPECT_TRUE(p && p->value == v) << room << " " << name << " " << v.dump();
+        }
+    }
 }
 
 TEST(CourseMaps, the_mechanisms_of_each_hole) {
