@@ -28,12 +28,13 @@ inline std::vector<levels::MapProperty> tiledProperties(const nlohmann::json& pr
     }
     return out;
 }
-inline nlohmann::json tiledJson(const nlohmann::json& props) {
+// The same as a map file's "properties".
+inline nlohmann::json propertiesJson(const std::vector<levels::MapProperty>& props) {
     nlohmann::json out = nlohmann::json::array();
-    for (const levels::MapProperty& p : tiledProperties(props))
-        out.push_back({{"name", p.name}, {"type", p.type}, {"value", p.value}});
+    for (const levels::MapProperty& p : props) out.push_back({{"name", p.name}, {"type", p.type}, {"value", p.value}});
     return out;
 }
+inline nlohmann::json tiledJson(const nlohmann::json& props) { return propertiesJson(tiledProperties(props)); }
 
 // A map holding only the properties `props`.
 inline levels::LevelMap mapWithProperties(const nlohmann::json& props, const std::string& file = "test.tmj") {
@@ -83,12 +84,7 @@ inline std::vector<levels::MapProperty> courseRules(const std::string& room) {
     auto it = plannedRules().find(room);
     return it == plannedRules().end() ? std::vector<levels::MapProperty>{} : tiledProperties(it->second);
 }
-inline nlohmann::json courseRulesJson(const std::string& room) {
-    nlohmann::json out = nlohmann::json::array();
-    for (const levels::MapProperty& p : courseRules(room))
-        out.push_back({{"name", p.name}, {"type", p.type}, {"value", p.value}});
-    return out;
-}
+inline nlohmann::json courseRulesJson(const std::string& room) { return propertiesJson(courseRules(room)); }
 
 // A map (a test fixture) given the rules of the hole it is built as, where it sets none itself.
 inline void addCourseRules(levels::LevelMap& m, const std::string& room) {

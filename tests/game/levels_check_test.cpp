@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/rooms.h"
+#include "hole_rules_fixture.h"
 #include "levels_kinds.h"
 #include "tools/check_levels.h"
 
@@ -66,19 +67,13 @@ json laser(int id, double upto, double swtch, double ms) {
 TEST(LevelCheck, a_maps_own_properties_are_checked_and_held_to_the_pieces_they_act_on) {
     auto dir = freshDir("props"), own = freshDir("own-empty");
     auto kinds = lookup({{"laser", &TestLaser::kind()}});
-    auto rules = [](json props) {
-        json out = json::array();
-        for (const auto& [name, v] : props.items())
-            out.push_back(property(name, v.is_boolean() ? "bool" : v.is_string() ? "string" : "int", v));
-        return out;
-    };
     json oneLaser = json::array({laser(1, 100, 50, 45)});
-    writeMap(dir, "Hole18", json::array(), 20, rules({{"sweeping_laser", true}}));
-    writeMap(dir, "Hole19", oneLaser, 20, rules({{"sweeping_laser", true}, {"hazard_restarts_hole", true}}));
-    writeMap(dir, "Hole1", json::array(), 20, rules({{"hazard_restarts_hole", true}}));
-    writeMap(dir, "Hole2", json::array(), 20, rules({{"flood_overlay", true}}));
-    writeMap(dir, "Hole3", json::array(), 20, rules({{"flood_overlay", true}, {"water", "wet_first"}}));
-    writeMap(dir, "Hole4", json::array(), 20, rules({{"watr", "flood"}, {"confetti", 0}}));
+    writeMap(dir, "Hole18", json::array(), 20, tiledJson({{"sweeping_laser", true}}));
+    writeMap(dir, "Hole19", oneLaser, 20, tiledJson({{"sweeping_laser", true}, {"hazard_restarts_hole", true}}));
+    writeMap(dir, "Hole1", json::array(), 20, tiledJson({{"hazard_restarts_hole", true}}));
+    writeMap(dir, "Hole2", json::array(), 20, tiledJson({{"flood_overlay", true}}));
+    writeMap(dir, "Hole3", json::array(), 20, tiledJson({{"flood_overlay", true}, {"water", "wet_first"}}));
+    writeMap(dir, "Hole4", json::array(), 20, tiledJson({{"watr", "flood"}, {"confetti", 0}}));
     LevelsReport rep = checkCourse(dir.string(), own.string(), kinds, {});
     std::vector<std::string> got;
     for (const levels::MapProblem& p : rep.errors)
