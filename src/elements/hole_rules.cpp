@@ -104,8 +104,8 @@ HoleRules holeRulesOf(const levels::LevelMap& m) {
     r.floodOverlay = mapFlag(m, "flood_overlay");
     r.lanternHole = mapFlag(m, "lantern_hole");
     r.finalLanding = mapFlag(m, "final_landing");
-    r.overlay = word<OverlayArt>(m, "overlay",
-                                 {{"none", OverlayArt::None}, {"meadow", OverlayArt::Meadow}, {"lab", OverlayArt::Lab}});
+    r.overlay = word<OverlayArt>(
+        m, "overlay", {{"none", OverlayArt::None}, {"meadow", OverlayArt::Meadow}, {"lab", OverlayArt::Lab}});
     return r;
 }
 

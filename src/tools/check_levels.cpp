@@ -193,16 +193,22 @@ void propertyRules(Course& c, int r) {
         for (const MapObject* o : c.pieces(r, gate)) {
             std::vector<const MapObject*> to = c.linked(r, *o, plate);
             if (rules.ownPlateGates && to.empty())
-                c.error(r, o->id, "in this hole each plate gate follows a plate of its own: name it in the gate's plate link");
+                c.error(r, o->id,
+                        "in this hole each plate gate follows a plate of its own: name it in the gate's "
+                        "plate link");
             if (!rules.ownPlateGates && !to.empty())
-                c.error(r, o->id, "a plate gate names a plate only in a hole whose map sets own_plate_gates: here every "
-                                  "plate gate follows the hole's first plate");
+                c.error(r, o->id,
+                        "a plate gate names a plate only in a hole whose map sets own_plate_gates: here "
+                        "every plate gate follows the hole's first plate");
             for (const MapObject* p : to)
                 if (rules.ownPlateGates && !plates.insert(p->id).second)
-                    c.error(r, o->id, "two plate gates name plate " + std::to_string(p->id) + ": each follows a plate of its own");
+                    c.error(r, o->id,
+                            "two plate gates name plate " + std::to_string(p->id) +
+                                ": each follows a plate of its own");
         }
     }
-    if (rules.hazardRestartsHole && (c.kind("spikes") || c.kind("laser")) && count("spikes") + count("laser") == 0)
+    bool hazards = c.kind("spikes") || c.kind("laser");
+    if (rules.hazardRestartsHole && hazards && count("spikes") + count("laser") == 0)
         c.error(r, 0, "hazard_restarts_hole is set, but the hole has no spikes or lasers");
     if (rules.sweepingLaser && c.kind("laser") && count("laser") == 0)
         c.error(r, 0, "sweeping_laser is set, but the hole has no lasers");
@@ -218,7 +224,8 @@ void patternRules(Course& c, int r) {
     if (!ball || !plate || !handler) return;
     int plates = int(c.pieces(r, plate).size()), handlers = int(c.pieces(r, handler).size());
     if (plates == 0 && handlers == 0) return;
-    if (handlers != 1) c.error(r, 0, std::to_string(handlers) + " patternhandler here; a pattern puzzle has one");
+    if (handlers != 1)
+        c.error(r, 0, std::to_string(handlers) + " patternhandler here; a pattern puzzle has one");
     if (plates != 4) c.error(r, 0, std::to_string(plates) + " patternplate here; a pattern puzzle has 4");
     for (const MapObject* b : c.pieces(r, ball)) {
         std::set<int> named;
@@ -244,9 +251,12 @@ void waterRules(Course& c, int r) {
         if (!o->isArea())
             c.error(r, o->id, "water is an area: a rectangle, ellipse or polygon on the water layer");
         else if (surface && c.pieces(r, surface).empty())
-            c.error(r, o->id, "water needs the hole's water surface (a watersurf at the room origin) to be seen and felt");
+            c.error(r, o->id,
+                    "water needs the hole's water surface (a watersurf at the room origin) to be seen "
+                    "and felt");
         else if (Course::number(*o, "flood", 0) == 1 && rise == WaterRise::Still)
-            c.error(r, o->id, "flood land (flood = 1) only in a hole whose water rises (the map's water property)");
+            c.error(r, o->id,
+                    "flood land (flood = 1) only in a hole whose water rises (the map's water property)");
     }
 }
 
@@ -254,7 +264,8 @@ void waterRules(Course& c, int r) {
 void originRules(Course& c, int r) {
     for (const char* k : {"watersurf", "zone3wall", "zone4wall"}) {
         std::vector<const MapObject*> found = c.pieces(r, c.kind(k));
-        if (found.size() > 1) c.error(r, 0, std::to_string(found.size()) + " " + k + " here; a hole has one at most");
+        if (found.size() > 1)
+            c.error(r, 0, std::to_string(found.size()) + " " + k + " here; a hole has one at most");
         for (const MapObject* o : found)
             if (Course::number(*o, "x", o->x) != 0 || Course::number(*o, "y", o->y) != 0)
                 c.error(r, o->id, std::string(k) + " stands at the room origin (0, 0)");

@@ -40,8 +40,10 @@ std::string text(const MapObject& o, const char* field) {
 }
 
 // Every hole of the first two zones with its map, and what `describe` says of it, sorted.
-std::map<std::string, std::vector<std::string>> survey(const std::function<void(const LevelMap&, std::vector<std::string>&)>& describe) {
-    std::map<std::string, std::vector<std::string>> out;
+using Describe = std::function<void(const LevelMap&, std::vector<std::string>&)>;
+
+Facts survey(const Describe& describe) {
+    Facts out;
     for (int r = kRoomFirstHole; zoneOf(r) <= 2 && isHoleRoom(r); ++r) {
         std::optional<LevelMap> m = levels::roomMap("", roomName(r));
         EXPECT_TRUE(m) << roomName(r) << " has no map";
@@ -97,7 +99,7 @@ TEST(CourseMaps, a_map_of_a_planned_hole_carries_its_planned_rules) {
 TEST(CourseMaps, the_mechanisms_of_each_hole) {
     struct Survey {
         const char* what;
-        std::function<void(const LevelMap&, std::vector<std::string>&)> describe;
+        Describe describe;
         Facts want;
     };
     const Survey surveys[] = {
@@ -105,7 +107,8 @@ TEST(CourseMaps, the_mechanisms_of_each_hole) {
          [](const LevelMap& m, std::vector<std::string>& f) {
              for (const MapObject& o : m.objects)
                  if (o.kind == "laser")
-                     f.push_back(num(value(o, "upto", -1)) + "/" + num(value(o, "swtch", -1)) + "/" + num(value(o, "ms", -1)));
+                     f.push_back(num(value(o, "upto", -1)) + "/" + num(value(o, "swtch", -1)) + "/" +
+                                 num(value(o, "ms", -1)));
          },
          {{"Hole18", {"100/50/0", "100/50/50"}},
           {"Hole18_1", {"100/20/0", "100/20/0"}},
@@ -147,13 +150,15 @@ TEST(CourseMaps, the_mechanisms_of_each_hole) {
         {"wall0 at the origin",
          [](const LevelMap& m, std::vector<std::string>& f) {
              for (const MapObject& o : m.objects)
-                 if (o.kind == "wall0" && value(o, "x", o.x) == 0 && value(o, "y", o.y) == 0) f.push_back("wall0");
+                 if (o.kind == "wall0" && value(o, "x", o.x) == 0 && value(o, "y", o.y) == 0)
+                     f.push_back("wall0");
          },
          {{"Hole7", {"wall0"}}, {"Hole8", {"wall0"}}, {"Hole9", {"wall0"}}}},
         {"pieces made invisible",
          [](const LevelMap& m, std::vector<std::string>& f) {
              for (const MapObject& o : m.objects)
-                 if (const levels::MapProperty* v = o.property("visible"); v && v->value.is_boolean() && !v->value.get<bool>())
+                 if (const levels::MapProperty* v = o.property("visible");
+                     v && v->value.is_boolean() && !v->value.get<bool>())
                      f.push_back(o.kind);
          },
          {{"Hole13_2", {"walls"}}}},

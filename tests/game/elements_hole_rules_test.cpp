@@ -29,7 +29,8 @@ TEST(HoleRules, a_maps_properties_set_its_rules_and_the_rest_keep_the_common_one
     const Case cases[] = {
         {{{"flag", "dark_near"}}, [](const HoleRules& r) { return r.flag == FlagLook::DarkNear; }},
         {{{"flag", "dark_lit_near"}}, [](const HoleRules& r) { return r.flag == FlagLook::DarkLitNear; }},
-        {{{"flag", "none"}, {"confetti", false}}, [](const HoleRules& r) { return r.flag == FlagLook::None && !r.confetti; }},
+        {{{"flag", "none"}, {"confetti", false}},
+         [](const HoleRules& r) { return r.flag == FlagLook::None && !r.confetti; }},
         {{{"water", "dry_first"}}, [](const HoleRules& r) { return r.water == WaterRise::DryFirst; }},
         {{{"water", "wet_first"}}, [](const HoleRules& r) { return r.water == WaterRise::WetFirst; }},
         {{{"water", "flood"}}, [](const HoleRules& r) { return r.water == WaterRise::Flood; }},
@@ -40,17 +41,17 @@ TEST(HoleRules, a_maps_properties_set_its_rules_and_the_rest_keep_the_common_one
         {{{"hazard_restarts_hole", true}, {"sweeping_laser", true}},
          [](const HoleRules& r) { return r.hazardRestartsHole && r.sweepingLaser && !r.springGate; }},
     };
-    for (const Case& k : cases) EXPECT_TRUE(k.holds(holeRulesOf(mapWithProperties(k.props)))) << k.props.dump();
+    for (const Case& k : cases)
+        EXPECT_TRUE(k.holds(holeRulesOf(mapWithProperties(k.props)))) << k.props.dump();
 }
 
 TEST(HoleRules, an_opening_is_the_box_of_the_edges_its_map_gives_the_others_open) {
     // The pyramid top: taken in below y 42 between x 90 and 110; outlined below y 50; its light
     // box takes its edges in, the others do not.
-    const HoleRules top = holeRulesOf(mapWithProperties({{"capture_left", 90}, {"capture_right", 110},
-                                                         {"capture_bottom", 42}, {"dark_opening_left", 90},
-                                                         {"dark_opening_right", 110}, {"dark_opening_bottom", 50},
-                                                         {"top_light_left", 90}, {"top_light_right", 110},
-                                                         {"top_light_bottom", 50}}));
+    const HoleRules top = holeRulesOf(mapWithProperties(
+        {{"capture_left", 90}, {"capture_right", 110}, {"capture_bottom", 42},
+         {"dark_opening_left", 90}, {"dark_opening_right", 110}, {"dark_opening_bottom", 50},
+         {"top_light_left", 90}, {"top_light_right", 110}, {"top_light_bottom", 50}}));
     ASSERT_TRUE(top.hasCaptureOpening && top.hasDarkOpening && top.hasPyramidTopLight);
     EXPECT_TRUE(top.captureOpening.contains(100, 41));
     EXPECT_TRUE(top.captureOpening.contains(100, -1e6));
@@ -79,15 +80,18 @@ TEST(HoleRules, the_checker_names_the_file_and_the_property_of_an_unknown_or_ill
          "levels/HoleX.tmj: map: map property \"water\" is \"flod\"; it takes \"still\", \"dry_first\", "
          "\"wet_first\" or \"flood\""},
         {{{"water", 3}}, "levels/HoleX.tmj: map: map property \"water\" is a Tiled int, but it takes a text"},
-        {{{"confetti", 1}}, "levels/HoleX.tmj: map: map property \"confetti\" is a Tiled int, but it takes true or false"},
+        {{{"confetti", 1}},
+         "levels/HoleX.tmj: map: map property \"confetti\" is a Tiled int, but it takes true or false"},
         {{{"tee_nudge_x", "1"}},
          "levels/HoleX.tmj: map: map property \"tee_nudge_x\" is a Tiled string, but it takes a number"},
     };
     for (const Case& k : cases) {
         std::vector<std::string> got;
-        for (const levels::MapProblem& p : levels::checkMap(mapWithProperties(k.props, "levels/HoleX.tmj"), {}))
-            got.push_back(p.text());
-        EXPECT_EQ(got, k.problem ? std::vector<std::string>{k.problem} : std::vector<std::string>{}) << k.props.dump();
+        levels::LevelMap m = mapWithProperties(k.props, "levels/HoleX.tmj");
+        for (const levels::MapProblem& p : levels::checkMap(m, {})) got.push_back(p.text());
+        std::vector<std::string> want;
+        if (k.problem) want.push_back(k.problem);
+        EXPECT_EQ(got, want) << k.props.dump();
     }
 }
 

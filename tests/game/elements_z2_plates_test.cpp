@@ -232,13 +232,12 @@ TEST(Z2Plates, the_checker_wants_a_plate_named_by_each_gate_of_the_holes_that_li
     std::vector<std::string> about;
     for (const levels::MapProblem& p : rep.errors)
         if (p.problem.find("plate") != std::string::npos) about.push_back(p.text());
-    EXPECT_EQ(about, (std::vector<std::string>{(dir / "Hole12.tmj").string() +
-                                                   ": object 9: a plate gate names a plate only in a hole whose map "
-                                                   "sets own_plate_gates: here every plate gate follows the hole's "
-                                                   "first plate",
-                                               (dir / "Hole66.tmj").string() +
-                                                   ": object 9: in this hole each plate gate follows a plate of its "
-                                                   "own: name it in the gate's plate link"}));
+    const std::string unowned = ": object 9: a plate gate names a plate only in a hole whose map sets "
+                                "own_plate_gates: here every plate gate follows the hole's first plate";
+    const std::string owned = ": object 9: in this hole each plate gate follows a plate of its own: name it "
+                              "in the gate's plate link";
+    EXPECT_EQ(about, (std::vector<std::string>{(dir / "Hole12.tmj").string() + unowned,
+                                               (dir / "Hole66.tmj").string() + owned}));
     std::filesystem::remove_all(dir);
 }
 

@@ -54,7 +54,8 @@ TEST(Z3Check, water_is_an_area_of_a_hole_with_a_water_surface_with_flood_land_on
         {"Hole54", area(true), true, nullptr},
         {"Hole37", area(true), true, "flood land"},
         {"Hole10", area(false), false, "water surface"},
-        {"Hole37", json{{"id", 1}, {"type", "water"}, {"x", 50}, {"y", 50}, {"point", true}}, true, "an area"},
+        {"Hole37", json{{"id", 1}, {"type", "water"}, {"x", 50}, {"y", 50}, {"point", true}}, true,
+         "an area"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.room) + " " + k.water.dump());

@@ -31,10 +31,13 @@ inline std::vector<levels::MapProperty> tiledProperties(const nlohmann::json& pr
 // The same as a map file's "properties".
 inline nlohmann::json propertiesJson(const std::vector<levels::MapProperty>& props) {
     nlohmann::json out = nlohmann::json::array();
-    for (const levels::MapProperty& p : props) out.push_back({{"name", p.name}, {"type", p.type}, {"value", p.value}});
+    for (const levels::MapProperty& p : props)
+        out.push_back({{"name", p.name}, {"type", p.type}, {"value", p.value}});
     return out;
 }
-inline nlohmann::json tiledJson(const nlohmann::json& props) { return propertiesJson(tiledProperties(props)); }
+inline nlohmann::json tiledJson(const nlohmann::json& props) {
+    return propertiesJson(tiledProperties(props));
+}
 
 // A map holding only the properties `props`.
 inline levels::LevelMap mapWithProperties(const nlohmann::json& props, const std::string& file = "test.tmj") {
@@ -43,10 +46,6 @@ inline levels::LevelMap mapWithProperties(const nlohmann::json& props, const std
     m.properties = tiledProperties(props);
     return m;
 }
-
-// Gives the current room the rules of a map with `props`: call it in the room's build, before the
-// pieces are made, as the level loader does.
-inline void setRules(Game& g, const nlohmann::json& props) { g.setRoomRules(roomRulesOf(mapWithProperties(props))); }
 
 // The rules the course plan gives the holes of the third and fourth zones, whose maps are still
 // to come: each of those maps will carry these properties.
@@ -58,8 +57,8 @@ inline const std::map<std::string, nlohmann::json>& plannedRules() {
         p["Hole51"] = {{"own_key_gate_image", true}};
         p["Hole52"] = {{"sink_to_tee", true}, {"water", "dry_first"}};
         p["Hole53"] = {{"sink_to_tee", true}, {"water", "wet_first"}, {"flood_overlay", true}};
-        p["Hole54"] = {{"sink_to_tee", true}, {"water", "flood"}, {"cup_in_opening", true}, {"ball_on_cup", true},
-                       {"capture_bottom", 79}};
+        p["Hole54"] = {{"sink_to_tee", true},    {"water", "flood"},     {"cup_in_opening", true},
+                       {"ball_on_cup", true},    {"capture_bottom", 79}};
         p["Hole62"] = {{"cup_in_opening", true}, {"ball_on_cup", true}, {"capture_bottom", 80},
                        {"dark_opening_bottom", 89}};
         p["Hole63"] = {{"flag", "dark_near"}, {"lantern_hole", true}};

@@ -69,7 +69,8 @@ TEST(LevelCheck, a_maps_own_properties_are_checked_and_held_to_the_pieces_they_a
     auto kinds = lookup({{"laser", &TestLaser::kind()}});
     json oneLaser = json::array({laser(1, 100, 50, 45)});
     writeMap(dir, "Hole18", json::array(), 20, tiledJson({{"sweeping_laser", true}}));
-    writeMap(dir, "Hole19", oneLaser, 20, tiledJson({{"sweeping_laser", true}, {"hazard_restarts_hole", true}}));
+    writeMap(dir, "Hole19", oneLaser, 20,
+             tiledJson({{"sweeping_laser", true}, {"hazard_restarts_hole", true}}));
     writeMap(dir, "Hole1", json::array(), 20, tiledJson({{"hazard_restarts_hole", true}}));
     writeMap(dir, "Hole2", json::array(), 20, tiledJson({{"flood_overlay", true}}));
     writeMap(dir, "Hole3", json::array(), 20, tiledJson({{"flood_overlay", true}, {"water", "wet_first"}}));
@@ -81,16 +82,19 @@ TEST(LevelCheck, a_maps_own_properties_are_checked_and_held_to_the_pieces_they_a
             got.push_back(p.text());
     const std::string d = dir.string() + "/";
     EXPECT_EQ(got, (std::vector<std::string>{
-                       d + "Hole4.tmj: map: map property \"confetti\" is a Tiled int, but it takes true or false",
+                       d + "Hole4.tmj: map: map property \"confetti\" is a Tiled int, but it takes true or "
+                           "false",
                        d + "Hole4.tmj: map: unknown map property \"watr\"",
-                       d + "Hole1.tmj: map: hazard_restarts_hole is set, but the hole has no spikes or lasers",
+                       d + "Hole1.tmj: map: hazard_restarts_hole is set, but the hole has no spikes or "
+                           "lasers",
                        d + "Hole2.tmj: map: flood_overlay follows rising water: the map's water is still",
                        d + "Hole18.tmj: map: sweeping_laser is set, but the hole has no lasers",
                    }));
 
     // Without a laser kind the rules about lasers wait for one.
     rep = checkCourse(dir.string(), own.string(), lookup({}), {});
-    for (const levels::MapProblem& p : rep.errors) EXPECT_EQ(p.problem.find("laser"), std::string::npos) << p.text();
+    for (const levels::MapProblem& p : rep.errors)
+        EXPECT_EQ(p.problem.find("laser"), std::string::npos) << p.text();
 }
 
 TEST(LevelCheck, rules_of_every_map_apply_as_soon_as_their_kinds_exist) {
@@ -136,8 +140,9 @@ TEST(LevelCheck, each_darkness_frame_is_the_picture_of_one_map) {
     writeMap(dir, "Hole66", json::array());
     LevelsReport rep = checkCourse(dir.string(), own.string(), kinds, {});
     const std::string d = dir.string() + "/";
-    EXPECT_EQ(errorsAbout(rep, "darkness"), (std::vector<std::string>{d + "Hole65.tmj: object 50: darkness frame 0 is Hole63's picture already: "
-                                                 "give this hole's darkness a frame of its own"}));
+    EXPECT_EQ(errorsAbout(rep, "darkness"),
+              (std::vector<std::string>{d + "Hole65.tmj: object 50: darkness frame 0 is Hole63's picture already: "
+                                            "give this hole's darkness a frame of its own"}));
 }
 
 TEST(LevelCheck, map_files_no_room_is_named_after_are_errors) {

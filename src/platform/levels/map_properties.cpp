@@ -23,20 +23,23 @@ std::optional<FieldValue> fitted(const MapProperty& p, const MapPropertyInfo& in
     std::optional<FieldValue> v = convert(p, info.type, nullptr);
     if (!v) {
         if (problem)
-            *problem = "map property \"" + p.name + "\" is a Tiled " + p.type + ", but it takes " + typeWord(info.type);
+            *problem = "map property \"" + p.name + "\" is a Tiled " + p.type + ", but it takes " +
+                       typeWord(info.type);
         return v;
     }
     if (info.words.empty()) return v;
     const std::string& word = std::get<std::string>(*v);
     for (const std::string& w : info.words)
         if (w == word) return v;
-    if (problem) *problem = "map property \"" + p.name + "\" is \"" + word + "\"; it takes " + wordList(info.words);
+    if (problem)
+        *problem = "map property \"" + p.name + "\" is \"" + word + "\"; it takes " + wordList(info.words);
     return std::nullopt;
 }
 
 }  // namespace
 
-bool declareMapProperty(std::string name, FieldType type, FieldValue initial, std::vector<std::string> words) {
+bool declareMapProperty(std::string name, FieldType type, FieldValue initial,
+                        std::vector<std::string> words) {
     for (const MapPropertyInfo& p : declared())
         if (p.name == name) throw std::logic_error("map property \"" + name + "\" is declared twice");
     declared().push_back({std::move(name), type, std::move(initial), std::move(words)});

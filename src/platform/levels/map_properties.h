@@ -18,7 +18,8 @@ struct MapPropertyInfo {
     FieldValue initial;
     std::vector<std::string> words;  // a text's values (empty: any text)
 };
-bool declareMapProperty(std::string name, FieldType type, FieldValue initial, std::vector<std::string> words = {});
+bool declareMapProperty(std::string name, FieldType type, FieldValue initial,
+                        std::vector<std::string> words = {});
 const std::vector<MapPropertyInfo>& mapProperties();
 const MapPropertyInfo* mapProperty(const std::string& name);
 

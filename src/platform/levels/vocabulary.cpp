@@ -66,7 +66,8 @@ std::string vocabularyMarkdown() {
             type.clear();
             for (const std::string& w : p.words) type += (type.empty() ? "" : " | ") + w;
         }
-        out += std::string(first ? " " : ", ") + "`" + p.name + "` " + type + " (" + describe(p.initial) + ")";
+        out += std::string(first ? " " : ", ") + "`" + p.name + "` " + type + " (" + describe(p.initial) +
+               ")";
         first = false;
     }
     if (first) out += " nothing";
