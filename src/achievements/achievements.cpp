@@ -17,9 +17,10 @@ WP_REGISTER_KIND(Achievements);
 
 namespace {
 
-constexpr const char* kNames[12] = {"silver",      "gold",       "sunnymeadow",      "twilightlabs",
-                                    "pebblecove",  "dunerelics", "calculated",       "precisionputting",
-                                    "walkspoiled", "veteran",    "completionist",    "midastouch"};
+constexpr const char* kNames[kAchievementTimerCount] = {
+    "silver",      "gold",       "sunnymeadow",   "twilightlabs",
+    "pebblecove",  "dunerelics", "calculated",    "precisionputting",
+    "walkspoiled", "veteran",    "completionist", "midastouch"};
 
 std::string assetsDir(const Game& g) {
     const std::string& own = g.options().assetsDir;
@@ -62,7 +63,7 @@ const AchievementTable& achievementTable(const Game& g) {
 void Achievements::create() { table_ = achievementTable(*g); }
 
 void Achievements::timer(int n) {
-    if (n < 0 || n >= int(table_.size())) return;
+    if (n < 0 || n >= kAchievementTimerCount) return;
     Game& G = *g;
     const std::string& platform = G.options().platform;
     bool ios = platform == "ios", android = platform == "android";
@@ -83,29 +84,41 @@ void Achievements::timer(int n) {
     bool settled = !ball || ball->in == 1;
     double stotal = gl.stotal;
 
+    using T = AchievementTimer;
     Report r;
-    switch (n) {
-    case 0: r.held = best >= 2; break;
-    case 1: r.held = best >= 3; break;
-    case 2: case 3: case 4: case 5: {
-        static constexpr double kUnlocked[4] = {17, 35, 53, 71};
-        r.held = gl.lockedhole > kUnlocked[n - 2] && gs.available();
-        break;
-    }
-    case 6:
-        r = {settled, hoi <= 10 ? hoi * 10 : 100, true};
-        break;
-    case 7:
-        r = {settled, hoi <= 20 ? hoi * 5 : 100, true};
-        break;
-    case 8:
-        r = {!ios || gs.available(), stotal <= 100 ? stotal : 100, true};
-        break;
-    case 9:
-        r = {!ios || gs.available(), stotal <= 300 ? stotal / 3 : 100, true};
-        break;
-    case 10: r.held = gl.lockedhole > 72; break;
-    case 11: r = {true, golds * 25, true}; break;
+    switch (T t = T(n)) {
+        case T::Silver:
+            r.held = best >= 2;
+            break;
+        case T::Gold:
+            r.held = best >= 3;
+            break;
+        case T::SunnyMeadow:
+        case T::TwilightLabs:
+        case T::PebbleCove:
+        case T::DuneRelics: {
+            static constexpr double kUnlocked[4] = {17, 35, 53, 71};
+            r.held = gl.lockedhole > kUnlocked[int(t) - int(T::SunnyMeadow)] && gs.available();
+            break;
+        }
+        case T::Calculated:
+            r = {settled, hoi <= 10 ? hoi * 10 : 100, true};
+            break;
+        case T::PrecisionPutting:
+            r = {settled, hoi <= 20 ? hoi * 5 : 100, true};
+            break;
+        case T::WalkSpoiled:
+            r = {!ios || gs.available(), stotal <= 100 ? stotal : 100, true};
+            break;
+        case T::Veteran:
+            r = {!ios || gs.available(), stotal <= 300 ? stotal / 3 : 100, true};
+            break;
+        case T::Completionist:
+            r.held = gl.lockedhole > 72;
+            break;
+        case T::MidasTouch:
+            r = {true, golds * 25, true};
+            break;
     }
     if (!r.held) return;
     const AchievementInfo& a = table_[std::size_t(n)];

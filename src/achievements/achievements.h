@@ -6,15 +6,15 @@
 
 namespace wp {
 
-// The twelve achievements, in timer order, each with its iOS suffix and, from the data file
-// assets/achievements.ini, its Android identifier and (for the five incremental ones) the steps
-// that complete it.
+// The twelve achievements, in timer order (AchievementTimer), each with its iOS suffix and, from
+// the data file assets/achievements.ini, its Android identifier and (for the five incremental
+// ones) the steps that complete it.
 struct AchievementInfo {
     std::string name;     // iOS: "com.kelvaro.wickputt." + name
     std::string android;  // the identifier the Android games console issued
     double steps = 0;     // Android steps to complete; 0 for the ones reported in percent
 };
-using AchievementTable = std::array<AchievementInfo, 12>;
+using AchievementTable = std::array<AchievementInfo, kAchievementTimerCount>;
 
 // Reads the table from an achievements.ini; throws std::runtime_error naming the file and the
 // achievement when the file cannot be read or an identifier is missing.

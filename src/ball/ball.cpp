@@ -119,8 +119,8 @@ void Ball::putt() {
         if (double* e = c->strokeEntry()) *e += 1;
     globals(game).stotal += 1;
     save::writeStrokeTotal(game);
-    startAchievementTimer(game, 8, 1);
-    startAchievementTimer(game, 9, 2);
+    startAchievementTimer(game, AchievementTimer::WalkSpoiled, 1);
+    startAchievementTimer(game, AchievementTimer::Veteran, 2);
 }
 
 // ---------------------------------------------------------------- drawing

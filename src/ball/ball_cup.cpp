@@ -93,8 +93,8 @@ void capture(Ball& b) {
     const HoleRules& rules = holeRules(game);
     b.in = 1;
     if (c && c->strokes() == 1) {
-        startAchievementTimer(game, 6, 7);
-        startAchievementTimer(game, 7, 8);
+        startAchievementTimer(game, AchievementTimer::Calculated, 7);
+        startAchievementTimer(game, AchievementTimer::PrecisionPutting, 8);
     }
     if (c) save::writeStrokes(game, *c);
     if (rules.ballOnCup) {
@@ -106,8 +106,12 @@ void capture(Ball& b) {
     if (rules.earthquakeOnCapture)
         if (PyramidState* pyr = game.first<PyramidState>()) pyr->startEarthquake();
     if (unlockAfterCapture(globals(game), room))
-        for (auto [n, frames] : {std::pair{2, 3}, {3, 4}, {4, 5}, {5, 6}, {10, 9}})
-            startAchievementTimer(game, n, frames);
+        for (auto [t, frames] : {std::pair{AchievementTimer::SunnyMeadow, 3},
+                                 {AchievementTimer::TwilightLabs, 4},
+                                 {AchievementTimer::PebbleCove, 5},
+                                 {AchievementTimer::DuneRelics, 6},
+                                 {AchievementTimer::Completionist, 9}})
+            startAchievementTimer(game, t, frames);
     save::writeLocked(game);
     b.strokesprite = cstroke(game);
 
@@ -129,11 +133,11 @@ void capture(Ball& b) {
     if (c && isHoleRoom(room)) {
         GradeResult graded = gradeZone(c->r, zone, trophyOf(globals(game), zone));
         if (graded.rose) b.trophychange = 1;
-        if (graded.reachedGold) startAchievementTimer(game, 11, 10);
+        if (graded.reachedGold) startAchievementTimer(game, AchievementTimer::MidasTouch, 10);
     }
     if (b.trophychange == 1) {
-        startAchievementTimer(game, 0, 1);
-        startAchievementTimer(game, 1, 2);
+        startAchievementTimer(game, AchievementTimer::Silver, 1);
+        startAchievementTimer(game, AchievementTimer::Gold, 2);
         save::writeTrophies(game);
     }
 }

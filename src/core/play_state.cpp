@@ -14,8 +14,8 @@ double pauseRestart(const Game& g) {
     return p ? p->restartState() : 0;
 }
 
-void startAchievementTimer(Game& g, int n, int frames) {
-    if (AchievementTimers* a = g.first<AchievementTimers>()) a->timers[std::size_t(n)] = frames;
+void startAchievementTimer(Game& g, AchievementTimer t, int frames) {
+    if (AchievementTimers* a = g.first<AchievementTimers>()) a->timers[std::size_t(t)] = frames;
 }
 
 const PyramidState* pyramidOf(const Game& g) { return g.first<PyramidState>(); }

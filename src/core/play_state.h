@@ -30,8 +30,24 @@ struct PyramidState : Instance {
 struct AchievementTimers : Instance {
     WP_FAMILY(AchievementTimers, "achievementtimers", Instance)
 };
-// Starts timer `n` of the achievements reporter, when there is one, `frames` frames from now.
-void startAchievementTimer(Game& g, int n, int frames);
+// The reporter's timers, one per achievement, in the order of its table.
+enum class AchievementTimer {
+    Silver,       // a silver trophy in some zone
+    Gold,         // a gold trophy in some zone
+    SunnyMeadow,  // the unlock pointer past room 17, 35, 53 or 71: one for each zone
+    TwilightLabs,
+    PebbleCove,
+    DuneRelics,
+    Calculated,        // holes in one, counted up to 10
+    PrecisionPutting,  // holes in one, counted up to 20
+    WalkSpoiled,       // putts, counted up to 100
+    Veteran,           // putts, counted up to 300
+    Completionist,     // the whole course unlocked
+    MidasTouch,        // gold trophies, a quarter each
+};
+constexpr int kAchievementTimerCount = 12;
+// Starts timer `t` of the achievements reporter, when there is one, `frames` frames from now.
+void startAchievementTimer(Game& g, AchievementTimer t, int frames);
 
 // The pause menu is open.
 bool gamePaused(const Game& g);

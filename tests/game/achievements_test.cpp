@@ -134,7 +134,8 @@ TEST(Achievements, each_timer_reports_the_saved_progress_on_ios_and_android_and_
         Reporting r(k.platform);
         progress(r.g());
         r.g().first<Ball>()->in = 1;
-        for (int n = 0; n < 12; ++n) startAchievementTimer(r.g(), n, n + 1);
+        for (int n = 0; n < kAchievementTimerCount; ++n)
+            startAchievementTimer(r.g(), AchievementTimer(n), n + 1);
         EXPECT_EQ(r.callsOver(13), k.calls);
     }
 }
@@ -142,21 +143,24 @@ TEST(Achievements, each_timer_reports_the_saved_progress_on_ios_and_android_and_
 TEST(Achievements, a_condition_that_does_not_hold_reports_nothing) {
     struct Case {
         const char* what;
-        int timer;
+        AchievementTimer timer;
         std::function<void(Reporting&)> set;
     };
     const Case cases[] = {
-        {"no silver yet", 0, [](Reporting& r) { globals(r.g()).trophy1 = 1; }},
-        {"silver is not gold", 1, [](Reporting& r) { globals(r.g()).trophy1 = 2; }},
-        {"the first zone's last hole not unlocked", 2, [](Reporting& r) { globals(r.g()).lockedhole = 17; }},
-        {"unlocked with the service away", 5,
+        {"no silver yet", AchievementTimer::Silver, [](Reporting& r) { globals(r.g()).trophy1 = 1; }},
+        {"silver is not gold", AchievementTimer::Gold, [](Reporting& r) { globals(r.g()).trophy1 = 2; }},
+        {"the first zone's last hole not unlocked", AchievementTimer::SunnyMeadow,
+         [](Reporting& r) { globals(r.g()).lockedhole = 17; }},
+        {"unlocked with the service away", AchievementTimer::DuneRelics,
          [](Reporting& r) {
              globals(r.g()).lockedhole = 74;
              r.games->up = false;
          }},
-        {"the ball still rolling", 6, [](Reporting& r) { r.g().first<Ball>()->in = 0; }},
-        {"putts with the service away", 9, [](Reporting& r) { r.games->up = false; }},
-        {"the course not finished", 10, [](Reporting& r) { globals(r.g()).lockedhole = 72; }},
+        {"the ball still rolling", AchievementTimer::Calculated,
+         [](Reporting& r) { r.g().first<Ball>()->in = 0; }},
+        {"putts with the service away", AchievementTimer::Veteran, [](Reporting& r) { r.games->up = false; }},
+        {"the course not finished", AchievementTimer::Completionist,
+         [](Reporting& r) { globals(r.g()).lockedhole = 72; }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
