@@ -7,8 +7,8 @@
 #include "core/controller.h"
 #include "core/course.h"
 #include "core/globals.h"
+#include "core/hole_finish.h"
 #include "core/play_state.h"
-#include "core/save_file.h"
 #include "effects/confetti.h"
 #include "elements/hole.h"
 #include "elements/hole_rules.h"
@@ -92,11 +92,7 @@ void capture(Ball& b) {
     int room = game.room();
     const HoleRules& rules = holeRules(game);
     b.in = 1;
-    if (c && c->strokes() == 1) {
-        startAchievementTimer(game, AchievementTimer::Calculated, 7);
-        startAchievementTimer(game, AchievementTimer::PrecisionPutting, 8);
-    }
-    if (c) save::writeStrokes(game, *c);
+    HoleFinish finish = recordFinish(game, room);
     if (rules.ballOnCup) {
         if (const Hole* cup = game.first<Hole>()) {
             b.x = cup->x;
@@ -105,14 +101,6 @@ void capture(Ball& b) {
     }
     if (rules.earthquakeOnCapture)
         if (PyramidState* pyr = game.first<PyramidState>()) pyr->startEarthquake();
-    if (unlockAfterCapture(globals(game), room))
-        for (auto [t, frames] : {std::pair{AchievementTimer::SunnyMeadow, 3},
-                                 {AchievementTimer::TwilightLabs, 4},
-                                 {AchievementTimer::PebbleCove, 5},
-                                 {AchievementTimer::DuneRelics, 6},
-                                 {AchievementTimer::Completionist, 9}})
-            startAchievementTimer(game, t, frames);
-    save::writeLocked(game);
     b.strokesprite = cstroke(game);
 
     Cues& mixer = game.cues();
@@ -128,18 +116,7 @@ void capture(Ball& b) {
     if (c) c->sh = 5;
     if (rules.confetti)
         for (int i = 0; i < 50; ++i) game.create<Confetti>(b.x, b.y);
-
-    int zone = zoneOf(room);
-    if (c && isHoleRoom(room)) {
-        GradeResult graded = gradeZone(c->r, zone, trophyOf(globals(game), zone));
-        if (graded.rose) b.trophychange = 1;
-        if (graded.reachedGold) startAchievementTimer(game, AchievementTimer::MidasTouch, 10);
-    }
-    if (b.trophychange == 1) {
-        startAchievementTimer(game, AchievementTimer::Silver, 1);
-        startAchievementTimer(game, AchievementTimer::Gold, 2);
-        save::writeTrophies(game);
-    }
+    if (finish.trophyRose) b.trophychange = 1;
 }
 
 void settleInCup(Ball& b) {

@@ -26,7 +26,8 @@ int cstroke(const Game& g);
 bool inSpecialCaptureZone(const Game& g, double x, double y);
 // Whether the ball drops into the cup this frame.
 bool captureTest(const Ball& b, const PathProbes& p);
-// The moment of the drop: saving, unlocking, the result, sounds, confetti and the zone trophy.
+// The moment of the drop: the finish recorded (recordFinish), the result, sounds, confetti and
+// the zone trophy shown when it rose.
 void capture(Ball& b);
 // A ball in the cup rests there: half the remaining way each frame, or at once and hidden where
 // the cup lies in an opening.

@@ -70,22 +70,18 @@ void writeStrokeTotal(Game& g) {
     commit(g);
 }
 
-void writeStrokes(Game& g, const Controller& c) {
-    for (int i = 0; i < kTableSize; ++i) g.saveFile.write("Strokes", strokeKey(i), c.r[std::size_t(i)]);
-    commit(g);
-}
-
-void writeLocked(Game& g) {
-    g.saveFile.write("Locked", "locked", globals(g).lockedhole);
-    commit(g);
-}
-
-void writeTrophies(Game& g) {
+void writeFinish(Game& g, const Controller* c, bool trophies) {
     IniFile& ini = g.saveFile;
-    ini.write("Trophies", "trophy1", globals(g).trophy1);
-    ini.write("Trophies", "trophy2", globals(g).trophy2);
-    ini.write("Trophies", "trophy3", globals(g).trophy3);
-    ini.write("Trophies", "trophy4", globals(g).trophy4);
+    const Globals& gl = globals(g);
+    if (c)
+        for (int i = 0; i < kTableSize; ++i) ini.write("Strokes", strokeKey(i), c->r[std::size_t(i)]);
+    ini.write("Locked", "locked", gl.lockedhole);
+    if (trophies) {
+        ini.write("Trophies", "trophy1", gl.trophy1);
+        ini.write("Trophies", "trophy2", gl.trophy2);
+        ini.write("Trophies", "trophy3", gl.trophy3);
+        ini.write("Trophies", "trophy4", gl.trophy4);
+    }
     commit(g);
 }
 

@@ -24,12 +24,10 @@ void load(Game& g, Controller& c);
 
 // "Stroketotal"/"stroketotal" from the global stotal (each putt).
 void writeStrokeTotal(Game& g);
-// All 73 "Strokes" keys from the stroke table (the capture).
-void writeStrokes(Game& g, const Controller& c);
-// "Locked"/"locked" from the global lockedhole (the capture).
-void writeLocked(Game& g);
-// The four "Trophies" keys (a capture that raised a grade).
-void writeTrophies(Game& g);
+// A finished hole's records, in one write: all 73 "Strokes" keys from the stroke table (when there
+// is a controller), "Locked"/"locked" from the global lockedhole and, with `trophies` (the finish
+// raised a grade), the four "Trophies" keys.
+void writeFinish(Game& g, const Controller* c, bool trophies);
 void writeSound(Game& g, const Controller& c);
 void writeMusic(Game& g, const Controller& c);
 // Reads the stroke entry of hole `index` back from the saved state (leaving a hole for the

@@ -45,6 +45,7 @@ IniFile::Opened IniFile::open(const std::string& path) {
     isOpen_ = true;
     writable_ = true;
     failedWrites_ = 0;
+    writes_ = 0;
     FileText f = readRegularFile(path, kMaxFileBytes);
     switch (f.status) {
     case ReadStatus::Missing:
@@ -168,6 +169,7 @@ bool IniFile::flush() {
         return false;
     }
     dirty_ = false;
+    ++writes_;
     return true;
 }
 

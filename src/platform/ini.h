@@ -34,8 +34,9 @@ public:
     // Writes the file if it changed (or never existed) and the store stays open. False when the
     // write failed: the old file is left as it was, and the next flush tries again.
     bool flush();
-    // How many flushes have failed since open.
+    // How many flushes have failed since open, and how many have written the file.
     int failedWrites() const { return failedWrites_; }
+    int writes() const { return writes_; }
     // Flushes and closes. Returns false when the write failed.
     bool close();
 
@@ -63,6 +64,7 @@ private:
     bool isOpen_ = false;
     bool writable_ = true;
     int failedWrites_ = 0;
+    int writes_ = 0;
 };
 
 // Writes text to path atomically: a temporary file of this process in the same folder, flushed,

@@ -94,7 +94,7 @@ TEST(LeaveHole, every_way_out_of_an_unfinished_hole_keeps_every_saved_result) {
         EXPECT_EQ(g.room(), w.to);
         Controller* c = controllerOf(g);
         // The next capture writes every entry; the hole it is made in writes its new result.
-        save::writeStrokes(g, *c);
+        save::writeFinish(g, c, false);
         IniFile ini = readSave(g);
         const double before[3] = {4, 3, 2};
         for (int i = 0; i < 3; ++i) {
@@ -114,7 +114,7 @@ TEST(LeaveHole, a_finished_hole_leaves_with_its_new_result) {
     ASSERT_NE(b, nullptr);
     b->in = 1;
     c->r[1] = 2;
-    save::writeStrokes(*g, *c);
+    save::writeFinish(*g, c, false);
     g->gotoRoom(kLeft + 1);
     h.d->frame();
     EXPECT_EQ(c->r[1], 2);

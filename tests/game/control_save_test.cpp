@@ -154,19 +154,19 @@ TEST(SaveFile, each_write_touches_only_its_keys) {
     globals(*g).stotal = 17;
     c->music = 0;
 
-    save::writeStrokes(*g, *c);
+    save::writeFinish(*g, c, false);  // a finish that raised no grade
     IniFile ini = readSave(*g);
     EXPECT_EQ(ini.read("Strokes", "stroke0", -1), 4);
     EXPECT_EQ(ini.read("Strokes", "stroke71", -1), 6);
     EXPECT_EQ(ini.read("Strokes", "stroke72", -1), 0);
-    EXPECT_EQ(ini.read("Locked", "locked", -1), -1);
+    EXPECT_EQ(ini.read("Locked", "locked", -1), 3);
+    EXPECT_EQ(ini.read("Trophies", "trophy3", -1), -1);
+    EXPECT_EQ(ini.read("Stroketotal", "stroketotal", -1), -1);
 
-    save::writeLocked(*g);
-    save::writeTrophies(*g);
+    save::writeFinish(*g, c, true);
     save::writeStrokeTotal(*g);
     save::writeMusic(*g, *c);
     ini = readSave(*g);
-    EXPECT_EQ(ini.read("Locked", "locked", -1), 3);
     EXPECT_EQ(ini.read("Trophies", "trophy3", -1), 2);
     EXPECT_EQ(ini.read("Trophies", "trophy1", -1), 0);
     EXPECT_EQ(ini.read("Stroketotal", "stroketotal", -1), 17);
@@ -244,8 +244,7 @@ TEST(SaveFile, a_save_that_cannot_be_read_is_left_as_it_is) {
         EXPECT_EQ(globals(*g).lockedhole, 2);
         c->r[0] = 4;
         globals(*g).lockedhole = 3;
-        save::writeStrokes(*g, *c);
-        save::writeLocked(*g);
+        save::writeFinish(*g, c, false);
         g->runFrame({});
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_LT(seconds, 20.0) << "a pipe or a device must not hold start-up";
@@ -271,7 +270,7 @@ TEST(SaveFile, an_unreadable_save_is_left_as_it_is) {
         auto g = test::makeGame(s);
         Controller* c = controllerOf(*g);
         c->r[1] = 6;
-        save::writeStrokes(*g, *c);
+        save::writeFinish(*g, c, false);
         std::string err = testing::internal::GetCapturedStderr();
         std::string out;
         ::chmod(save::path(*g).c_str(), 0644);
@@ -315,9 +314,9 @@ TEST(SaveFile, a_failed_write_keeps_the_old_save_and_says_so_once) {
             k.fail(dir);
             testing::internal::CaptureStderr();
             c->r[0] = 4;
-            save::writeStrokes(*g, *c);
             globals(*g).lockedhole = 3;
-            save::writeLocked(*g);
+            save::writeFinish(*g, c, false);
+            save::writeSound(*g, *c);  // a second failure says nothing more
             g->runFrame({});
             std::string err = testing::internal::GetCapturedStderr();
             if (fileBytes(save::path(*g)) != before) out += "the old save changed; ";
@@ -361,7 +360,7 @@ TEST(SaveFile, temporary_files_of_killed_writes_are_removed_and_block_nothing) {
     EXPECT_EQ(c->r[0], 3);
     c->r[0] = 5;
     testing::internal::CaptureStderr();
-    save::writeStrokes(*g, *c);
+    save::writeFinish(*g, c, false);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(readSave(*g).read("Strokes", "stroke0", -1), 5);
     EXPECT_TRUE(std::filesystem::is_directory(dir + "/" + mine + "/something"));

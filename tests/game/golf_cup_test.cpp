@@ -5,6 +5,7 @@
 #include "ball/ball_cup.h"
 #include "ball/ball_walls.h"
 #include "core/globals.h"
+#include "core/play_state.h"
 #include "effects/confetti.h"
 #include "elements/hole.h"
 #include "golf_fixture.h"
@@ -169,6 +170,27 @@ TEST(GolfCapture, saves_the_strokes_and_unlocks_the_newest_hole_once) {
         EXPECT_EQ(a->timers[6], -1);  // not a hole in one
         EXPECT_EQ(h.c->sh, 5);
     }
+}
+
+TEST(GolfCapture, a_finish_records_strokes_unlock_trophy_and_timers_with_one_save_write) {
+    const KindInfo& ach = test::kindOrStandIn("achievements");
+    Instance* a = nullptr;
+    // The newest hole (Hole1_1 is room 4) aced, which completes the first zone in 18 strokes: gold.
+    GolfRoom h = withCup("Hole1_1", kCupX, kCupY, [&](Game& g) { a = g.create(ach, 0, 0); });
+    for (int i = 0; i < kHolesPerZone; ++i) h.c->r[std::size_t(i)] = 1;
+    globals(*h.g).lockedhole = 4;
+    const int writes = h.g->saveFile.writes();
+    h.frame();
+    ASSERT_EQ(h.ball()->in, 1);
+    EXPECT_EQ(h.g->saveFile.writes(), writes + 1);
+    IniFile ini = test::readSave(*h.g);
+    EXPECT_EQ(ini.read("Strokes", save::strokeKey(holeIndex(h.g->room())), -1), 1);
+    EXPECT_EQ(ini.read("Locked", "locked", -1), 5);
+    EXPECT_EQ(ini.read("Trophies", "trophy1", -1), 3);
+    EXPECT_EQ(h.ball()->trophychange, 1);
+    // Every timer a finish starts, each with its delay; the two a putt starts stay off.
+    const int timers[kAchievementTimerCount] = {1, 2, 3, 4, 5, 6, 7, 8, -1, -1, 9, 10};
+    for (int t = 0; t < kAchievementTimerCount; ++t) EXPECT_EQ(a->timers[std::size_t(t)], timers[t]) << t;
 }
 
 TEST(GolfCapture, one_stroke_is_a_hole_in_one_with_its_own_cue_except_in_a_closing_hole) {

@@ -144,7 +144,7 @@ TEST(PauseMenu, toggles_flip_their_setting_and_sound_off_plays_no_click) {
 TEST(PauseMenu, exit_reads_the_holes_saved_result_back_and_goes_to_the_title) {
     HudRoom h({.room = holeRoom(5)});
     h.strokes() = 3;  // the completed result, saved
-    save::writeStrokes(*h.g, *h.c);
+    save::writeFinish(*h.g, h.c, false);
     h.strokes() = 4;  // the abandoned attempt
     // EXIT does nothing while the menu is closed (the bar still sliding up), nor when released off it.
     openMenu(h);

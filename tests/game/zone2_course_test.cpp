@@ -20,9 +20,7 @@ TEST(Zone2Course, solver_inputs_play_the_zone_through_from_a_save_that_has_just_
         for (int i = 0; i < first; ++i) c->r[std::size_t(i)] = c->p[std::size_t(i)];
         globals(*g).lockedhole = holeRoom(first);
         globals(*g).trophy1 = 2;
-        save::writeStrokes(*g, *c);
-        save::writeLocked(*g);
-        save::writeTrophies(*g);
+        save::writeFinish(*g, c, true);
     }
     test::ZoneRun run = test::playZone(2, dataDir);
     std::map<std::string, test::Solution> solutions = test::pinnedSolutions(2);
