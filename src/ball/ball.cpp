@@ -1,6 +1,5 @@
 #include "core/ball.h"
 
-#include <cmath>
 #include <numbers>
 
 #include "ball/ball_cup.h"
@@ -46,8 +45,9 @@ void Ball::create() {
     game.create<Actualcircles>(x, y);
     sprite = &game.sprite("spr_ball"_sprite);
     frame_speed = 0;
-    endx = endxx = startx = lsx = lsxx = x;
-    endy = endyy = starty = lsy = lsyy = y;
+    aimFromHere();
+    lsx = lsxx = x;
+    lsy = lsyy = y;
     x += holeRules(game).teeNudgeX;
     freshRoller(game, false);
     game.create<Trail>(x, y);
@@ -88,12 +88,7 @@ void Ball::press() {
         tapAfterCapture(*this);
         return;
     }
-    if (go == 1) {
-        endx = x;
-        endy = y;
-        prevx = g->mouseX();
-        prevy = g->mouseY();
-    }
+    if (go == 1) grabAim();
 }
 
 void Ball::release() { putt(); }
@@ -102,9 +97,8 @@ void Ball::putt() {
     Game& game = *g;
     double d = fm::hypot(endx - x, endy - y);
     if (go != 1 || pressedit != 1 || !(d > 3) || pauseRestart(game) != 0) return;
-    double theta = pointDirection(x, y, endx, endy);
-    hspd = vspd = d / 13;
-    h_dir = v_dir = dir = theta;
+    double theta = shoot(d);
+    dir = theta;
     game.cues().play("putt"_cue, false, 10);
     if (Watersurf* w = game.first<Watersurf>()) w->strokePutted();
     for (int i = 0; i < 4; ++i) {
@@ -144,7 +138,7 @@ void Ball::updateAim() {
     double mx = game.mouseX(), my = game.mouseY();
     Controller* c = controller();
     if (game.mouseHeld() && pressedit == 1 && go == 1) {
-        followDrag(x, y, c && c->ripple == 1, mx, my, prevx, prevy, endxx, endyy, endx, endy);
+        followDrag(c && c->ripple == 1, mx, my);
     } else {
         prevx = mx;
         prevy = my;
@@ -153,79 +147,45 @@ void Ball::updateAim() {
     }
 }
 
-namespace {
-
-void clampToReach(double ox, double oy, double& px, double& py) {
-    double d = fm::hypot(px - ox, py - oy);
-    if (!(d > 100)) return;
-    double t = fm::atan2(py - oy, px - ox);
-    px = std::round(ox + 100 * fm::cos(t));
-    py = std::round(oy + 100 * fm::sin(t));
-}
-
-}  // namespace
-
-void followDrag(double ox, double oy, bool inverse, double mx, double my, double& prevx, double& prevy,
-                double& endxx, double& endyy, double& endx, double& endy) {
-    double sign = inverse ? 1 : -1;
-    endxx += sign * (mx - prevx);
-    endyy += sign * (my - prevy);
-    prevx = mx;
-    prevy = my;
-    endx += (endxx - endx) * 0.25;
-    endy += (endyy - endy) * 0.25;
-    clampToReach(ox, oy, endx, endy);
-    clampToReach(ox, oy, endxx, endyy);
-}
-
-void Ball::fields(FieldVisitor& v) {
-    Instance::fields(v);
-    v.field("hspd", hspd);
-    v.field("vspd", vspd);
-    v.field("h_dir", h_dir);
-    v.field("v_dir", v_dir);
-    v.field("mdecay", mdecay);
-    v.field("vector_x", vector_x);
-    v.field("vector_y", vector_y);
-    v.field("go", go);
-    v.field("gonext", gonext);
-    v.field("pressedit", pressedit);
-    v.field("endx", endx);
-    v.field("endy", endy);
-    v.field("endxx", endxx);
-    v.field("endyy", endyy);
-    v.field("prevx", prevx);
-    v.field("prevy", prevy);
-    v.field("startx", startx);
-    v.field("starty", starty);
-    v.field("locked", locked);
-    v.field("dir", dir);
-    v.field("in", in);
-    v.field("sunk", sunk);
-    v.field("strokesprite", strokesprite);
-    v.field("moveon", moveon);
-    v.field("trophychange", trophychange);
-    v.field("trophyhold", trophyhold);
-    v.field("vvisible", vvisible);
-    v.field("rippled", rippled);
-    v.field("pitchmp", pitchmp);
-    v.field("lsx", lsx);
-    v.field("lsy", lsy);
-    v.field("lsxx", lsxx);
-    v.field("lsyy", lsyy);
-    v.field("keysound", keysound);
-    v.field("switchmute", switchmute);
-    v.field("pln", pln);
-    v.field("ppp", ppp);
-    v.field("pl1", pl1);
-    v.field("pl2", pl2);
-    v.field("pl3", pl3);
-    v.field("pl4", pl4);
-    v.field("blink", blink);
-    v.field("a", a);
-    v.field("scoresub", scoresub);
-    v.field("array", std::span<double>(array));
-    v.field("csub", csub);
+void Ball::ownFields(FieldVisitor& v, Place at) {
+    switch (at) {
+        case Place::AfterMotion:
+            v.field("go", go);
+            v.field("gonext", gonext);
+            break;
+        case Place::AfterAim:
+            v.field("dir", dir);
+            v.field("in", in);
+            v.field("sunk", sunk);
+            v.field("strokesprite", strokesprite);
+            v.field("moveon", moveon);
+            v.field("trophychange", trophychange);
+            v.field("trophyhold", trophyhold);
+            v.field("vvisible", vvisible);
+            v.field("rippled", rippled);
+            break;
+        case Place::AfterBounceCue:
+            v.field("lsx", lsx);
+            v.field("lsy", lsy);
+            v.field("lsxx", lsxx);
+            v.field("lsyy", lsyy);
+            break;
+        case Place::AfterCounters:
+            v.field("pln", pln);
+            break;
+        case Place::AfterPlate:
+            v.field("pl1", pl1);
+            v.field("pl2", pl2);
+            v.field("pl3", pl3);
+            v.field("pl4", pl4);
+            v.field("blink", blink);
+            v.field("a", a);
+            v.field("scoresub", scoresub);
+            v.field("array", std::span<double>(array));
+            break;
+        case Place::Last:
+            break;
+    }
 }
 
 }  // namespace wp

@@ -3,8 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/ball.h"
-#include "core/clone.h"
+#include "core/roller.h"
 #include "elements/conveyors.h"
 #include "elements/ramp.h"
 #include "elements/sand.h"
@@ -53,8 +52,7 @@ void fold(double& spd, double& dir) {
 
 }  // namespace
 
-MotionRef motionOf(Ball& b) { return {b, b.hspd, b.vspd, b.h_dir, b.v_dir}; }
-MotionRef motionOf(Clone& c) { return {c, c.hspd, c.vspd, c.h_dir, c.v_dir}; }
+MotionRef motionOf(Roller& r) { return {r, r.hspd, r.vspd, r.h_dir, r.v_dir}; }
 
 void displacementOf(const MotionRef& m, double& dx, double& dy) {
     dx = m.hspd * fm::cos(m.h_dir * kDeg);

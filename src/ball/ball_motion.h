@@ -2,10 +2,9 @@
 
 namespace wp {
 
-class Ball;
-class Clone;
 class Game;
 class Instance;
+class Roller;
 
 // The motion a ball or a clone ball carries: two non-negative magnitudes, each with its angle in
 // degrees. A frame moves it by (hspd·cos h_dir, −vspd·sin v_dir).
@@ -16,8 +15,7 @@ struct MotionRef {
     double& h_dir;
     double& v_dir;
 };
-MotionRef motionOf(Ball& b);
-MotionRef motionOf(Clone& c);
+MotionRef motionOf(Roller& r);
 
 // Speed constants of the course.
 namespace motion {

@@ -29,8 +29,7 @@ void Clone::create() {
     Game& game = *g;
     sprite = &game.sprite("spr_clone"_sprite);
     frame_speed = 0;
-    endx = endxx = startx = x;
-    endy = endyy = starty = y;
+    aimFromHere();
     game.create<Actualcircles>(x, y);
     freshRoller(game, true);
     if (holeRules(game).cloneTrailCut) game.create<Ctrail>(x, y)->follow = id;
@@ -47,10 +46,7 @@ void Clone::press() {
     if (!readyBall(*g)) return;
     startx = g->mouseX();
     starty = g->mouseY();
-    endx = x;
-    endy = y;
-    prevx = g->mouseX();
-    prevy = g->mouseY();
+    grabAim();
 }
 
 void Clone::updateAim() {
@@ -58,24 +54,21 @@ void Clone::updateAim() {
     double mx = game.mouseX(), my = game.mouseY();
     if (game.mouseHeld() && pressedit == 1 && readyBall(game)) {
         const Controller* c = controllerOf(game);
-        followDrag(x, y, c && c->ripple == 1, mx, my, prevx, prevy, endxx, endyy, endx, endy);
+        followDrag(c && c->ripple == 1, mx, my);
         return;
     }
     prevx = mx;
     prevy = my;
     csub = 0;
     locked = 1;
-    endx = endxx = startx = x;
-    endy = endyy = starty = y;
+    aimFromHere();
 }
 
 void Clone::release() {
     const Ball* b = readyBall(*g);
     double d = fm::hypot(endx - x, endy - y);
     if (!b || b->pressedit != 1 || !(d > 0)) return;
-    double theta = pointDirection(x, y, endx, endy);
-    hspd = vspd = d / 13;
-    h_dir = v_dir = theta;
+    shoot(d);
 }
 
 // ---------------------------------------------------------------- drawing
@@ -93,31 +86,8 @@ void Clone::draw() const {
                  kTrailEvery);
 }
 
-void Clone::fields(FieldVisitor& v) {
-    Instance::fields(v);
-    v.field("hspd", hspd);
-    v.field("vspd", vspd);
-    v.field("h_dir", h_dir);
-    v.field("v_dir", v_dir);
-    v.field("mdecay", mdecay);
-    v.field("vector_x", vector_x);
-    v.field("vector_y", vector_y);
-    v.field("pressedit", pressedit);
-    v.field("startx", startx);
-    v.field("starty", starty);
-    v.field("endx", endx);
-    v.field("endy", endy);
-    v.field("endxx", endxx);
-    v.field("endyy", endyy);
-    v.field("prevx", prevx);
-    v.field("prevy", prevy);
-    v.field("locked", locked);
-    v.field("csub", csub);
-    v.field("pitchmp", pitchmp);
-    v.field("keysound", keysound);
-    v.field("switchmute", switchmute);
-    v.field("ppp", ppp);
-    v.field("trapped", trapped);
+void Clone::ownFields(FieldVisitor& v, Place at) {
+    if (at == Place::Last) v.field("trapped", trapped);
 }
 
 }  // namespace wp

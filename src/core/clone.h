@@ -1,5 +1,5 @@
 #pragma once
-#include "core/piece.h"
+#include "core/roller.h"
 #include "platform/draw/trail.h"
 
 namespace wp {
@@ -9,26 +9,13 @@ namespace wp {
 // aim. It counts no strokes, never drops into the cup, never drowns and passes moles and carts.
 // It is lost to spikes and lasers, drawn into a plate it lies on when the ball becomes ready, and
 // removed by a fresh ball and by the hole reset; a clone that leaves the course keeps existing.
-class Clone : public Piece {
+// Its bounce cue only climbs (a clone is never ready), and the plate under it is its look only
+// until it is trapped.
+class Clone : public Roller {
     WP_KIND(Clone, "clone", Piece)
 
-    // Motion, as the ball's.
-    double hspd = 0, vspd = 0;
-    double h_dir = 90, v_dir = 90;
-    double mdecay = 0.97;
-    double vector_x = 0, vector_y = 0;
+    Clone() : Roller({.startBeforePoints = true, .cursorWithAim = true}) {}
 
-    // Aim, followed as the ball's, shot when the ball may putt.
-    double pressedit = 0;
-    double startx = 0, starty = 0;
-    double endx = 0, endy = 0, endxx = 0, endyy = 0;
-    double prevx = 0, prevy = 0;
-    double locked = 0;
-    double csub = 0;
-
-    double pitchmp = 1;  // the bounce cue's step: a clone is never ready, so it only climbs
-    double keysound = 0, switchmute = 0;
-    InstanceId ppp;      // the plate under it (look only, until it is trapped)
     double trapped = 0;  // drawn into its plate
 
     mutable TrailKit kit;  // its own trail's picture, drawn while the hole is dark
@@ -40,7 +27,6 @@ class Clone : public Piece {
     void draw() const override;
     void press() override;
     void release() override;
-    void fields(FieldVisitor& v) override;
     RestartOrder restartOrder() const override { return RestartOrder::Clones; }
     void holeRestart() override;  // removed
     void newBall() override;      // removed
@@ -48,6 +34,9 @@ class Clone : public Piece {
 
     // The aim, once per frame in the drawing pass, while the ball may putt.
     void updateAim();
+
+  private:
+    void ownFields(FieldVisitor& v, Place at) override;
 };
 
 }  // namespace wp

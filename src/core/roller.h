@@ -53,7 +53,7 @@ class Roller : public Piece {
     enum class Place { AfterMotion, AfterAim, AfterBounceCue, AfterCounters, AfterPlate, Last };
     virtual void ownFields(FieldVisitor& v, Place at) = 0;
 
-    // Three shared fields also stand at places of their own kind: the clone lists its aim start
+    // Three shared fields stand where each kind has always listed them: the clone its aim start
     // before the aim points and its cursor frame with the aim, the ball both later.
     struct Listing {
         bool startBeforePoints = false;
