@@ -25,7 +25,7 @@ T* under(const Instance& self) {
 }
 
 // A belt sets the motion on its axis to its own direction and speeds it up.
-void pushAlong(MotionRef m, double angle) {
+void pushAlong(Roller& m, double angle) {
     using motion::kBeltPush;
     if (facing(angle, 0)) {
         m.hspd += kBeltPush;
@@ -52,32 +52,30 @@ void fold(double& spd, double& dir) {
 
 }  // namespace
 
-MotionRef motionOf(Roller& r) { return {r, r.hspd, r.vspd, r.h_dir, r.v_dir}; }
-
-void displacementOf(const MotionRef& m, double& dx, double& dy) {
+void displacementOf(const Roller& m, double& dx, double& dy) {
     dx = m.hspd * fm::cos(m.h_dir * kDeg);
     dy = -m.vspd * fm::sin(m.v_dir * kDeg);
 }
 
-void decayMotion(MotionRef m, double factor) {
+void decayMotion(Roller& m, double factor) {
     m.vspd *= factor;
     m.hspd *= factor;
 }
 
 bool onSand(const Instance& self) { return under<Sand>(self) != nullptr; }
 
-void sandDrag(MotionRef m) {
+void sandDrag(Roller& m) {
     m.hspd *= motion::kSand;
     m.vspd *= motion::kSand;
 }
 
-void stopSlowAxes(MotionRef m) {
+void stopSlowAxes(Roller& m) {
     if (m.hspd <= motion::kStop) m.hspd = 0;
     if (m.vspd <= motion::kStop) m.vspd = 0;
 }
 
-void rampPush(MotionRef m) {
-    const Ramp* r = under<Ramp>(m.self);
+void rampPush(Roller& m) {
+    const Ramp* r = under<Ramp>(m);
     if (!r) return;
     using motion::kRampPush;
     double a = r->rotation;
@@ -89,25 +87,25 @@ void rampPush(MotionRef m) {
     else if (facing(a, 270)) m.vspd += upward ? -kRampPush : kRampPush;
 }
 
-void foldNegatives(MotionRef m) {
+void foldNegatives(Roller& m) {
     fold(m.hspd, m.h_dir);
     fold(m.vspd, m.v_dir);
 }
 
-void sideSlides(MotionRef m) {
-    if (under<Rightslide>(m.self)) {
+void sideSlides(Roller& m) {
+    if (under<Rightslide>(m)) {
         m.hspd += motion::kBeltPush;
         m.h_dir = 0;
     }
-    if (under<Leftslide>(m.self)) {
+    if (under<Leftslide>(m)) {
         m.hspd += motion::kBeltPush;
         m.h_dir = 180;
     }
 }
 
-bool beltPush(MotionRef m, bool sand) {
-    const Slide* belt = under<Slide>(m.self);
-    const Switchslide* sw = under<Switchslide>(m.self);
+bool beltPush(Roller& m, bool sand) {
+    const Slide* belt = under<Slide>(m);
+    const Switchslide* sw = under<Switchslide>(m);
     if (sand || (!belt && !sw)) return false;
     if (belt) pushAlong(m, belt->rotation);
     if (sw) pushAlong(m, sw->rotation);

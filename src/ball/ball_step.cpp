@@ -49,7 +49,7 @@ void sandEffects(Ball& b) {
 
 void Ball::step() {
     Game& game = *g;
-    MotionRef m = motionOf(*this);
+    Roller& m = *this;
     int room = game.room();
 
     // 1. Decay.
@@ -108,7 +108,7 @@ void Ball::step() {
     rules.sinking = sunk != 0;
     rules.dust = !path.cloner && !path.clonee;
     rules.quietOnSwitch = true;
-    if (!bounceOffWalls(m, path, pitchmp, rules)) portalcheck(m, path, false);
+    if (!bounceOffWalls(m, path, rules)) portalcheck(m, path, false);
     vector_x = path.dx;
     vector_y = path.dy;
     // 12. Springs.

@@ -1,5 +1,6 @@
 #include "ball/ball_walls.h"
 
+#include "core/roller.h"
 #include "effects/dust.h"
 #include "elements/bigcart.h"
 #include "elements/cloner.h"
@@ -31,15 +32,15 @@ void turnHalf(double& dir) {
 
 }  // namespace
 
-void leadingCorner(const MotionRef& m, double x, double y, double& lx, double& ly) {
+void leadingCorner(const Roller& m, double x, double y, double& lx, double& ly) {
     double ex = m.h_dir >= 90 && m.h_dir < 270 ? -1 : 1;
     double ey = m.v_dir >= 180 && m.v_dir < 360 ? 1 : -1;
     lx = x + ex;
     ly = y + ey;
 }
 
-PathProbes probePath(const MotionRef& m, bool probeMoles) {
-    const Instance& self = m.self;
+PathProbes probePath(const Roller& m, bool probeMoles) {
+    const Instance& self = m;
     const Game& g = *self.g;
     PathProbes p;
     leadingCorner(m, self.x, self.y, p.lx, p.ly);
@@ -62,13 +63,13 @@ PathProbes probePath(const MotionRef& m, bool probeMoles) {
     return p;
 }
 
-bool bounceOffWalls(MotionRef m, PathProbes& p, double& pitchmp, const BounceRules& rules) {
+bool bounceOffWalls(Roller& m, PathProbes& p, const BounceRules& rules) {
     if (!p.wall || rules.sinking || (!p.wallVertical && !p.wallHorizontal)) return false;
-    Game& g = *m.self.g;
+    Game& g = *m.g;
     bool cue = !(rules.quietOnSwitch && p.switchBlock);
     auto rebound = [&](double& dir) {
-        if (cue) wallbounce(g, pitchmp);
-        if (rules.dust) impactDust(g, m.self.x, m.self.y, rules.dustDrifts);
+        if (cue) wallbounce(g, m.pitchmp);
+        if (rules.dust) impactDust(g, m.x, m.y, rules.dustDrifts);
         turnHalf(dir);
     };
     if (p.wallVertical) rebound(m.v_dir);

@@ -7,9 +7,9 @@ namespace wp {
 class Game;
 
 // The leading corner of a motion at (x, y).
-void leadingCorner(const MotionRef& m, double x, double y, double& lx, double& ly);
+void leadingCorner(const Roller& m, double x, double y, double& lx, double& ly);
 // The segment of this frame and every probe on it. A clone passes moles: it probes none.
-PathProbes probePath(const MotionRef& m, bool probeMoles = true);
+PathProbes probePath(const Roller& m, bool probeMoles = true);
 
 // How a mover's rebound sounds and dusts.
 struct BounceRules {
@@ -25,7 +25,7 @@ struct BounceRules {
 // and the horizontal one when the horizontal probe does, provided the whole segment meets one
 // too. A segment that meets a wall only between the two axis probes (a corner) does not bounce.
 // Speeds never change. Returns whether the mover bounced; its displacement is recomputed.
-bool bounceOffWalls(MotionRef m, PathProbes& p, double& pitchmp, const BounceRules& rules);
+bool bounceOffWalls(Roller& m, PathProbes& p, const BounceRules& rules);
 
 // The bounce cue: while `wallbounce` itself is not sounding, the cue of the current pitch step
 // plays and the step climbs, up to the fourth.

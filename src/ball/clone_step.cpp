@@ -37,7 +37,7 @@ void lose(Clone& c, const CueName& cue) {
 
 void Clone::step() {
     Game& game = *g;
-    MotionRef m = motionOf(*this);
+    Roller& m = *this;
 
     // 0. A test aid: S and W nudge the clone a unit down or up.
     if (game.keyPressed('S')) y += 1;
@@ -90,7 +90,7 @@ void Clone::step() {
     // 11. Walls, always with the bounce cue and still dust; portals in a frame without a rebound.
     BounceRules rules;
     rules.dustDrifts = false;
-    if (!bounceOffWalls(m, path, pitchmp, rules)) portalcheck(m, path, true);
+    if (!bounceOffWalls(m, path, rules)) portalcheck(m, path, true);
     vector_x = path.dx;
     vector_y = path.dy;
     // 12. Springs, as for the ball, without a sound.

@@ -13,8 +13,7 @@ namespace {
 constexpr int kGoo = 4;
 }  // namespace
 
-bool portalcheck(MotionRef m, const PathProbes& p, bool clone) {
-    Instance& self = m.self;
+bool portalcheck(Roller& self, const PathProbes& p, bool clone) {
     Game& g = *self.g;
     Portal* in = p.portal;
     Portal* out = in ? g.get<Portal>(in->partner) : nullptr;

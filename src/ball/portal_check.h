@@ -1,8 +1,8 @@
 #pragma once
-#include "ball/ball_motion.h"
 
 namespace wp {
 
+class Roller;
 struct PathProbes;
 
 // The portal passage of a frame without a wall rebound (`portalcheck`): a mover whose path
@@ -10,6 +10,6 @@ struct PathProbes;
 // speeds and directions untouched, with four blobs of goo and the pair's sound. The mover's trail
 // is cut so that no streak joins the two portals, and a new one starts at the exit: the ball's
 // trail for the ball, a clone trail for a clone. Returns whether the mover passed.
-bool portalcheck(MotionRef m, const PathProbes& p, bool clone);
+bool portalcheck(Roller& m, const PathProbes& p, bool clone);
 
 }  // namespace wp

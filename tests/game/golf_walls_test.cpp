@@ -88,7 +88,7 @@ TEST(GolfWalls, a_path_that_only_clips_a_corner_between_the_axis_probes_does_not
         "Hole1", [](Game& g) { area<Walls>(g, 110, 80, 20, 10); }, 105, 95);
     h.roll(6, 45);  // leading corner (106, 94) to (110.2, 89.8): inside the block only at the end
     Ball* b = h.ball();
-    PathProbes p = probePath(motionOf(*b));
+    PathProbes p = probePath(*b);
     EXPECT_TRUE(p.wall);
     EXPECT_FALSE(p.wallVertical);
     EXPECT_FALSE(p.wallHorizontal);
