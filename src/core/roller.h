@@ -33,6 +33,7 @@ class Roller : public Piece {
     // The one field list: the shared fields with the kind's own among them (ownFields).
     void fields(FieldVisitor& v) final;
 
+  protected:
     // The aim starts on the roller, where it stands.
     void aimFromHere();
     // The pointer has gone down to aim: the aim point starts on the roller, the drag at the pointer.
@@ -46,7 +47,6 @@ class Roller : public Piece {
     // direction of the shot.
     double shoot(double d);
 
-  protected:
     // Where a kind's own fields come among the shared ones. The state hash follows the listing
     // order, and each kind keeps the order it has always been hashed in: the ball's own fields lie
     // among the shared ones, the clone's after them all.
