@@ -19,7 +19,7 @@
 
 namespace wp {
 
-WP_REGISTER_KIND(Ball);
+WP_REGISTER_DECLARED_KIND(Ball);
 
 namespace {
 constexpr double kDeg = std::numbers::pi / 180;

@@ -13,7 +13,7 @@
 
 namespace wp {
 
-WP_REGISTER_KIND(Clone);
+WP_REGISTER_DECLARED_KIND(Clone);
 
 namespace {
 

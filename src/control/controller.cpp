@@ -20,7 +20,7 @@
 
 namespace wp {
 
-WP_REGISTER_KIND(Controller);
+WP_REGISTER_DECLARED_KIND(Controller);
 
 const Palette& zonePalette(int zone) {
     static const Palette pal[kZoneCount] = {

@@ -10,7 +10,7 @@ class Controller;
 // The player's golf ball: one per hole room, replaced by a fresh instance whenever a hazard sends
 // it back. The player aims by pressing anywhere and dragging; the release putts it.
 class Ball : public Roller {
-    WP_KIND(Ball, "ball", Piece)
+    WP_DECLARED_KIND(Ball, "ball", Piece)
 
     Ball() : Roller({}) {}
 

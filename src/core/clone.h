@@ -12,7 +12,7 @@ namespace wp {
 // Its bounce cue only climbs (a clone is never ready), and the plate under it is its look only
 // until it is trapped.
 class Clone : public Roller {
-    WP_KIND(Clone, "clone", Piece)
+    WP_DECLARED_KIND(Clone, "clone", Piece)
 
     Clone() : Roller({.startBeforePoints = true, .cursorWithAim = true}) {}
 

@@ -36,7 +36,7 @@ bool isTallNotchScreen(int windowW, int windowH);
 // The game's one persistent object: progress and settings, fonts, view and camera, music and
 // sound gains, palettes, the Hole6 carts and the development keys.
 class Controller : public Instance {
-    WP_KIND(Controller, "controller", Instance)
+    WP_DECLARED_KIND(Controller, "controller", Instance)
 
     Controller() { persistent = true; }
 

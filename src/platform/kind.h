@@ -42,6 +42,30 @@ private:
 
 int assignKindId(KindInfo& kind);
 
+// A kind's make, copy and assign (see KindInfo) for an instance of exactly Type.
+template <class Type>
+std::unique_ptr<Instance> makeKind() {
+    return std::unique_ptr<Instance>(new Type());
+}
+template <class Type>
+std::unique_ptr<Instance> copyKind(const Instance& i) {
+    return std::unique_ptr<Instance>(new Type(static_cast<const Type&>(i)));
+}
+template <class Type>
+void assignKind(Instance& to, const Instance& from) {
+    static_cast<Type&>(to) = static_cast<const Type&>(from);
+}
+// Gives a declared kind (WP_DECLARED_KIND) its make, copy and assign, and registers it.
+template <class Type>
+bool registerDeclaredKind() {
+    KindInfo& k = Type::kind();
+    k.make = makeKind<Type>;
+    k.copy = copyKind<Type>;
+    k.assign = assignKind<Type>;
+    KindRegistry::get().add(k);
+    return true;
+}
+
 }  // namespace wp
 
 // Declares a kind inside its struct: WP_KIND(Ball, "ball", Instance).
@@ -51,14 +75,10 @@ public:                                                                         
         static ::wp::KindInfo k{                                                                         \
             gameName,                                                                                    \
             &Parent::kind(),                                                                             \
-            [] { return std::unique_ptr<::wp::Instance>(new Type()); },                                  \
+            ::wp::makeKind<Type>,                                                                        \
             -1,                                                                                          \
-            [](const ::wp::Instance& i) {                                                                \
-                return std::unique_ptr<::wp::Instance>(new Type(static_cast<const Type&>(i)));           \
-            },                                                                                           \
-            [](::wp::Instance& to, const ::wp::Instance& from) {                                         \
-                static_cast<Type&>(to) = static_cast<const Type&>(from);                                 \
-            }};                                                                                          \
+            ::wp::copyKind<Type>,                                                                        \
+            ::wp::assignKind<Type>};                                                                     \
         if (k.id < 0) ::wp::assignKindId(k);                                                             \
         return k;                                                                                        \
     }                                                                                                    \
@@ -81,3 +101,13 @@ public:
 // Registers a kind by name for maps and tools; put it in the kind's .cpp file.
 #define WP_REGISTER_KIND(Type) \
     static const bool wp_registered_##Type = (::wp::KindRegistry::get().add(Type::kind()), true)
+
+// A kind declared apart from its behaviour: its class sits where the folders below its behaviour
+// read its fields (the game's core), its handlers are built above them. Its kind() names it without
+// making one, so finding one by type (g->first<Ball>()) links nothing of its behaviour; how to make
+// and copy one is given where the handlers are, by WP_REGISTER_DECLARED_KIND in place of
+// WP_REGISTER_KIND.
+#define WP_DECLARED_KIND(Type, gameName, Parent) WP_FAMILY(Type, gameName, Parent)
+
+#define WP_REGISTER_DECLARED_KIND(Type) \
+    static const bool wp_registered_##Type = ::wp::registerDeclaredKind<Type>()
