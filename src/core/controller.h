@@ -33,8 +33,16 @@ ViewSize viewSizeFor(int windowW, int windowH);
 // 1125 × 2436 is the tall-notch screen; its top inset is 9 units.
 bool isTallNotchScreen(int windowW, int windowH);
 
+// Screen measures, taken afresh at every use: the GUI size, the GUI scale s (GUI pixels per
+// unit), the view height in units, and the offset that centres a 200-unit layout on the GUI.
+struct GuiMeasures {
+    double gw = 0, gh = 0, s = 1, v = 350, addx = 0;
+};
+GuiMeasures guiMeasures(const Game& g);
+
 // The game's one persistent object: progress and settings, fonts, view and camera, music and
-// sound gains, palettes, the Hole6 carts and the development keys.
+// sound gains, palettes, the Hole6 carts and the development keys. Its handlers are control/'s;
+// what the folders below read of it (the lookups here) is defined in core/.
 class Controller : public Instance {
     WP_DECLARED_KIND(Controller, "controller", Instance)
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "core/controller.h"
 #include "platform/draw/image.h"
 #include "platform/draw/sprite_name.h"
 
@@ -14,13 +15,6 @@ class Game;
 // What the screen carries over a hole: the zone's scorecard and the result word (the controller's
 // GUI pass), the hole line (the ball's GUI pass), the aim guide (the pause object's world pass),
 // the trophy backdrop and the out-of-strokes panel (the controller's world pass).
-
-// Screen measures, taken afresh at every use: the GUI size, the GUI scale s (GUI pixels per
-// unit), the view height in units, and the offset that centres a 200-unit layout on the GUI.
-struct GuiMeasures {
-    double gw = 0, gh = 0, s = 1, v = 350, addx = 0;
-};
-GuiMeasures guiMeasures(const Game& g);
 
 // The controller's passes.
 void drawHudWorld(Controller& c);

@@ -27,16 +27,6 @@ constexpr double kTallWord = 50;
 
 }  // namespace
 
-GuiMeasures guiMeasures(const Game& g) {
-    GuiMeasures m;
-    m.gw = g.gui.width;
-    m.gh = g.gui.height;
-    m.s = m.gw / 200;
-    m.v = g.view.h;
-    m.addx = (200 * m.s) / 2 - 100 * m.s;
-    return m;
-}
-
 std::string scorecardText(double strokes) { return strokes == 0 ? "_" : numberText(strokes); }
 
 void drawScorecard(Controller& c) {
