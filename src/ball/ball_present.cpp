@@ -1,14 +1,17 @@
 #include "ball/ball_present.h"
 
 #include <cmath>
+#include <string>
 
 #include "core/ball.h"
 #include "core/controller.h"
 #include "core/course.h"
+#include "core/globals.h"
 #include "core/play_state.h"
 #include "elements/hole_rules.h"
 #include "elements/piece_art.h"
 #include "platform/draw/canvas.h"
+#include "platform/draw/font.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -71,6 +74,36 @@ void Ball::drawImage() const {
         if (in == 0) c.drawSilhouette(*sprite, frame, x + 1, y + 1, 1, 1, 0, groundShadow(zone > 0 ? zone : 1));
         c.drawSprite(*sprite, frame, x, y);
     }
+}
+
+// ---------------------------------------------------------------- the hole line (the ball's GUI pass)
+
+std::string holeLineText(const Game& g) {
+    const Controller* c = controllerOf(g);
+    int room = g.room();
+    if (!c || !hasTableSlot(room)) return "";
+    return "b" + numberText(holeIndex(room) + 1) + " c" + numberText(strokesLeft(c->strokes(), c->par()));
+}
+
+void Ball::drawGui() const { drawHoleLine(*this); }
+
+void drawHoleLine(const Ball& b) {
+    Game& g = *b.g;
+    const Controller* c = controllerOf(g);
+    const Fonts* fonts = gameFonts(g);
+    if (!c || !fonts || !isHoleRoom(g.room())) return;
+    const PauseState* pause = g.first<PauseState>();
+    if ((pause && pause->menuOpen()) || b.in != 0) return;
+    GuiMeasures m = guiMeasures(g);
+    double aa = pause ? pause->holeLineOffset() : 0;
+    double notch = globals(g).iphonexa * m.s;
+    Canvas& canvas = g.canvas();
+    if (canvas.target().px.empty()) return;  // no picture to draw on: no text to make
+    std::string text = holeLineText(g);
+    canvas.drawText(fonts->BFONT, 10 * m.s, 19 * m.s - aa + notch, text, HAlign::Left, VAlign::Top, c->black,
+                    1, m.s, m.s);
+    canvas.drawText(fonts->BFONT, 10 * m.s, 16 * m.s - aa + notch, text, HAlign::Left, VAlign::Top, c->lite,
+                    1, m.s, m.s);
 }
 
 // ---------------------------------------------------------------- rings

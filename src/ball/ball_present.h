@@ -1,8 +1,18 @@
 #pragma once
+#include <string>
+
 #include "core/piece.h"
 #include "platform/draw/trail.h"
 
 namespace wp {
+
+class Ball;
+class Game;
+
+// The hole line: "b" hole number " c" strokes left ("b" and "c" are BFONT's flag and ball icons),
+// drawn in the ball's GUI pass.
+std::string holeLineText(const Game& g);
+void drawHoleLine(const Ball& b);
 
 // The ready rings: a ring that opens out around every ball not sinking, made whenever the ball
 // becomes ready, gone after its sixth frame.

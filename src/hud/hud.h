@@ -7,25 +7,21 @@
 
 namespace wp {
 
-class Ball;
 class Canvas;
 class Controller;
 class Game;
 
 // What the screen carries over a hole: the zone's scorecard and the result word (the controller's
-// GUI pass), the hole line (the ball's GUI pass), the aim guide (the pause object's world pass),
-// the trophy backdrop and the out-of-strokes panel (the controller's world pass).
+// GUI pass), the aim guide (the pause object's world pass), the trophy backdrop and the
+// out-of-strokes panel (the controller's world pass). The hole line is the ball's own GUI pass,
+// drawn in ball/ below this folder.
 
 // The controller's passes.
 void drawHudWorld(Controller& c);
 void drawHudGui(Controller& c);
-// The ball's pass: the hole line.
-void drawHoleLine(const Ball& b);
 
 // A scorecard slot: the stroke entry, "_" while it is 0.
 std::string scorecardText(double strokes);
-// The hole line: "b" hole number " c" strokes left ("b" and "c" are BFONT's flag and ball icons).
-std::string holeLineText(const Game& g);
 void drawScorecard(Controller& c);
 void drawResultWord(Controller& c);
 // Where the result word goes on the GUI: 15 % down the view; in a pyramid hole 10 % down, or in

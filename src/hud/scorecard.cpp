@@ -90,32 +90,4 @@ WordPlace resultWordPlace(bool pyramid, double wordHeight, const GuiMeasures& m)
     return p;
 }
 
-std::string holeLineText(const Game& g) {
-    const Controller* c = controllerOf(g);
-    int room = g.room();
-    if (!c || !hasTableSlot(room)) return "";
-    return "b" + numberText(holeIndex(room) + 1) + " c" + numberText(strokesLeft(c->strokes(), c->par()));
-}
-
-void Ball::drawGui() const { drawHoleLine(*this); }
-
-void drawHoleLine(const Ball& b) {
-    Game& g = *b.g;
-    const Controller* c = controllerOf(g);
-    const Fonts* fonts = gameFonts(g);
-    if (!c || !fonts || !isHoleRoom(g.room())) return;
-    const PauseState* pause = g.first<PauseState>();
-    if ((pause && pause->menuOpen()) || b.in != 0) return;
-    GuiMeasures m = guiMeasures(g);
-    double aa = pause ? pause->holeLineOffset() : 0;
-    double notch = globals(g).iphonexa * m.s;
-    Canvas& canvas = g.canvas();
-    if (canvas.target().px.empty()) return;  // no picture to draw on: no text to make
-    std::string text = holeLineText(g);
-    canvas.drawText(fonts->BFONT, 10 * m.s, 19 * m.s - aa + notch, text, HAlign::Left, VAlign::Top, c->black,
-                    1, m.s, m.s);
-    canvas.drawText(fonts->BFONT, 10 * m.s, 16 * m.s - aa + notch, text, HAlign::Left, VAlign::Top, c->lite,
-                    1, m.s, m.s);
-}
-
 }  // namespace wp

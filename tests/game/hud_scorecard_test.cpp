@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ball/ball_present.h"
 #include "core/globals.h"
 #include "hud/hud.h"
 #include "hud_fixture.h"
