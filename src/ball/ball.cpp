@@ -1,7 +1,5 @@
 #include "core/ball.h"
 
-#include <numbers>
-
 #include "ball/ball_cup.h"
 #include "ball/ball_present.h"
 #include "core/controller.h"
@@ -20,16 +18,6 @@
 namespace wp {
 
 WP_REGISTER_DECLARED_KIND(Ball);
-
-namespace {
-constexpr double kDeg = std::numbers::pi / 180;
-}
-
-double pointDirection(double x1, double y1, double x2, double y2) {
-    double d = fm::atan2(-(y2 - y1), x2 - x1) / kDeg;
-    if (d < 0) d += 360;
-    return d;
-}
 
 void destroyBall(Ball& b) {
     b.g->each<Trail>([&](Trail* t) { b.g->destroy(t); });

@@ -47,7 +47,7 @@ void Roller::followDrag(bool inverse, double mx, double my) {
 }
 
 double Roller::shoot(double d) {
-    double theta = pointDirection(x, y, endx, endy);
+    double theta = fm::pointDirection(x, y, endx, endy);
     hspd = vspd = d / 13;
     h_dir = v_dir = theta;
     return theta;

@@ -72,7 +72,4 @@ class Ball : public Roller {
 // Destroys the ball and, with it, every ball trail.
 void destroyBall(Ball& b);
 
-// Direction from (x1, y1) to (x2, y2) in degrees 0..360, counter-clockwise with y down.
-double pointDirection(double x1, double y1, double x2, double y2);
-
 }  // namespace wp

@@ -183,7 +183,7 @@ void RouteCart::lateStep() {
             p = (p + 1) % points;
             ppoint = double(p);
         }
-        double toward = pointDirection(x, y, route[2 * p], route[2 * p + 1]);
+        double toward = fm::pointDirection(x, y, route[2 * p], route[2 * p + 1]);
         turn += kSteer * angleTowards(turn, toward);
     }
     if (ball && (ball->hspd != 0 || ball->vspd != 0)) go = 1;

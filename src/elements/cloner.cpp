@@ -146,7 +146,7 @@ void ClonePad::faceSparks(double lo, double hi, bool inflow) {
                 px = x - kFace, py = y + d;
                 break;
         }
-        double bearing = pointDirection(x, y, px, py);
+        double bearing = fm::pointDirection(x, y, px, py);
         double dir = faceDir() + 0.4 * turnBetween(faceDir(), bearing);
         double spd = game.rng.real(1, 2);
         if (inflow) {

@@ -12,6 +12,7 @@
 #include "elements/piece_art.h"
 #include "platform/draw/canvas.h"
 #include "platform/fields.h"
+#include "platform/fmath.h"
 #include "platform/game.h"
 #include "platform/sprite_generators.h"
 
@@ -171,7 +172,7 @@ void Pyramid::burstDust(double minSpeed, double maxSpeed, bool landing) {
     double cx = x, cy = y + kDepthOnScreen / 2;
     auto puff = [&](double px, double py, bool front) {
         double size = game.rng.real(3, 8), spd_ = game.rng.real(minSpeed, maxSpeed);
-        Dust* d = makeDust(game, px, py, size, spd_, pointDirection(cx, cy, px, py));
+        Dust* d = makeDust(game, px, py, size, spd_, fm::pointDirection(cx, cy, px, py));
         if (landing && front) d->depth = kDustInFront;
     };
     for (int i = 0; i < 36; ++i) puff(x - kHalfWidth + 5 * i, y, false);

@@ -61,7 +61,7 @@ void drawAimGuide(Game& g) {
     bool night = c && c->pyramidLifted();
     int zoneFrame = clampedIndex(b->frame, kZoneCount);
     double d = fm::hypot(b->endx - b->x, b->endy - b->y);
-    double pd = pointDirection(b->x, b->y, b->endx, b->endy) * std::numbers::pi / 180;
+    double pd = fm::pointDirection(b->x, b->y, b->endx, b->endy) * std::numbers::pi / 180;
     double ux = fm::cos(pd), uy = -fm::sin(pd);
     int n = int(std::floor(d / kDotStep)) + 1;
 

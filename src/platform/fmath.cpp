@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <numbers>
 #include <utility>
 
 // The double-double steps below are exact only when every product is rounded on its own: no fused
@@ -602,6 +603,13 @@ void sinCosDegrees(double deg, double& s, double& c) {
         s = fm::sin(a * kPi / 180.0);
         c = fm::cos(a * kPi / 180.0);
     }
+}
+
+double pointDirection(double x1, double y1, double x2, double y2) {
+    constexpr double kDeg = std::numbers::pi / 180;
+    double d = fm::atan2(-(y2 - y1), x2 - x1) / kDeg;
+    if (d < 0) d += 360;
+    return d;
 }
 
 }  // namespace wp::fm

@@ -24,5 +24,7 @@ double pow(double x, double y);
 // The sine and cosine of an angle in degrees, exact at the quarter turns (0, 90, 180, 270 and
 // their multiples), so axis-aligned pieces and masks land on whole units.
 void sinCosDegrees(double deg, double& s, double& c);
+// Direction from (x1, y1) to (x2, y2) in degrees 0..360, counter-clockwise with y down.
+double pointDirection(double x1, double y1, double x2, double y2);
 
 }  // namespace wp::fm
