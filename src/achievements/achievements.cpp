@@ -81,7 +81,7 @@ void Achievements::timer(int n) {
     if (c)
         for (double strokes : c->r) hoi += strokes == 1 ? 1 : 0;
     const Ball* ball = G.first<Ball>();
-    bool settled = !ball || ball->in == 1;
+    bool settled = !ball || ball->inCup();
     double stotal = gl.stotal;
 
     using T = AchievementTimer;

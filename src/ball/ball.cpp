@@ -126,7 +126,7 @@ void Ball::updateAim() {
     double mx = game.mouseX(), my = game.mouseY();
     Controller* c = controller();
     if (game.mouseHeld() && pressedit == 1 && go == 1) {
-        followDrag(c && c->ripple == 1, mx, my);
+        followDrag(c && c->inverseAim(), mx, my);
     } else {
         prevx = mx;
         prevy = my;

@@ -113,7 +113,7 @@ void capture(Ball& b) {
         mixer.play(resultOfCode(int(b.strokesprite)) == HoleResult::HoleInOne ? "holeinone"_cue : "hole"_cue,
                    false, 10);
     }
-    if (c) c->sh = 5;
+    if (c) c->shake(5);
     if (rules.confetti)
         for (int i = 0; i < 50; ++i) game.create<Confetti>(b.x, b.y);
     if (finish.trophyRose) b.trophychange = 1;

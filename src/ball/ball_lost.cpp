@@ -54,7 +54,7 @@ Ball* die(Ball& b) {
     g.cues().play("spiked"_cue, false, 10);
     explode(b);
     Ball* fresh = replaceBall(b);
-    if (Controller* c = controllerOf(g)) c->sh = 2;
+    if (Controller* c = controllerOf(g)) c->shake(2);
     return fresh;
 }
 
@@ -90,7 +90,7 @@ void lasered(Ball& b) {
     Game& g = *b.g;
     g.cues().play("lasered"_cue, false, 10);
     explode(b);
-    if (Controller* c = controllerOf(g)) c->sh = 2;
+    if (Controller* c = controllerOf(g)) c->shake(2);
     bool restarts = holeRules(g).hazardRestartsHole;
     bool offItsLines = !samePlace(b.x, b.lsxx) && !samePlace(b.y, b.lsyy);
     double lx = b.lsx, ly = b.lsy;

@@ -61,7 +61,7 @@ bool sinkInWater(Ball& b) {
         Ball* fresh = returnToLastSafe(b);
         if (fresh->x == fresh->xstart && fresh->y == fresh->ystart && strokes) *strokes = 0;
     }
-    if (c) c->sh = 2;
+    if (c) c->shake(2);
     return true;
 }
 

@@ -20,7 +20,7 @@ namespace {
 // The ball, when it may be putted.
 const Ball* readyBall(const Game& g) {
     const Ball* b = g.first<Ball>();
-    return b && b->go == 1 ? b : nullptr;
+    return b && b->mayPutt() ? b : nullptr;
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ void Clone::updateAim() {
     double mx = game.mouseX(), my = game.mouseY();
     if (game.mouseHeld() && pressedit == 1 && readyBall(game)) {
         const Controller* c = controllerOf(game);
-        followDrag(c && c->ripple == 1, mx, my);
+        followDrag(c && c->inverseAim(), mx, my);
         return;
     }
     prevx = mx;

@@ -29,7 +29,7 @@ namespace {
 void lose(Clone& c, const CueName& cue) {
     Game& g = *c.g;
     g.cues().play(cue, false, 10);
-    if (Controller* ctl = controllerOf(g)) ctl->sh = 2;
+    if (Controller* ctl = controllerOf(g)) ctl->shake(2);
     g.destroy(&c);
 }
 

@@ -143,7 +143,7 @@ void Controller::slideCamera() {
     } else if ((ball && ball->moveon == 0 && ball->trophychange == 0) || (first && first->moveon == 0)) {
         double target = 1;
         if (ball && isHoleRoom(game.room()) && strokes() > par() && overlimit == 1 && ball->hspd < 0.01 &&
-            ball->vspd < 0.01 && ball->in == 0)
+            ball->vspd < 0.01 && !ball->inCup())
             target = 201;
         vx += (target - vx) * 0.1;
     } else if (!ball && !frontEndLeaving(game)) {
@@ -177,7 +177,7 @@ void Controller::detectOutOfStrokes() {
     Game& game = *g;
     Ball* ball = game.first<Ball>();
     if (!ball || !isHoleRoom(game.room())) return;
-    if (strokes() > par() && ball->hspd < 0.01 && ball->vspd < 0.01 && ball->in == 0 && retry == 0 &&
+    if (strokes() > par() && ball->hspd < 0.01 && ball->vspd < 0.01 && !ball->inCup() && retry == 0 &&
         overlimit == 1) {
         retry = 1;
         game.cues().play("lose"_cue, false, 11);
@@ -276,7 +276,7 @@ void Controller::roomEnd() {
     int room = g->room();
     if (!hasTableSlot(room)) return;
     const Ball* ball = g->first<Ball>();
-    if (!(ball && ball->in == 1)) save::readStrokeBack(*g, *this, holeIndex(room));
+    if (!(ball && ball->inCup())) save::readStrokeBack(*g, *this, holeIndex(room));
 }
 
 void Controller::gameEnd() { fonts.reset(); }

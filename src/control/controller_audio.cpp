@@ -166,7 +166,7 @@ void Controller::selectMusic() {
         return;
     }
     Ball* ball = game.first<Ball>();
-    if (!m.isPlaying("bosscourse1intro"_cue) && !m.isPlaying("bosscourse1"_cue) && (!ball || ball->in == 0)) {
+    if (!m.isPlaying("bosscourse1intro"_cue) && !m.isPlaying("bosscourse1"_cue) && (!ball || !ball->inCup())) {
         m.play("bosscourse1"_cue, true, 10);
         stopAllBut(m, {"bosscourse1"_cue, "bosscourse1intro"_cue});
     }
@@ -207,10 +207,10 @@ bool Controller::cartRunning() const {
     Game& game = *g;
     if (game.exists<Golfcart>()) return true;
     bool running = false;
-    game.each<Bigcart>([&](Bigcart* c) { running = running || c->go == 1; });
+    game.each<Bigcart>([&](Bigcart* c) { running = running || c->underway(); });
     if (running) return true;
     const PyramidState* pyr = pyramidOf(game);
-    if (!pyr || pyr->lifted()) game.each<Bigcart2>([&](Bigcart2* c) { running = running || c->go == 1; });
+    if (!pyr || pyr->lifted()) game.each<Bigcart2>([&](Bigcart2* c) { running = running || c->underway(); });
     return running;
 }
 

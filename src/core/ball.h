@@ -52,6 +52,12 @@ class Ball : public Roller {
     RestartOrder restartOrder() const override { return RestartOrder::Ball; }
     void holeRestart() override;  // back at its start, pattern progress 0
 
+    // What other kinds ask and tell the ball about its shot and the cup (the fields stay public
+    // for the ball's own step files).
+    bool mayPutt() const { return go == 1; }
+    void allowPutt() { go = 1; }
+    bool inCup() const { return in == 1; }
+
     // Readiness, from the speeds, the stroke limit and the pattern demonstration; makes the ready
     // rings at the moment the ball becomes ready.
     void updateReadiness();

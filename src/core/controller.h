@@ -84,6 +84,13 @@ class Controller : public Instance {
     // The stroke entry of the room being played, or null where the room has no slot.
     double* strokeEntry();
 
+    // Shakes the view, from this amplitude down.
+    void shake(double amplitude) { sh = amplitude; }
+    // The drag moves the aim point with the pointer instead of against it.
+    bool inverseAim() const { return ripple == 1; }
+    void setInverseAim(bool on) { ripple = on ? 1 : 0; }
+    void toggleInverseAim() { setInverseAim(!inverseAim()); }
+
     void setPalette(const Palette& pal);
     // The pyramid exists and is lifted: the night palette, music and light.
     bool pyramidLifted() const;

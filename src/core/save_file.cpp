@@ -32,7 +32,7 @@ void load(Game& g, Controller& c) {
     gl.stotal = 0;
     c.sound = 1;
     c.music = 1;
-    c.ripple = 0;
+    c.setInverseAim(false);
     IniFile& ini = g.saveFile;
     removeStaleTemporaries(path(g));
     IniFile::Opened opened = ini.open(path(g));

@@ -15,7 +15,7 @@ WP_REGISTER_KIND(Circles4);
 void Circles4::guiStep() {
     Game& game = *g;
     const Ball* ball = game.first<Ball>();
-    bool ready = ball && ball->go == 1;
+    bool ready = ball && ball->mayPutt();
     if (game.mousePressed()) {
         xscalespd = 0.3;
         if (ready) xscale = 0;

@@ -36,6 +36,8 @@ struct RouteCart : Piece {
     void holeRestart() override;
     void cartStrike() override { holeRestart(); }
     bool movesByItself() const override { return true; }
+    // Set off: the ball has moved since this cart was made.
+    bool underway() const { return go == 1; }
 
   protected:
     virtual const SpriteName& spriteName() const = 0;

@@ -144,7 +144,7 @@ void Darkness::lateStep() {
     game.each<Patternplate>([](Patternplate* p) { p->holdTimer(); });
     if (const Ball* b = game.first<Ball>()) {
         const HoleRules& rules = holeRules(game);
-        bool sunk = b->in == 1;
+        bool sunk = b->inCup();
         if (rules.lanternHole) darkspd = sunk ? darkspd + kOpeningPerFrame : 0;
         bool out = rules.finalLanding &&
                    (sunk || (rules.hasPyramidTopLight && rules.pyramidTopLight.contains(b->x, b->y)));
@@ -202,7 +202,7 @@ void Darkness::cutLights() const {
     auto light = [&](double px, double py, double radius) { c.fillCircle(px - 1, py, radius, kWhite); };
     double extra = 0;
     if (const Ball* b = game.first<Ball>()) {
-        bool sunk = b->in == 1;
+        bool sunk = b->inCup();
         if (rules.lanternHole) extra = sunk ? darkspd : kLanternExtra;
         bool out = rules.finalLanding &&
                    (sunk || (rules.hasPyramidTopLight && rules.pyramidTopLight.contains(b->x, b->y)));

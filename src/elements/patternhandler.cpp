@@ -33,7 +33,7 @@ void Patternhandler::timer(int n) {
         if (Patternplate* was = b ? patternPlate(game, *b, kSequence[n - 1]) : nullptr) was->pressed = 0;
     if (n == kSteps) {
         ready = 1;
-        if (Ball* ball = game.first<Ball>()) ball->go = 1;
+        if (Ball* ball = game.first<Ball>()) ball->allowPutt();
         return;
     }
     if (Patternplate* p = b ? patternPlate(game, *b, kSequence[n]) : nullptr) p->pressed = 1;

@@ -99,7 +99,7 @@ void clonePressPlates(Clone& clone) {
     if (clone.trapped != 0 || !g.exists<Plate>()) return;
     const Ball* ball = g.first<Ball>();
     Plate* on = g.overlapAt<Plate>(&clone, clone.x, clone.y);
-    if (ball && ball->go == 1) {
+    if (ball && ball->mayPutt()) {
         if (!on) return;
         clone.ppp = on->id;
         if (on->cloned == 0) {

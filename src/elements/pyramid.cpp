@@ -141,7 +141,7 @@ const bool generators = [] {
 
 bool ballSunk(const Game& g) {
     const Ball* b = g.first<Ball>();
-    return b && b->in == 1;
+    return b && b->inCup();
 }
 
 }  // namespace
@@ -190,7 +190,7 @@ void Pyramid::setNight(bool night) {
 
 void Pyramid::land() {
     Game& game = *g;
-    if (Controller* c = controllerOf(game)) c->sh = 3;
+    if (Controller* c = controllerOf(game)) c->shake(3);
     grounded = 1;
     bool last = holeRules(game).finalLanding;
     timers[kTimerLanding] = last ? kFinalLandingFrames : kLandingFrames;
@@ -234,7 +234,7 @@ void Pyramid::step() {
             eq = 0;
             earthquake = 0;
         } else {
-            if (Controller* c = controllerOf(game)) c->sh = 1 + (kQuakeEnd - eq) * 0.1;
+            if (Controller* c = controllerOf(game)) c->shake(1 + (kQuakeEnd - eq) * 0.1);
             for (int i = 0; i < 2; ++i) game.create<Confetti>(x, y - kTopOffset);
         }
     }

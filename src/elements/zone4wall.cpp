@@ -36,7 +36,7 @@ Zone4wall* zoneWall(const Game& g) { return g.first<Zone4wall>(); }
 
 bool ballReady(const Game& g) {
     const Ball* b = g.first<Ball>();
-    return b && b->go == 1;
+    return b && b->mayPutt();
 }
 
 bool ballSeenNotReady(const Game& g, bool& pausedBefore) {
@@ -44,7 +44,7 @@ bool ballSeenNotReady(const Game& g, bool& pausedBefore) {
     bool quiet = paused || pausedBefore;
     pausedBefore = paused;
     const Ball* b = g.first<Ball>();
-    return b && b->go == 0 && !quiet;
+    return b && !b->mayPutt() && !quiet;
 }
 
 void Zone4wall::create() {

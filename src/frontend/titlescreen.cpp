@@ -220,23 +220,26 @@ void Titlescreen::drawSettings(double s, double gw, double gh) {
     struct Toggle {
         double x;
         const SpriteName& sprite;
-        double& setting;
+        double* setting;  // null: the inverse aim, which the controller flips itself
         double& sub;
         const char* off;
         const char* on;
     };
-    Toggle toggles[] = {{60, "spr_ripple"_sprite, ctl->ripple, subripple, "INVERSE:##OFF", "INVERSE:##ON"},
-                        {100, "spr_music"_sprite, ctl->music, submusic, "MUSIC:##OFF", "MUSIC:##ON"},
-                        {140, "spr_sound"_sprite, ctl->sound, subsound, "SOUND:##OFF", "SOUND:##ON"}};
+    Toggle toggles[] = {{60, "spr_ripple"_sprite, nullptr, subripple, "INVERSE:##OFF", "INVERSE:##ON"},
+                        {100, "spr_music"_sprite, &ctl->music, submusic, "MUSIC:##OFF", "MUSIC:##ON"},
+                        {140, "spr_sound"_sprite, &ctl->sound, subsound, "SOUND:##OFF", "SOUND:##ON"}};
     const double mx = G.mouseX(), my = G.mouseY() - G.view.y;
     for (Toggle& t : toggles) {
         if (G.mousePressed() && mx > t.x - 11 && mx < t.x + 11 && my > yadd - 11 && my < yadd + 11) {
-            t.setting = t.setting == 1 ? 0 : 1;
-            if (&t.setting == &ctl->music) save::writeMusic(G, *ctl);
-            if (&t.setting == &ctl->sound) save::writeSound(G, *ctl);
-            if (&t.setting != &ctl->sound || ctl->sound == 1) G.cues().play("Menupress"_cue, false, 10);
+            if (t.setting)
+                *t.setting = *t.setting == 1 ? 0 : 1;
+            else
+                ctl->toggleInverseAim();
+            if (t.setting == &ctl->music) save::writeMusic(G, *ctl);
+            if (t.setting == &ctl->sound) save::writeSound(G, *ctl);
+            if (t.setting != &ctl->sound || ctl->sound == 1) G.cues().play("Menupress"_cue, false, 10);
         }
-        bool on = t.setting == 1;
+        bool on = t.setting ? *t.setting == 1 : ctl->inverseAim();
         t.sub = approach(t.sub, on ? 4 : 0, 0.8);
         const Sprite& spr = G.sprite(t.sprite);
         c.drawSilhouette(spr, t.sub, t.x * s, yadd * s + 3 * s, s, s, 0, ctl->black);

@@ -53,7 +53,7 @@ void drawAimGuide(Game& g) {
     Ball* b = g.first<Ball>();
     if (!b) return;
     const Sprite* normal = &g.sprite("spr_ball"_sprite);
-    if (!(g.mouseHeld() && b->pressedit == 1 && b->go == 1 && b->sprite == normal)) {
+    if (!(g.mouseHeld() && b->pressedit == 1 && b->mayPutt() && b->sprite == normal)) {
         cancelAim(*b);
         return;
     }

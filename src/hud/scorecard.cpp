@@ -58,7 +58,7 @@ void drawScorecard(Controller& c) {
 void drawResultWord(Controller& c) {
     Game& g = *c.g;
     Ball* b = g.first<Ball>();
-    if (!b || b->in != 1) return;
+    if (!b || !b->inCup()) return;
     const PyramidState* pyramid = pyramidOf(g);
     if (pyramid && pyramid->lifted()) return;
     const SpriteName* name = resultWordSprite(cstroke(g));

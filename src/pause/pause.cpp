@@ -61,7 +61,7 @@ void Pause::lateStep() { drawAimGuide(*g); }
 
 void Pause::guiStep() {
     Game& game = *g;
-    if (Ball* b = game.first<Ball>(); b && b->in == 1) return;
+    if (Ball* b = game.first<Ball>(); b && b->inCup()) return;
     Controller* c = controllerOf(game);
     if (!c) return;
     double s = guiMeasures(game).s;
@@ -117,7 +117,7 @@ void Pause::drawButtons(double s, int zoneOffset, Controller& c, bool shown) {
     };
     Look looks[5] = {
         {"spr_exit"_sprite, exit1 == 1, subexit, "EXIT", 28},
-        {"spr_ripple"_sprite, c.ripple == 1, subripple, c.ripple == 1 ? "INVERSE:##ON" : "INVERSE:##OFF", 26},
+        {"spr_ripple"_sprite, c.inverseAim(), subripple, c.inverseAim() ? "INVERSE:##ON" : "INVERSE:##OFF", 26},
         {"spr_music"_sprite, c.music == 1, submusic, c.music == 1 ? "MUSIC:##ON" : "MUSIC:##OFF", 26},
         {"spr_sound"_sprite, c.sound == 1, subsound, c.sound == 1 ? "SOUND:##ON" : "SOUND:##OFF", 26},
         {"spr_resume"_sprite, resume == 1, subresume, "RESUME", 28},
@@ -158,7 +158,7 @@ void Pause::handleButtons(Controller& c) {
         }
     }
     if (press && in(kInverse)) {
-        c.ripple = 1 - c.ripple;
+        c.toggleInverseAim();
         click(game);
     }
     if (press && in(kMusic)) {
@@ -182,7 +182,7 @@ void Pause::handleButtons(Controller& c) {
     if (release) {
         if (in(kResume) && resume == 1) {
             paused = 1 - paused;
-            if (Ball* b = game.first<Ball>()) b->go = 1;
+            if (Ball* b = game.first<Ball>()) b->allowPutt();
         } else {
             resume = 0;
         }

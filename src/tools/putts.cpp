@@ -106,8 +106,8 @@ int Session::strokes() const {
 bool Session::untilReady(long cap) {
     for (long n = 0; n < cap; ++n) {
         Ball* b = ball();
-        if (b && b->go == 1 && b->in == 0) return true;
-        if (b && b->in == 1) return false;
+        if (b && b->mayPutt() && !b->inCup()) return true;
+        if (b && b->inCup()) return false;
         run();
     }
     return false;
@@ -135,17 +135,17 @@ Outcome Session::shoot(const Shot& s) {
         run();
         Ball* b = ball();
         if (!b) continue;
-        if (cup && b->in == 0) {
+        if (cup && !b->inCup()) {
             double d = fm::hypot(b->x - cup->x, b->y - cup->y);
             double fast = std::max(0.0, std::max(b->hspd, b->vspd) - kSlowEnough);
             out.approach = std::min(out.approach, d + 12 * fast);
         }
-        if (b->in == 1) {
+        if (b->inCup()) {
             out.end = End::Sunk;
             out.approach = 0;
             return finish(out);
         }
-        if (b->go == 1) {
+        if (b->mayPutt()) {
             out.end = strokes() == before ? End::Lost : End::Rest;  // no putt: nothing learnt
             return finish(out);
         }

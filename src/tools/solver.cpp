@@ -109,7 +109,7 @@ int replayStrokes(const SolveRequest& req, const std::vector<std::string>& input
         for (long f = 1; f <= maxFrames && !game->ended(); ++f) {
             game->runFrame(script.at(f));
             Ball* b = game->first<Ball>();
-            if (b && b->in == 1) {
+            if (b && b->inCup()) {
                 Controller* c = controllerOf(*game);
                 result = c ? int(c->strokes()) : 0;
                 if (dropFrame) *dropFrame = f;
