@@ -3,7 +3,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/course.h"
 #include "core/rooms.h"
+#include "core/shared_hole_rules.h"
 #include "platform/draw/canvas.h"
 #include "platform/fmath.h"
 #include "platform/game.h"
@@ -14,19 +16,14 @@ WP_REGISTER_KIND(Confetti);
 
 namespace {
 
-constexpr int kHole10 = 19, kHole11_0 = 20, kHole20 = 37, kHole37 = 38, kHole53 = 54, kHole54 = 55,
-              kHole55 = 56, kHole100 = 74;
-
 double radians(double deg) { return deg * std::numbers::pi / 180; }
 
 }  // namespace
 
 double confettiSetFor(int room) {
-    if (room < kHole11_0) return 0;
-    if (room > kHole10 && room < kHole37) return 3;
-    if (room > kHole20 && room < kHole55) return 6;
-    if (room > kHole54 && room < kHole100) return 9;
-    return 0;
+    // Three frames a zone; Hole100, in no zone, has the first zone's.
+    int zone = zoneOf(room);
+    return zone > 0 ? 3 * (zone - 1) : 0;
 }
 
 void Confetti::create() {
@@ -62,9 +59,10 @@ void Confetti::lateStep() {
         return;
     }
     rotation += rotspeed;
-    if (room > kHole20 && room < kHole53) addon = 6;
-    if (room > kHole10 && room < kHole37) addon = 3;
-    if (room < kHole11_0 || room == kHole100 || trophetti == 1) addon = 0;
+    // A piece falling on into another room takes that room's colours, where its map does not keep
+    // them; a trophy's pieces always have the first zone's.
+    if (!sharedHoleRules(game).confettiKeepsColours) addon = confettiSetFor(room);
+    if (trophetti == 1) addon = 0;
 }
 
 // In the title room the view's top is not the hole's, so the pieces are shifted to stay on screen.

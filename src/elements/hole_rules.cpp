@@ -28,6 +28,7 @@ const bool declared = [] {
     flag("cup_in_opening", false);
     flag("ball_on_cup", false);
     flag("confetti", true);
+    flag("confetti_keeps_colours", false);
     flag("earthquake_on_capture", false);
     for (const char* box : {"capture", "dark_opening", "top_light"})
         for (const char* edge : {"left", "top", "right", "bottom"}) {
@@ -84,6 +85,7 @@ HoleRules holeRulesOf(const levels::LevelMap& m) {
     r.hasCaptureOpening = box(m, "capture", r.captureOpening, false);
     r.ballOnCup = mapFlag(m, "ball_on_cup");
     r.confetti = mapFlag(m, "confetti");
+    r.confettiKeepsColours = mapFlag(m, "confetti_keeps_colours");
     r.earthquakeOnCapture = mapFlag(m, "earthquake_on_capture");
     r.hasDarkOpening = box(m, "dark_opening", r.darkOpening, false);
     r.darkOpeningRed = mapFlag(m, "dark_opening_red");

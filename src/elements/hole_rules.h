@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "core/shared_hole_rules.h"
 #include "platform/game.h"
 
 namespace wp {
@@ -47,7 +48,7 @@ struct HoleBox {
 // when the room is built (levels/README.md lists them): the ball, the cup, the pieces and the
 // presentation ask here. A room whose map sets none plays by the common rules (every field at its
 // default).
-struct HoleRules final : RoomRules {
+struct HoleRules final : SharedHoleRules {
     // Where the map's pieces are nudged when they are made.
     double teeNudgeX = 0;  // the ball starts this far right of its placement
     double cupNudgeX = 0, cupNudgeY = 0;

@@ -62,6 +62,24 @@ TEST(GolfConfetti, pieces_take_their_zones_colours_and_trophy_confetti_the_first
     }
 }
 
+TEST(GolfConfetti, a_piece_falling_on_into_another_room_takes_its_colours_unless_its_map_keeps_them) {
+    struct Case {
+        const char* to;
+        double addon;
+    };
+    // Made in the second zone; the third zone's last two holes and the fourth's keep its colours.
+    for (Case k : {Case{"Hole5", 0}, Case{"Hole45", 6}, Case{"Hole100", 0}, Case{"Hole53", 3}, Case{"Hole60", 3}}) {
+        GolfRoom h("Hole13");
+        Confetti* c = h.g->create<Confetti>(100, 0);
+        c->spd = 0;
+        h.g->gotoRoom(roomByName(k.to));
+        h.frame();
+        h.frame();
+        ASSERT_TRUE(c->alive());
+        EXPECT_EQ(c->addon, k.addon) << k.to;
+    }
+}
+
 TEST(GolfDust, never_drifts_backward_and_shrinks_away) {
     GolfRoom h;
     Dust* d = makeDust(*h.g, 50, 50, 2, -1, 0);

@@ -62,6 +62,7 @@ inline const std::map<std::string, nlohmann::json>& plannedRules() {
         p["Hole62"] = {{"cup_in_opening", true}, {"ball_on_cup", true}, {"capture_bottom", 80},
                        {"dark_opening_bottom", 89}};
         p["Hole63"] = {{"flag", "dark_near"}, {"lantern_hole", true}};
+        for (int h = 53; h <= 72; ++h) p["Hole" + std::to_string(h)]["confetti_keeps_colours"] = true;
         for (int h = 63; h <= 72; ++h) p["Hole" + std::to_string(h)]["night_portals"] = true;
         for (int h = 64; h <= 71; ++h) p["Hole" + std::to_string(h)]["flag"] = "dark_lit_near";
         for (int h = 66; h <= 72; ++h) p["Hole" + std::to_string(h)]["own_plate_gates"] = true;
