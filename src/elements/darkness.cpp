@@ -179,7 +179,7 @@ void Darkness::drawDarkLooks() const {
     Rgba dwhite = ctl ? ctl->dwhite : nightPalette().white;
     game.each<Gate2>([](Gate2* gate) { gate->drawDarkStrip(); });
     game.each<Patterngate>([](Patterngate* gate) { gate->drawDarkStrip(); });
-    if (!holeRules(game).lanternHole) game.each<Hole>([](Hole* cup) { cup->drawDarkLook(); });
+    if (!holeRules(game).lanternHole) game.each<Hole>([&](Hole* cup) { cup->drawDarkLook(int(frame)); });
     game.each<Slided>([](Slided* belt) { belt->drawDarkLook(); });
     game.each<Patternplate>([](Patternplate* p) { p->drawDarkLook(); });
     game.each<Plate>([](Plate* p) { p->drawDarkLook(); });

@@ -95,9 +95,12 @@ void Hole::draw() const {
     }
 }
 
-void Hole::drawDarkLook() const {
-    constexpr int kFramesPerHole = 5, kFirstRoom = 56;
-    g->canvas().drawSprite(g->sprite("spr_c4s2"_sprite), fii + kFramesPerHole * (g->room() - kFirstRoom), x, y);
+void Hole::drawDarkLook(int picture) const {
+    // Counted on past five frames for each of the zone's eight holes before its first dark
+    // picture; the frames wrap, so every dark hole waves the same flag.
+    constexpr int kFramesPerHole = 5, kHolesBeforeDark = 8;
+    const double flagFrame = fii + kFramesPerHole * (picture + kHolesBeforeDark);
+    g->canvas().drawSprite(g->sprite("spr_c4s2"_sprite), flagFrame, x, y);
 }
 
 void Hole::fields(FieldVisitor& v) {

@@ -17,8 +17,9 @@ struct Hole : Instance {
     void lateStep() override;  // the flag waves
     void draw() const override;
     void fields(FieldVisitor& v) override;
-    // On the dark layer: the flag in the dark (`spr_c4s2`, the hole's own five frames).
-    void drawDarkLook() const;
+    // On the dark layer: the flag in the dark (`spr_c4s2`), five frames of its own for each dark
+    // picture, `picture` the darkness's frame.
+    void drawDarkLook(int picture) const;
 };
 
 // The zone's flag sprite by daylight.
