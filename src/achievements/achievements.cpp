@@ -97,8 +97,9 @@ void Achievements::timer(int n) {
         case T::TwilightLabs:
         case T::PebbleCove:
         case T::DuneRelics: {
-            static constexpr double kUnlocked[4] = {17, 35, 53, 71};
-            r.held = gl.lockedhole > kUnlocked[int(t) - int(T::SunnyMeadow)] && gs.available();
+            // The unlock pointer past the zone's sixteenth hole.
+            const int zone = 1 + int(t) - int(T::SunnyMeadow);
+            r.held = gl.lockedhole > lastRoomOfZone(zone) - 2 && gs.available();
             break;
         }
         case T::Calculated:
@@ -114,7 +115,7 @@ void Achievements::timer(int n) {
             r = {!ios || gs.available(), stotal <= 300 ? stotal / 3 : 100, true};
             break;
         case T::Completionist:
-            r.held = gl.lockedhole > 72;
+            r.held = gl.lockedhole > lastRoomOfZone(kZoneCount) - 1;  // the last hole unlocked
             break;
         case T::MidasTouch:
             r = {true, golds * 25, true};

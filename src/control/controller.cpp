@@ -241,7 +241,8 @@ void Controller::roomStart() {
     Game& game = *g;
     int room = game.room();
     vx = -200;
-    if (room == kRoomMenu && globals(game).lockedhole > 19 && globals(game).lockedhole < 74) vx = 0;
+    const double locked = globals(game).lockedhole;
+    if (room == kRoomMenu && locked > lastRoomOfZone(1) && locked < kRoomHole100) vx = 0;
     // Hole100 lies in no zone and keeps the palette it was entered with.
     int zone = zoneOf(room);
     if (zone != 0) setPalette(zonePalette(zone));

@@ -44,6 +44,10 @@ constexpr int zoneOf(int room) {
     return 0;
 }
 constexpr int firstIndexOfZone(int zone) { return (zone - 1) * kHolesPerZone; }
+// The room of a zone's last hole (zones 1..4).
+constexpr int lastRoomOfZone(int zone) { return holeRoom(firstIndexOfZone(zone + 1) - 1); }
+static_assert(lastRoomOfZone(1) == kRoomHole10 && lastRoomOfZone(2) == kRoomHole20 &&
+              lastRoomOfZone(3) == kRoomHole54 && lastRoomOfZone(4) == kRoomHole72);
 
 // The name the course shows for a zone 1..4 ("" for any other number).
 const char* zoneName(int zone);

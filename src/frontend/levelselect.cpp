@@ -30,9 +30,9 @@ std::string strokeText(double v) { return v == 0 ? std::string("_") : numberText
 bool isNewPlayer(const Game& g) { return globals(g).lockedhole == 2 && globals(g).stotal == 0; }
 
 int LevelSelect::firstZone(double lockedhole) {
-    if (lockedhole > 55 && lockedhole < 74) return 3;
-    if (lockedhole > 37 && lockedhole < 74) return 2;
-    if (lockedhole > 19 && lockedhole < 74) return 1;
+    if (lockedhole > lastRoomOfZone(3) && lockedhole < kRoomHole100) return 3;
+    if (lockedhole > lastRoomOfZone(2) && lockedhole < kRoomHole100) return 2;
+    if (lockedhole > lastRoomOfZone(1) && lockedhole < kRoomHole100) return 1;
     return 0;
 }
 

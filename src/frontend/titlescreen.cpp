@@ -79,7 +79,7 @@ void Titlescreen::press() {
         globals(G).skipn = 1;
         G.cues().play("Nextlevel"_cue, false, 10);
         double locked = globals(G).lockedhole;
-        if (locked > 19 && locked < 74) G.gotoRoom(kRoomMenu);
+        if (locked > lastRoomOfZone(1) && locked < kRoomHole100) G.gotoRoom(kRoomMenu);
     }
     if (introt < -21) introt = introd = 0;
     if (introt > 20 && introt < 280) {
