@@ -27,7 +27,7 @@ std::string strokeText(double v) { return v == 0 ? std::string("_") : numberText
 
 }  // namespace
 
-bool isNewPlayer(const Game& g) { return globals(g).lockedhole == 2 && globals(g).stotal == 0; }
+bool isNewPlayer(const Game& g) { return globals(g).lockedhole == kRoomFirstHole && globals(g).stotal == 0; }
 
 int LevelSelect::firstZone(double lockedhole) {
     if (lockedhole > lastRoomOfZone(3) && lockedhole < kRoomHole100) return 3;
