@@ -3,15 +3,17 @@
 #   scripts/deps.sh            the desktop game, its tests and tools
 #   scripts/deps.sh --web      also Emscripten, for the browser build
 #   scripts/deps.sh --browser  also Chromium and the browser tests' npm packages
+#   scripts/deps.sh --checks   also clang with its fuzzer library, clang-format and clang-tidy
 set -euo pipefail
 cd "$(dirname "$0")/.."
 pkgs=(build-essential cmake pkg-config libsdl2-dev libstb-dev libcurl4-openssl-dev libpugixml-dev libpng-dev libjpeg-dev
       nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth sox tiled python3)
-web=0 browser=0
+web=0 browser=0 checks=0
 for a in "$@"; do
   case "$a" in
     --web) web=1 ;;
     --browser) web=1; browser=1 ;;
+    --checks) checks=1 ;;
     *) echo "deps.sh: unknown option $a" >&2; exit 2 ;;
   esac
 done
@@ -22,6 +24,9 @@ fi
 if (( browser )); then
   pkgs+=(chromium)
   command -v npm >/dev/null || pkgs+=(npm)
+fi
+if (( checks )); then
+  pkgs+=(clang libclang-rt-dev clang-format clang-tidy)
 fi
 missing=()
 for p in "${pkgs[@]}"; do
