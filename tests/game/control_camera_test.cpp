@@ -45,7 +45,7 @@ TEST(Camera, level_select_opens_in_place_on_a_later_zone) {
     for (auto [locked, vx] : cases) {
         test::GameSetup s;
         s.room = kRoomMenu;
-        s.beforeStart = [locked](const std::string& dir) {
+        s.beforeStart = [locked = locked](const std::string& dir) {
             std::ofstream(dir + "/wpsave.ini") << "[Locked]\nlocked=" << locked << "\n";
         };
         auto g = test::makeGame(s);
