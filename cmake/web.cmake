@@ -35,8 +35,8 @@ add_link_options(-fexceptions)
 # Links the page: wickputt.js, .wasm and .data (assets/ and levels/) beside our index.html.
 function(wp_web_site target)
   set(web ${WP_ROOT}/src/platform/web)
-  set(exports _main _malloc _free _wp_web_pointer _wp_web_key _wp_web_step _wp_web_frame _wp_web_dump
-              _wp_web_recording _wp_web_replay)
+  set(exports _main _malloc _free _wp_web_pointer _wp_web_key _wp_web_step _wp_web_animation_frame _wp_web_frame
+              _wp_web_dump _wp_web_recording _wp_web_replay)
   string(REPLACE ";" "," exports "${exports}")
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web

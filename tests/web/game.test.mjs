@@ -62,7 +62,7 @@ async function playSolution(page, s, chosen) {
   return { dumps, sunk };
 }
 
-test('the page draws the title screen as the native game does; by itself it runs no faster than 60 frames a second, with sound from the first gesture', async () => {
+test('the page draws the title screen as the native game does, runs 60 frames a second at any display rate, with sound from the first gesture', async () => {
   const context = await b.browser.newContext({ viewport });
   try {
     const { page, errors } = await openGame(context, b.url, { frames: 'manual' });
@@ -75,13 +75,18 @@ test('the page draws the title screen as the native game does; by itself it runs
     for (let i = 0; i < web.px.length; i++) differ += web.px[i] !== native.px[i] ? 1 : 0;
     assert.equal(differ, 0, `${differ} pixels differ from the native title`);
     assert.equal((await dump(page)).room, 'Titlescreen');
+    // The page's animation-frame handler, handed the time stamps of two seconds of a 120 Hz display.
+    const paced = await page.evaluate(() => {
+      const first = Module._wp_web_frame();
+      let f = first;
+      for (let k = 0; k < 240; k++) f = Module._wp_web_animation_frame(5000 + k * (1000 / 120));
+      return f - first;
+    });
+    assert.equal(paced, 120);
 
     const live = (await openGame(context, b.url)).page;
-    const [f0, t0] = await live.evaluate(() => [Module._wp_web_frame(), performance.now()]);
-    await live.waitForTimeout(1500);
-    const [f1, t1] = await live.evaluate(() => [Module._wp_web_frame(), performance.now()]);
-    assert.ok(f1 > f0, 'the page runs frames by itself');
-    assert.ok(f1 - f0 <= (t1 - t0) / (1000 / 60) + 2, `${f1 - f0} frames in ${Math.round(t1 - t0)} ms`);
+    const f0 = await live.evaluate(() => Module._wp_web_frame());
+    await live.waitForFunction((f) => Module._wp_web_frame() > f, f0);  // the page runs frames by itself
     // Sound starts with the first gesture.
     assert.equal(await live.evaluate(() => Module.audioFramesQueued ?? 0), 0);
     await live.mouse.click(200, 20);

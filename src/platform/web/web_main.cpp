@@ -25,6 +25,7 @@
 #include "platform/headless/options.h"
 #include "platform/headless/runner.h"
 #include "platform/services.h"
+#include "platform/web/frame_pacer.h"
 #include "platform/window_main.h"
 
 extern "C" {
@@ -44,11 +45,6 @@ namespace wp {
 
 namespace {
 
-constexpr double kFrameMs = 1000.0 / 60.0;
-// After a stall longer than this (a hidden tab, a slow load) the schedule restarts from now.
-constexpr double kStallMs = 250.0;
-// At most this many game frames catch up in one animation frame.
-constexpr int kMaxCatchUp = 4;
 constexpr const char* kDataDir = "/save";
 constexpr const char* kReplayDir = "/replay";
 
@@ -105,8 +101,7 @@ struct WebRun {
     InputRecorder recorder;
     std::unique_ptr<InputScript> replay;
     long replayEnd = 0;
-    // The schedule.
-    double lastMs = -1, dueMs = 0;
+    FramePacer pacer;
     Image picture;
     std::vector<std::uint32_t> rgba;
     // The data folder's files as last put into the browser's storage.
@@ -268,22 +263,13 @@ void fail(const std::exception& e) {
     wp_page_failed(e.what());
 }
 
-// Game frames fall due every 1/60 s of the page's clock, whatever rate the display refreshes at;
-// an animation frame runs the frames that are due (a few at most) and shows the last.
+// An animation frame runs the game frames that are due and shows the last.
 EM_BOOL onAnimationFrame(double nowMs, void*) {
     if (run->stopped) return EM_FALSE;
     try {
-        if (run->lastMs < 0 || nowMs - run->lastMs > kStallMs) run->dueMs = nowMs;
-        run->lastMs = nowMs;
-        int ran = 0;
-        // Half a millisecond of slack keeps a 60 Hz display from alternating between none and two.
-        while (nowMs + 0.5 >= run->dueMs && ran < kMaxCatchUp && !run->stopped) {
-            stepFrame();
-            run->dueMs += kFrameMs;
-            ++ran;
-        }
-        if (nowMs + 0.5 >= run->dueMs) run->dueMs = nowMs + kFrameMs;
-        if (ran > 0) present();
+        int due = run->pacer.framesDue(nowMs);
+        for (int i = 0; i < due && !run->stopped; ++i) stepFrame();
+        if (due > 0) present();
     } catch (const std::exception& e) {
         fail(e);
     }
@@ -344,6 +330,16 @@ EMSCRIPTEN_KEEPALIVE int wp_web_step(int n) {
     } catch (const std::exception& e) {
         wp::fail(e);
     }
+    return int(run->game->frameNumber());
+}
+
+// Hands the page's animation-frame handler a time stamp of the caller's clock, on a page that
+// steps its frames itself: how tests check the pacing without waiting on real time. Returns the
+// game's frame number after it.
+EMSCRIPTEN_KEEPALIVE int wp_web_animation_frame(double nowMs) {
+    using wp::run;
+    if (!run || !run->game || !run->manual) return 0;
+    wp::onAnimationFrame(nowMs, nullptr);
     return int(run->game->frameNumber());
 }
 
