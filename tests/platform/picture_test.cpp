@@ -45,7 +45,7 @@ TEST(Picture, anything_damaged_truncated_or_too_large_is_refused) {
     const Case cases[] = {
         {"empty", "", 2048},
         {"text", "<html>not found</html>", 2048},
-        {"a GIF", "GIF89a\x01\x00\x01\x00", 2048},
+        {"a GIF", std::string("GIF89a\x01\x00\x01\x00", 10), 2048},
         {"PNG signature only", png.substr(0, 8), 2048},
         {"PNG cut in half", png.substr(0, png.size() / 2), 2048},
         {"PNG with a damaged byte", flipped, 2048},
