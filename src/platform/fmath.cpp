@@ -374,6 +374,7 @@ DD logParts(double x, int& k) {
         ++k;
     }
     // m = c (1 + t) with c = j/64 the nearest table point, |t| < 0.0112.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): m is positive, so this rounds to nearest
     const LogEntry& e = kLogTable[int(m * 64 + 0.5) - 45];
     DD p = twoProd(m, e.r);
     DD t = twoSum(p.hi - 1, p.lo);  // p.hi - 1 is exact: p.hi is within 1/64 of 1
@@ -516,7 +517,7 @@ double exp2(double x) {
     // 2^x = 2^n e^((x - n) log 2): whole powers of two come out exact.
     double n = nearest(x);
     double f = x - n;
-    if (f == 0) return scale(1, int(n));
+    if (f == 0) return scale(1, int(n));  // NOLINT(bugprone-swapped-arguments): 1 times 2^n
     DD t = twoProd(f, kLn2Hi);
     int k = 0;
     double y = expCore(t.hi, t.lo + f * kLn2Lo, k);

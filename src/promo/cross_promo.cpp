@@ -127,7 +127,7 @@ void CrossPromo::listArrived(const AsyncEvent& e) {
     const XmlElement* list = read ? doc.child("crossPromotion") : nullptr;
     const std::string* resetText = list ? list->attribute("reset") : nullptr;
     double reset = resetText ? num(*resetText, std::nan("")) : std::nan("");
-    if (std::isnan(reset)) {
+    if (!list || std::isnan(reset)) {
         G.destroy(this);
         return;
     }

@@ -4,12 +4,8 @@
 #include <memory>
 #include <vector>
 
-// stb's PNG writer carries its own deflate and its reader its own inflate, so the same code
-// builds for every target without libpng or zlib. Only PNG is read.
-#define STB_IMAGE_WRITE_IMPLEMENTATION
+// stb's PNG writer and reader (compiled in stb_image_impl.cpp).
 #define STBI_WRITE_NO_STDIO
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>

@@ -29,6 +29,7 @@ struct Sprite {
     public:
         Held() = default;
         Held(const Held&) {}
+        // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): it copies nothing, itself included
         Held& operator=(const Held&) { return *this; }
         void set() { on_ = true; }  // for the bank
         explicit operator bool() const { return on_; }

@@ -62,7 +62,7 @@ public:
         }
         void* at = shmat(shm_.shmid, nullptr, 0);
         shmctl(shm_.shmid, IPC_RMID, nullptr);  // freed once both sides have let go of it
-        if (at == reinterpret_cast<void*>(-1)) {
+        if (at == reinterpret_cast<void*>(-1)) {  // NOLINT(performance-no-int-to-ptr): shmat's failure value
             release();
             return false;
         }

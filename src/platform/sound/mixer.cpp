@@ -388,6 +388,7 @@ void Mixer::play(int c, bool loop, int priority) {
                 (v.priority == victim->priority && v.serial < victim->serial))
                 victim = &v;
         }
+        // NOLINTNEXTLINE(clang-analyzer-core.NullDereference): playingCount() counted a playing voice
         if (priority < victim->priority) return;
         victim->state = Impl::State::Fading;
     }
@@ -468,7 +469,7 @@ std::shared_ptr<const Mixer::Snapshot> Mixer::snapshot() const {
     s->gains.reserve(m.cues.size());
     for (const Impl::Cue& c : m.cues) s->gains.push_back(c);
     Snapshot::copyVoices(m.voices, s->voices);
-    s->counters = m;
+    s->counters = static_cast<const MixerCounters&>(m);
     return s;
 }
 
