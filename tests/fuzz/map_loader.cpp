@@ -10,8 +10,8 @@
 #include "platform/levels/map_check.h"
 #include "platform/levels/room_builder.h"
 
-// The test kinds (a paired link, required and typed links, a route, set-up values), so the
-// fixture maps serve as the seed corpus.
+// The test kinds (a paired link, required and typed links, a route, set-up values), so that maps
+// like the loader tests' fixtures (the seed corpus) are built, not only checked.
 #include "../game/levels_kinds.cpp"
 
 namespace {
