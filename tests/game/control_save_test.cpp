@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <signal.h>
@@ -6,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -217,12 +217,23 @@ TEST(SaveFile, a_save_that_cannot_be_read_is_left_as_it_is) {
         std::function<void(const std::string& save)> place;
         std::function<bool(const std::string& save)> unchanged;
     };
+    int pipeEnd = -1;  // the test's end of the pipe: it holds a byte there that the game must not take
     const Case cases[] = {
         {"a folder",
          [](const std::string& p) { std::filesystem::create_directories(p + "/inside"); },
          [](const std::string& p) { return std::filesystem::is_directory(p + "/inside"); }},
-        {"a named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
-         [](const std::string& p) { return std::filesystem::is_fifo(p); }},
+        {"a named pipe",
+         [&](const std::string& p) {
+             ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0);
+             pipeEnd = ::open(p.c_str(), O_RDWR | O_NONBLOCK);
+             ASSERT_EQ(::write(pipeEnd, "x", 1), 1);
+         },
+         [&](const std::string& p) {
+             char b = 0;
+             bool kept = ::read(pipeEnd, &b, 1) == 1 && b == 'x';
+             ::close(pipeEnd);
+             return std::filesystem::is_fifo(p) && kept;
+         }},
         {"a link to a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
          [](const std::string& p) {
              return std::filesystem::is_symlink(p) && std::filesystem::read_symlink(p) == "/dev/zero";
@@ -236,9 +247,7 @@ TEST(SaveFile, a_save_that_cannot_be_read_is_left_as_it_is) {
         s.room = kRoomTitlescreen;
         s.beforeStart = [&](const std::string& dir) { k.place(dir + "/" + save::kFileName); };
         testing::internal::CaptureStderr();
-        auto t0 = std::chrono::steady_clock::now();
         auto g = test::makeGame(s);
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         Controller* c = controllerOf(*g);
         EXPECT_EQ(c->r[0], 0);
         EXPECT_EQ(globals(*g).lockedhole, 2);
@@ -247,7 +256,6 @@ TEST(SaveFile, a_save_that_cannot_be_read_is_left_as_it_is) {
         save::writeFinish(*g, c, false);
         g->runFrame({});
         std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_LT(seconds, 20.0) << "a pipe or a device must not hold start-up";
         EXPECT_TRUE(k.unchanged(save::path(*g)));
         EXPECT_EQ(linesWith(err, "\n"), 1) << err;
         EXPECT_EQ(linesWith(err, "cannot read the save"), 1) << err;
