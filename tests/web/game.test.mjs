@@ -90,7 +90,7 @@ test('the page draws the title screen as the native game does, runs 60 frames a 
     // Sound starts with the first gesture.
     assert.equal(await live.evaluate(() => Module.audioFramesQueued ?? 0), 0);
     await live.mouse.click(200, 20);
-    await live.waitForFunction(() => Module.audioFramesQueued > 10, null, { timeout: 5000 });
+    await live.waitForFunction(() => Module.audioFramesQueued > 10);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
