@@ -16,7 +16,7 @@ build/ci/wickputt --check-levels
 scripts/solve_zone.sh build/ci/wickputt
 scripts/solve_zone.sh --zone 2 build/ci/wickputt
 build/ci/wickputt --headless --sweep all
-scripts/tidy.sh build/ci
+scripts/tidy.sh build/ci "$jobs"
 cmake --preset clang >/dev/null
 cmake --build --preset clang -j "$jobs"
 ctest --preset clang -j "$jobs"
