@@ -64,15 +64,23 @@ class Controller : public Instance {
     double wordy = -100, wordsub = 0;  // result word
     double adspush = 0, adsraise = 4;  // the out-of-strokes panel's retry button
     std::shared_ptr<Fonts> fonts;      // FONT, BFONT, GFONT; freed when the game ends
+    // What the HUD's world pass draws, as its step found it before the retry button could reset
+    // the hole (drawing only: never saved or listed).
+    struct HudLook {
+        bool backdrop = false;  // the trophy backdrop
+        bool panel = false;     // the out-of-strokes panel
+        Rgba title = 0;         // the panel title's colour
+    } hudLook;
 
     void create() override;
     void step() override;
     void timer(int n) override;
-    // The HUD's passes still draw as they run, into nothing without pixels: their changes and
-    // their drawing are not yet apart.
+    // The HUD's passes (hud/): the retry button, the scorecard's slide and the word's shine run in
+    // the steps, the panels and the card are drawn.
     void lateStep() override;
+    void draw() const override;
     void guiStep() override;
-    void draw() const override {}
+    void drawGui() const override;
     void roomStart() override;
     void roomEnd() override;
     void gameEnd() override;

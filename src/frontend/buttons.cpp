@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/controller.h"
 #include "core/globals.h"
 #include "frontend/levelselect.h"
 #include "frontend/titlescreen.h"
@@ -21,27 +22,6 @@ constexpr double kSpriteRest = 3;
 bool pressedInside(const Game& g, double l, double t, double r, double b) {
     double mx = g.mouseX(), my = g.mouseY();
     return g.mousePressed() && mx > l && mx < r && my > t && my < b;
-}
-
-// Face, side and shadow of a hole button with its face `h` above its base.
-void drawHoleButton(LevelSelect& o, double l, double t, double r, double b, double h) {
-    Canvas& c = o.g->canvas();
-    c.fillRect(l, t + 4, r, b + 2 + h, o.black);
-    c.fillRect(l + 1, t + 3, r - 1, b + 3 + h, o.black);
-    Rgba side = o.lite == kZone4SelectLite ? o.grey : o.lite;
-    c.fillRect(l, t + 4, r, b + 2, side);
-    c.fillRect(l + 1, t + 3, r - 1, b + 3, side);
-    c.fillRect(l, t + 1 + 3 - h, r, b - 1 + 3 - h, o.white);
-    c.fillRect(l + 1, t + 3 - h, r - 1, b + 3 - h, o.white);
-}
-
-void drawSpriteButton(Game& g, const Sprite& s, double cx, double cy, double h) {
-    Canvas& c = g.canvas();
-    for (int k = 0; k < h + 1; ++k) {
-        c.drawSprite(s, 2, cx, cy + 3 + k);
-        c.drawSprite(s, 1, cx, cy + 3 - k);
-    }
-    c.drawSprite(s, 0, cx, cy + 3 - h);
 }
 
 // Press and release of a sprite button; returns true on the release that fires it.
@@ -76,7 +56,17 @@ void draw_rr(Canvas& c, double left, double top, double right, double bottom, Rg
     c.fillRect(left + 1, top, right - 1, bottom, colour);
 }
 
-void draw_press(LevelSelect& o, double left, double top, double right, double bottom, int slot) {
+void drawHoleButton(Canvas& c, const Palette& pal, double l, double t, double r, double b, double h) {
+    c.fillRect(l, t + 4, r, b + 2 + h, pal.black);
+    c.fillRect(l + 1, t + 3, r - 1, b + 3 + h, pal.black);
+    Rgba side = pal.lite == kZone4SelectLite ? pal.grey : pal.lite;
+    c.fillRect(l, t + 4, r, b + 2, side);
+    c.fillRect(l + 1, t + 3, r - 1, b + 3, side);
+    c.fillRect(l, t + 1 + 3 - h, r, b - 1 + 3 - h, pal.white);
+    c.fillRect(l + 1, t + 3 - h, r - 1, b + 3 - h, pal.white);
+}
+
+void press_hole(LevelSelect& o, double left, double top, double right, double bottom, int slot) {
     Game& g = *o.g;
     Cues& m = g.cues();
     std::size_t k = std::size_t(slot);
@@ -99,19 +89,17 @@ void draw_press(LevelSelect& o, double left, double top, double right, double bo
                                (slot == 19 && locked > 18 * (o.zone + 1) + 1));
     if (o.push[k] == 0 && bob) o.raise[k] = 5 + 2 * fm::sin(o.aaa);
     else o.raise[k] = buttonHeight(o.raise[k], o.push[k] == 1, kHoleRest);
-    drawHoleButton(o, left, top, right, bottom, o.raise[k]);
 }
 
-void draw_locked(LevelSelect& o, double left, double top, double right, double bottom, int slot) {
+void press_locked(LevelSelect& o, double left, double top, double right, double bottom, int slot) {
     Game& g = *o.g;
     std::size_t k = std::size_t(slot);
     if (o.settled() && pressedInside(g, left, top, right, bottom))
         g.cues().play("lockedstage"_cue, false, 10);
     o.raise[k] = buttonHeight(o.raise[k], o.push[k] == 1, kLockedRest);
-    draw_rr(g.canvas(), left, top + 3, right, bottom + 3, o.lite);
 }
 
-void draw_press2(LevelSelect& o, double left, double top, double right, double bottom) {
+void press_wide(LevelSelect& o, double left, double top, double right, double bottom) {
     Game& g = *o.g;
     Cues& m = g.cues();
     if (o.settled() && pressedInside(g, left, top, right, bottom)) {
@@ -124,10 +112,18 @@ void draw_press2(LevelSelect& o, double left, double top, double right, double b
         o.zone = std::clamp(o.zone + 1, -1.0, 1.0);
     }
     o.scoreraise = buttonHeight(o.scoreraise, o.scorepush == 1, kHoleRest);
-    drawHoleButton(o, left, top, right, bottom, o.scoreraise);
 }
 
-void draw_press_sprite(Titlescreen& o, double cx, double cy, const Sprite& s) {
+void drawSpriteButton(Game& g, const Sprite& s, double cx, double cy, double h) {
+    Canvas& c = g.canvas();
+    for (int k = 0; k < h + 1; ++k) {
+        c.drawSprite(s, 2, cx, cy + 3 + k);
+        c.drawSprite(s, 1, cx, cy + 3 - k);
+    }
+    c.drawSprite(s, 0, cx, cy + 3 - h);
+}
+
+void press_sprite(Titlescreen& o, double cx, double cy) {
     Game& g = *o.g;
     bool pressed;
     bool fire = spriteButton(g, cx, cy, o.playpush, o.playraise, pressed);
@@ -136,27 +132,22 @@ void draw_press_sprite(Titlescreen& o, double cx, double cy, const Sprite& s) {
         if (!g.games().signedIn()) g.games().signIn();
         else o.msg = g.platform().askQuestion("Do you want to sign out of Google Play services?");
     }
-    const Sprite& face = g.games().signedIn() ? g.sprite("spr_signedin"_sprite) : s;
-    drawSpriteButton(g, face, cx, cy, o.playraise);
 }
 
-void draw_press_sprite2(Titlescreen& o, double cx, double cy, const Sprite& s) {
-    Game& g = *o.g;
+void press_sprite2(Titlescreen& o, double cx, double cy) {
     bool pressed;
-    if (spriteButton(g, cx, cy, o.settingpush, o.settingraise, pressed)) {
+    if (spriteButton(*o.g, cx, cy, o.settingpush, o.settingraise, pressed)) {
         o.settingo = o.settingo == 1 ? 0 : 1;
         o.btime = 0;
     }
-    drawSpriteButton(g, s, cx, cy, o.settingraise);
 }
 
-void draw_press_sprite4(Titlescreen& o, double cx, double cy, const Sprite& s) {
+void press_sprite4(Titlescreen& o, double cx, double cy) {
     Game& g = *o.g;
     bool pressed;
     bool fire = spriteButton(g, cx, cy, o.achpush, o.achraise, pressed);
     if (pressed) o.moveon = 0;
     if (fire && g.games().available()) g.games().showAchievements();
-    drawSpriteButton(g, s, cx, cy, o.achraise);
 }
 
 }  // namespace wp

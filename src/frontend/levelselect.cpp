@@ -137,9 +137,17 @@ void LevelSelect::lateStep() {
     }
     int k = pageAt(iii, -0.5, -1.5);
     if (k >= 0) scrollPal_ = k;
-    for (int d = -1; d <= 3; ++d) drawPage(d, L);
+    for (int d = -1; d <= 3; ++d) stepPage(d);
     setPalette(pagePalette(scrollPal_));
     G.background = grey;
+    Box wide = wideBox();
+    press_wide(*this, wide.l, wide.t, wide.r, wide.b);
+}
+
+void LevelSelect::draw() const {
+    Game& G = *g;
+    const Layout L = layout();
+    for (int d = -1; d <= 3; ++d) drawPage(d, L);
     drawTrophiesPage(L);
     Canvas& c = G.canvas();
     if (zone >= 0 && settled()) c.fillRect(G.view.x - W, L.top, -iii - 1, L.bottom, grey);
@@ -147,56 +155,71 @@ void LevelSelect::lateStep() {
     drawTitleAndDots(L);
 }
 
-void LevelSelect::drawPage(int d, const Layout& L) {
+void LevelSelect::stepPage(int d) {
+    const double locked = globals(*g).lockedhole;
+    for (int i = 0; i < 18; ++i) {
+        Box b = slotBox(d, i);
+        if (i + 1 + 18 * d < locked) press_hole(*this, b.l, b.t, b.r, b.b, i);
+        else press_locked(*this, b.l, b.t, b.r, b.b, i);
+    }
+    for (int slot = 18; slot <= 19; ++slot) {
+        Box b = slotBox(d, slot);
+        press_hole(*this, b.l, b.t, b.r, b.b, slot);
+    }
+    pageRaise_[std::size_t(d + 1)] = raise;
+}
+
+void LevelSelect::drawPage(int d, const Layout& L) const {
     Game& G = *g;
     Canvas& c = G.canvas();
     const Fonts* f = gameFonts(G);
-    setPalette(d < 0 ? pagePalette(scrollPal_) : pagePalette(d));
-    c.fillRect(d * W - iii, L.top, d * W - iii + W, L.bottom, grey);
+    const Palette& pal = d < 0 ? pagePalette(scrollPal_) : pagePalette(d);
+    const std::array<double, 20>& up = pageRaise_[std::size_t(d + 1)];
+    c.fillRect(d * W - iii, L.top, d * W - iii + W, L.bottom, pal.grey);
     const double locked = globals(G).lockedhole;
-    Controller* ctl = controllerOf(G);
+    const Controller* ctl = controllerOf(G);
     for (int i = 0; i < 18; ++i) {
         std::size_t s = std::size_t(i);
         Box b = slotBox(d, i);
         double cx = b.cx(), cy = b.cy();
         int n = i + 1 + 18 * d;
         if (n < locked) {
-            draw_press(*this, b.l, b.t, b.r, b.b, i);
+            drawHoleButton(c, pal, b.l, b.t, b.r, b.b, up[s]);
             if (f) {
-                double lift = 3 - raise[s];
-                c.drawText(f->BFONT, cx, cy - 4 + lift, numberText(n), HAlign::Center, VAlign::Middle, black);
+                double lift = 3 - up[s];
+                c.drawText(f->BFONT, cx, cy - 4 + lift, numberText(n), HAlign::Center, VAlign::Middle, pal.black);
                 int index = i + 18 * d;
                 double par = ctl && index >= 0 ? ctl->p[std::size_t(index)] : 0;
                 c.drawText(f->GFONT, cx, cy + 7 + lift, "PAR:" + numberText(par), HAlign::Center, VAlign::Middle,
-                           black);
+                           pal.black);
             }
         } else {
-            draw_locked(*this, b.l, b.t, b.r, b.b, i);
-            if (f) c.drawText(f->BFONT, cx, cy + 4, "a", HAlign::Center, VAlign::Middle, grey);
+            draw_rr(c, b.l, b.t + 3, b.r, b.b + 3, pal.lite);
+            if (f) c.drawText(f->BFONT, cx, cy + 4, "a", HAlign::Center, VAlign::Middle, pal.grey);
         }
     }
     const Sprite& arrow = G.sprite("spr_arrow"_sprite);
     for (int slot = 18; slot <= 19; ++slot) {
         Box b = slotBox(d, slot);
-        draw_press(*this, b.l, b.t, b.r, b.b, slot);
-        c.drawSprite(arrow, 0, b.cx(), b.cy() + 3 - raise[std::size_t(slot)], slot == 18 ? -1 : 1, 1, 0, black);
+        drawHoleButton(c, pal, b.l, b.t, b.r, b.b, up[std::size_t(slot)]);
+        c.drawSprite(arrow, 0, b.cx(), b.cy() + 3 - up[std::size_t(slot)], slot == 18 ? -1 : 1, 1, 0, pal.black);
     }
-    Rgba marker = ctl ? ctl->white : white;
+    Rgba marker = ctl ? ctl->white : pal.white;
     c.drawSprite(G.sprite("spr_bigcircles2"_sprite), 0, G.mouseX(), G.mouseY(), 1, 1, 0, marker);
 }
 
-void LevelSelect::drawTrophiesPage(const Layout& Lay) {
+void LevelSelect::drawTrophiesPage(const Layout& Lay) const {
     Game& G = *g;
     Canvas& c = G.canvas();
     const Fonts* f = gameFonts(G);
-    Controller* ctl = controllerOf(G);
+    const Controller* ctl = controllerOf(G);
     const double H = G.view.h, hh = Lay.hh;
     const bool notch = globals(G).iphonex == 1;
     c.fillRect(G.view.x - W, Lay.top, -iii - 1, Lay.bottom, grey);
 
     Box wide = wideBox();
     const double L = wide.l, R = wide.r;
-    draw_press2(*this, wide.l, wide.t, wide.r, wide.b);
+    drawHoleButton(c, Palette{white, lite, grey, black}, wide.l, wide.t, wide.r, wide.b, scoreraise);
     c.drawSprite(G.sprite("spr_arrow"_sprite), 0, wide.cx(), wide.cy() + 3 - scoreraise, 1, 1, 0, black);
 
     // Cards: on a tall-notch screen their spacing comes from a slightly taller box than the grid's.
@@ -237,7 +260,7 @@ void LevelSelect::drawTrophiesPage(const Layout& Lay) {
     }
 }
 
-void LevelSelect::drawTitleAndDots(const Layout& L) {
+void LevelSelect::drawTitleAndDots(const Layout& L) const {
     Game& G = *g;
     Canvas& c = G.canvas();
     const Fonts* f = gameFonts(G);
@@ -261,34 +284,38 @@ void LevelSelect::drawTitleAndDots(const Layout& L) {
 
 void LevelSelect::guiStep() {
     Game& G = *g;
-    Canvas& c = G.canvas();
-    const double gw = G.gui.width, gh = G.gui.height;
-    const double s = std::min(gw, gh) / 200;
     const double ia = globals(G).iphonexa;
     int e = pageAt(iii, -0.9, -1.1);
     if (e >= 0) exitPal_ = e;
     int p = pageAt(iii, -0.1, -1.9);
     if (p >= 0) signPal_ = p;
 
-    const double by = 20 * s - aa + ia * s;
     const double mx = G.mouseX(), myTop = G.mouseY() - G.view.y;
     const bool inStrip = myTop >= 0 && myTop <= 40 + ia;
-    const Sprite& exit = G.sprite("spr_exitsmall"_sprite);
-    c.drawSilhouette(exit, 0, gw - 15 * s, by + 3 * s, s, s, 0, pagePalette(exitPal_).black);
-    c.drawSprite(exit, 0, gw - 15 * s, by, s, s, 0, pagePalette(exitPal_).lite);
     if (G.mousePressed() && inStrip && mx > 170 && mx < 200) {
         G.cues().play("Nextlevel"_cue, false, 10);
         G.gotoRoom(kRoomTitlescreen);
     }
+    if (G.options().platform == "android" && G.mousePressed() && inStrip && mx > 0 && mx < 30) {
+        if (G.games().signedIn()) G.games().signOut();
+        else G.games().signIn();
+        G.cues().play("Menupress"_cue, false, 10);
+    }
+}
+
+void LevelSelect::drawGui() const {
+    Game& G = *g;
+    Canvas& c = G.canvas();
+    const double gw = G.gui.width, gh = G.gui.height;
+    const double s = std::min(gw, gh) / 200;
+    const double by = 20 * s - aa + globals(G).iphonexa * s;
+    const Sprite& exit = G.sprite("spr_exitsmall"_sprite);
+    c.drawSilhouette(exit, 0, gw - 15 * s, by + 3 * s, s, s, 0, pagePalette(exitPal_).black);
+    c.drawSprite(exit, 0, gw - 15 * s, by, s, s, 0, pagePalette(exitPal_).lite);
     if (G.options().platform == "android") {
         const Sprite& play = G.sprite("spr_playsmall"_sprite);
         c.drawSilhouette(play, 0, 15 * s, by + 3 * s, s, s, 0, pagePalette(signPal_).black);
         c.drawSprite(play, 0, 15 * s, by, s, s, 0, pagePalette(signPal_).lite);
-        if (G.mousePressed() && inStrip && mx > 0 && mx < 30) {
-            if (G.games().signedIn()) G.games().signOut();
-            else G.games().signIn();
-            G.cues().play("Menupress"_cue, false, 10);
-        }
     }
 }
 

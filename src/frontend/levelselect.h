@@ -28,11 +28,10 @@ class LevelSelect : public Instance {
 
     void create() override;
     void step() override;
-    // Its passes still draw as they run, into nothing without pixels: their changes and their
-    // drawing are not yet apart.
-    void lateStep() override;
-    void guiStep() override;
-    void draw() const override {}
+    void lateStep() override;  // every page's buttons, trophies page first, then the page colours
+    void draw() const override;
+    void guiStep() override;   // the exit and sign-in icons
+    void drawGui() const override;
     void fields(FieldVisitor& v) override;
 
     // Where things stand for the view as it is now.
@@ -65,10 +64,14 @@ class LevelSelect : public Instance {
     static int pageAt(double iii, double lo, double floor);
 
 private:
-    void drawPage(int d, const Layout& L);
-    void drawTrophiesPage(const Layout& L);
-    void drawTitleAndDots(const Layout& L);
+    void stepPage(int d);
+    void drawPage(int d, const Layout& L) const;
+    void drawTrophiesPage(const Layout& L) const;
+    void drawTitleAndDots(const Layout& L) const;
     int scrollPal_ = 0, exitPal_ = 0, signPal_ = 0;  // kept where a switch point is met exactly
+    // Each page's button heights as its step left them: the pages share the slots, so a later
+    // page moves them again before anything is drawn (drawing only).
+    std::array<std::array<double, 20>, 5> pageRaise_{};
 };
 
 // Start-up chooses the instructions over the level select for a player who has not played yet.

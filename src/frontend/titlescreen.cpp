@@ -79,7 +79,7 @@ void Titlescreen::press() {
         globals(G).skipn = 1;
         G.cues().play("Nextlevel"_cue, false, 10);
         double locked = globals(G).lockedhole;
-        if (locked > lastRoomOfZone(1) && locked < kRoomHole100) G.gotoRoom(kRoomMenu);
+        if (locked > 19 && locked < 74) G.gotoRoom(kRoomMenu);
     }
     if (introt < -21) introt = introd = 0;
     if (introt > 20 && introt < 280) {
@@ -139,24 +139,35 @@ void Titlescreen::step() {
     }
 }
 
-void Titlescreen::lateStep() {
-    Game& G = *g;
+Titlescreen::ButtonRow Titlescreen::buttonRow() const {
+    const Game& G = *g;
     const double v = G.view.x;
-    const double y = G.view.y + 15 - by1 + globals(G).iphonexa;
     const bool ios = G.options().platform == "ios";
-    if (!ios) draw_press_sprite(*this, 2 * v + 29, y, G.sprite("spr_signin"_sprite));
-    draw_press_sprite4(*this, 2 * v + (ios ? 29 : 75), y, G.sprite("spr_achieve"_sprite));
-    draw_press_sprite2(*this, 2 * v + 174, y, G.sprite("spr_settings"_sprite));
+    return {!ios, 2 * v + 29, 2 * v + (ios ? 29 : 75), 2 * v + 174, G.view.y + 15 - by1 + globals(G).iphonexa};
+}
+
+void Titlescreen::lateStep() {
+    const ButtonRow row = buttonRow();
+    if (row.signIn) press_sprite(*this, row.signInX, row.y);
+    press_sprite4(*this, row.achieveX, row.y);
+    press_sprite2(*this, row.settingsX, row.y);
+}
+
+void Titlescreen::draw() const {
+    Game& G = *g;
+    const ButtonRow row = buttonRow();
+    if (row.signIn) {
+        const Sprite& face = G.games().signedIn() ? G.sprite("spr_signedin"_sprite) : G.sprite("spr_signin"_sprite);
+        drawSpriteButton(G, face, row.signInX, row.y, playraise);
+    }
+    drawSpriteButton(G, G.sprite("spr_achieve"_sprite), row.achieveX, row.y, achraise);
+    drawSpriteButton(G, G.sprite("spr_settings"_sprite), row.settingsX, row.y, settingraise);
 }
 
 void Titlescreen::guiStep() {
     Game& G = *g;
-    Canvas& c = G.canvas();
-    Controller* ctl = controllerOf(G);
-    const Fonts* f = gameFonts(G);
     const double s = guiScale();
-    const double gw = G.gui.width, gh = G.gui.height;
-    const double v = G.view.x;
+    const double gh = G.gui.height;
     const bool skip = globals(G).skipn == 1;
 
     if (introt > 130 || skip) atime += 0.5;
@@ -168,9 +179,31 @@ void Titlescreen::guiStep() {
     by3 = btime > 10 ? toward(by3, 0, 0.15) : hide;
     by4 = btime > 15 ? toward(by4, 0, 0.15) : hide;
 
+    tap_.shown = atime > 20 && settingo == 0;
+    if (tap_.shown) {
+        tap_.starting = ts1 < 12;
+        tap_.frame = tap_.starting ? ts1 : ts;
+        ts1 += ts1 < 11 ? 0.25 : 0.02;
+        ts += ts < 11 ? 0.25 : 0.02;
+        if (ts >= 12) ts = 0;
+    } else {
+        ts = ts1 = 0;
+    }
+    stepSettings(gh, s);
+}
+
+void Titlescreen::drawGui() const {
+    Game& G = *g;
+    Canvas& c = G.canvas();
+    const Controller* ctl = controllerOf(G);
+    const Fonts* f = gameFonts(G);
+    const double s = guiScale();
+    const double gw = G.gui.width, gh = G.gui.height;
+    const double v = G.view.x;
+
     const double cx = gw / 2 + v * s;
     c.drawSprite(G.sprite("spr_wickputt"_sprite), 0, cx, wpy * gh, s, s);
-    if (!skip) {
+    if (globals(G).skipn != 1) {
         double introFrame = std::min(introd, -21.0) + 290;
         c.drawSprite(G.sprite("spr_kelvarointro"_sprite), introFrame, gw / 2 + (v - 800) * s, wpy * gh, s, s);
         const Sprite& label = G.sprite("spr_marrowfen"_sprite);
@@ -195,55 +228,67 @@ void Titlescreen::guiStep() {
         }
     }
 
-    if (atime > 20 && settingo == 0) {
-        if (ts1 < 12)
-            c.drawSprite(G.sprite("taptostartstart"_sprite), ts1, cx, 0.9 * gh, s, s);
-        else
-            c.drawSprite(G.sprite("taptostart"_sprite), ts, cx, 0.9 * gh, s, s);
-        ts1 += ts1 < 11 ? 0.25 : 0.02;
-        ts += ts < 11 ? 0.25 : 0.02;
-        if (ts >= 12) ts = 0;
-    } else {
-        ts = ts1 = 0;
-    }
-    drawSettings(s, gw, gh);
+    if (tap_.shown)
+        c.drawSprite(G.sprite(tap_.starting ? "taptostartstart"_sprite : "taptostart"_sprite), tap_.frame, cx,
+                     0.9 * gh, s, s);
+    drawSettings(s);
 }
 
-void Titlescreen::drawSettings(double s, double gw, double gh) {
+namespace {
+
+// The settings panel's toggles: inverse aiming, music and sound.
+struct Toggle {
+    double x;
+    const SpriteName& sprite;
+    const char* off;
+    const char* on;
+};
+const Toggle kToggles[] = {{60, "spr_ripple"_sprite, "INVERSE:##OFF", "INVERSE:##ON"},
+                           {100, "spr_music"_sprite, "MUSIC:##OFF", "MUSIC:##ON"},
+                           {140, "spr_sound"_sprite, "SOUND:##OFF", "SOUND:##ON"}};
+
+}  // namespace
+
+void Titlescreen::stepSettings(double gh, double s) {
     Game& G = *g;
-    Canvas& c = G.canvas();
     Controller* ctl = controllerOf(G);
-    const Fonts* f = gameFonts(G);
     if (!ctl) return;
-    (void)gw;
     yadd = settingo == 1 ? toward(yadd, 0.565 * gh / s, 0.15) : toward(yadd, 1.2 * gh / s, 0.1);
-    struct Toggle {
-        double x;
-        const SpriteName& sprite;
-        double* setting;  // null: the inverse aim, which the controller flips itself
-        double& sub;
-        const char* off;
-        const char* on;
-    };
-    Toggle toggles[] = {{60, "spr_ripple"_sprite, nullptr, subripple, "INVERSE:##OFF", "INVERSE:##ON"},
-                        {100, "spr_music"_sprite, &ctl->music, submusic, "MUSIC:##OFF", "MUSIC:##ON"},
-                        {140, "spr_sound"_sprite, &ctl->sound, subsound, "SOUND:##OFF", "SOUND:##ON"}};
+    // Null: the inverse aim, which the controller flips itself.
+    double* settings[] = {nullptr, &ctl->music, &ctl->sound};
+    double* subs[] = {&subripple, &submusic, &subsound};
     const double mx = G.mouseX(), my = G.mouseY() - G.view.y;
-    for (Toggle& t : toggles) {
+    for (std::size_t k = 0; k < 3; ++k) {
+        const Toggle& t = kToggles[k];
+        double* setting = settings[k];
         if (G.mousePressed() && mx > t.x - 11 && mx < t.x + 11 && my > yadd - 11 && my < yadd + 11) {
-            if (t.setting)
-                *t.setting = *t.setting == 1 ? 0 : 1;
+            if (setting)
+                *setting = *setting == 1 ? 0 : 1;
             else
                 ctl->toggleInverseAim();
-            if (t.setting == &ctl->music) save::writeMusic(G, *ctl);
-            if (t.setting == &ctl->sound) save::writeSound(G, *ctl);
-            if (t.setting != &ctl->sound || ctl->sound == 1) G.cues().play("Menupress"_cue, false, 10);
+            if (setting == &ctl->music) save::writeMusic(G, *ctl);
+            if (setting == &ctl->sound) save::writeSound(G, *ctl);
+            if (setting != &ctl->sound || ctl->sound == 1) G.cues().play("Menupress"_cue, false, 10);
         }
-        bool on = t.setting ? *t.setting == 1 : ctl->inverseAim();
-        t.sub = approach(t.sub, on ? 4 : 0, 0.8);
+        bool on = setting ? *setting == 1 : ctl->inverseAim();
+        *subs[k] = approach(*subs[k], on ? 4 : 0, 0.8);
+    }
+}
+
+void Titlescreen::drawSettings(double s) const {
+    Game& G = *g;
+    Canvas& c = G.canvas();
+    const Controller* ctl = controllerOf(G);
+    const Fonts* f = gameFonts(G);
+    if (!ctl) return;
+    const bool settings[] = {ctl->inverseAim(), ctl->music == 1, ctl->sound == 1};
+    const double subs[] = {subripple, submusic, subsound};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const Toggle& t = kToggles[k];
+        bool on = settings[k];
         const Sprite& spr = G.sprite(t.sprite);
-        c.drawSilhouette(spr, t.sub, t.x * s, yadd * s + 3 * s, s, s, 0, ctl->black);
-        c.drawSprite(spr, t.sub, t.x * s, yadd * s, s, s);
+        c.drawSilhouette(spr, subs[k], t.x * s, yadd * s + 3 * s, s, s, 0, ctl->black);
+        c.drawSprite(spr, subs[k], t.x * s, yadd * s, s, s);
         if (f)
             // Centred on its point both ways, as the pause menu draws the same labels: the
             // block of name, gap and state then ends well above the credits' first line.

@@ -36,11 +36,10 @@ class Titlescreen : public Instance {
     void step() override;
     void timer(int n) override;
     void press() override;
-    // Its passes still draw as they run, into nothing without pixels: their changes and their
-    // drawing are not yet apart.
-    void lateStep() override;
-    void guiStep() override;
-    void draw() const override {}
+    void lateStep() override;  // the top buttons' presses
+    void draw() const override;
+    void guiStep() override;   // the title's rise, the buttons' and credits' slide, the toggles
+    void drawGui() const override;
     void async(const AsyncEvent& e) override;
     void fields(FieldVisitor& v) override;
 
@@ -51,7 +50,19 @@ class Titlescreen : public Instance {
 
 private:
     void runIntro();
-    void drawSettings(double s, double gw, double gh);
+    void stepSettings(double gh, double s);
+    void drawSettings(double s) const;
+    // The top buttons' centres: sign-in (none on iOS), achievements and settings.
+    struct ButtonRow {
+        bool signIn;
+        double signInX, achieveX, settingsX, y;
+    };
+    ButtonRow buttonRow() const;
+    // The tap-to-start prompt as the step drew it, before its frame moved on (drawing only).
+    struct TapLook {
+        bool shown = false, starting = false;
+        double frame = 0;
+    } tap_;
     // One intro event per interval, each fired once.
     std::array<bool, 20> fired_{};
 };

@@ -49,7 +49,8 @@ void cancelAim(Ball& b) {
 
 }  // namespace
 
-void drawAimGuide(Game& g) {
+void stepAimGuide(Game& g, AimGuideLook& look) {
+    look.shown = false;
     Ball* b = g.first<Ball>();
     if (!b) return;
     const Sprite* normal = &g.sprite("spr_ball"_sprite);
@@ -62,28 +63,42 @@ void drawAimGuide(Game& g) {
     int zoneFrame = clampedIndex(b->frame, kZoneCount);
     double d = fm::hypot(b->endx - b->x, b->endy - b->y);
     double pd = fm::pointDirection(b->x, b->y, b->endx, b->endy) * std::numbers::pi / 180;
-    double ux = fm::cos(pd), uy = -fm::sin(pd);
     int n = int(std::floor(d / kDotStep)) + 1;
-
-    Canvas& canvas = g.canvas();
-    const Sprite& dot = g.sprite("spr_square"_sprite);
-    double base = kFramesPerPalette * zoneFrame + (night ? kFramesPerPalette : 0);
+    look.shown = true;
+    look.x = b->x;
+    look.y = b->y;
+    look.ux = fm::cos(pd);
+    look.uy = -fm::sin(pd);
+    look.base = kFramesPerPalette * zoneFrame + (night ? kFramesPerPalette : 0);
+    look.dots.clear();
     for (int i = 0; i < n && i < int(b->array.size()); ++i) {
         double& growth = b->array[std::size_t(i)];
-        double ox = i * kDotStep * ux, oy = i * kDotStep * uy;
-        canvas.drawSprite(dot, growth + base, b->x + ox, b->y + oy);
-        g.each<Clone>([&](Clone* k) {
-            canvas.drawSprite(dot, growth + base + kFramesPerPalette, k->x + ox, k->y + oy);
-        });
+        look.dots.push_back(growth);
         growth = std::min(growth + kDotGrowth, kDotFull);
     }
     for (int i = kLastGrowthEntry; i >= n && i >= 0; --i)
         if (std::size_t(i) < b->array.size()) b->array[std::size_t(i)] = 0;
-
     b->csub += (5.2 - b->csub) * 0.1;
-    canvas.drawSprite(g.sprite(cursorSprite(zoneFrame, night)), b->csub, b->endx, b->endy);
-    const Sprite& cloneCursor = g.sprite("spr_cursor6"_sprite);
-    g.each<Clone>([&](Clone* k) { canvas.drawSprite(cloneCursor, b->csub, k->endx, k->endy); });
+    look.cursor = &g.sprite(cursorSprite(zoneFrame, night));
+}
+
+void drawAimGuide(const Game& g, const AimGuideLook& look) {
+    const Ball* b = g.first<Ball>();
+    if (!look.shown || !b) return;
+    Game& game = *b->g;
+    Canvas& canvas = game.canvas();
+    const Sprite& dot = game.sprite("spr_square"_sprite);
+    for (std::size_t i = 0; i < look.dots.size(); ++i) {
+        double growth = look.dots[i];
+        double ox = double(i) * kDotStep * look.ux, oy = double(i) * kDotStep * look.uy;
+        canvas.drawSprite(dot, growth + look.base, look.x + ox, look.y + oy);
+        g.each<Clone>([&](const Clone* k) {
+            canvas.drawSprite(dot, growth + look.base + kFramesPerPalette, k->x + ox, k->y + oy);
+        });
+    }
+    canvas.drawSprite(*look.cursor, b->csub, b->endx, b->endy);
+    const Sprite& cloneCursor = game.sprite("spr_cursor6"_sprite);
+    g.each<Clone>([&](const Clone* k) { canvas.drawSprite(cloneCursor, b->csub, k->endx, k->endy); });
 }
 
 }  // namespace wp

@@ -30,14 +30,17 @@ void fillCutCorner(Canvas& canvas, double x1, double top, double x2, double bott
     canvas.fillRect(x1 + 1, top, x2 - 1, bottom, colour);
 }
 
-void drawTrophyBackdrop(Controller& c) {
-    Game& g = *c.g;
-    Ball* b = g.first<Ball>();
-    if (!b || b->trophychange != 1 || !(c.vx > 198 || b->trophyhold == 1)) return;
-    g.canvas().fillRect(200, g.view.y, g.view.x + g.view.w, g.view.y + g.view.h, kTrophyBackdrop);
+bool trophyBackdropShown(const Controller& c) {
+    const Ball* b = c.g->first<Ball>();
+    return b && b->trophychange == 1 && (c.vx > 198 || b->trophyhold == 1);
 }
 
-void draw_pressure(Controller& c, double x1, double y1, double x2, double y2, double /*unused*/) {
+void drawTrophyBackdrop(const Controller& c) {
+    const Game& g = *c.g;
+    c.g->canvas().fillRect(200, g.view.y, g.view.x + g.view.w, g.view.y + g.view.h, kTrophyBackdrop);
+}
+
+void stepRetryButton(Controller& c, double x1, double y1, double x2, double y2) {
     Game& g = *c.g;
     Cues& mixer = g.cues();
     double mx = g.mouseX(), my = g.mouseY();
@@ -56,13 +59,16 @@ void draw_pressure(Controller& c, double x1, double y1, double x2, double y2, do
         c.adsraise = kRaiseFull;
     else
         c.adsraise += kRaiseRise;
+}
 
+void drawRetryButton(const Controller& c, double x1, double y1, double x2, double y2) {
+    const Game& g = *c.g;
     const Ball* b = g.first<Ball>();
     const PyramidState* pyramid = pyramidOf(g);
     Rgba side = c.lite;
     if (b && b->frame == 3) side = c.grey;
     if (pyramid && pyramid->lifted()) side = kLiftedButtonSide;
-    Canvas& canvas = g.canvas();
+    Canvas& canvas = c.g->canvas();
     double r = c.adsraise;
     fillCutCorner(canvas, x1, y1 + 3, x2, y2 + 3 + r, c.black);
     fillCutCorner(canvas, x1, y1 + 3, x2, y2 + 3, side);
@@ -74,38 +80,55 @@ void holdMoles(Game& g) {
     g.each<Molehandler>([](Molehandler* h) { h->timers[0] = kMoleRestartFrames; });
 }
 
-void drawRetryPanel(Controller& c) {
+void stepRetryPanel(Controller& c) {
     Game& g = *c.g;
-    if (c.retry != 1 || !g.exists<Ball>()) {
+    c.hudLook.panel = c.retry == 1 && g.exists<Ball>();
+    if (!c.hudLook.panel) {
         c.retry = 0;
         return;
     }
-    Canvas& canvas = g.canvas();
-    if (const Fonts* f = gameFonts(g)) {
-        const char* title = "OUT OF STROKES!";
-        Rgba light = pyramidOf(g) ? c.dwhite : c.white;
-        canvas.drawText(f->BFONT, kPanelX, kTitleY, title, HAlign::Center, VAlign::Middle, c.black);
-        canvas.drawText(f->BFONT, kPanelX, kTitleY - kTitleLift, title, HAlign::Center, VAlign::Middle,
-                        light);
-    }
-    draw_pressure(c, kButtonLeft, kButtonTop, kButtonRight, kButtonBottom, 0);
-    canvas.drawSprite(g.sprite("retryb"_sprite), 0, kPanelX, kIconY - c.adsraise, 1, 1, 0, c.black);
+    c.hudLook.title = pyramidOf(g) ? c.dwhite : c.white;
+    stepRetryButton(c, kButtonLeft, kButtonTop, kButtonRight, kButtonBottom);
     holdMoles(g);
 }
 
-void drawHudWorld(Controller& c) {
-    drawTrophyBackdrop(c);
-    drawRetryPanel(c);
+void drawRetryPanel(const Controller& c) {
+    Game& g = *c.g;
+    Canvas& canvas = g.canvas();
+    if (const Fonts* f = gameFonts(g)) {
+        const char* title = "OUT OF STROKES!";
+        canvas.drawText(f->BFONT, kPanelX, kTitleY, title, HAlign::Center, VAlign::Middle, c.black);
+        canvas.drawText(f->BFONT, kPanelX, kTitleY - kTitleLift, title, HAlign::Center, VAlign::Middle,
+                        c.hudLook.title);
+    }
+    drawRetryButton(c, kButtonLeft, kButtonTop, kButtonRight, kButtonBottom);
+    canvas.drawSprite(g.sprite("retryb"_sprite), 0, kPanelX, kIconY - c.adsraise, 1, 1, 0, c.black);
 }
 
-void drawHudGui(Controller& c) {
+void stepHudWorld(Controller& c) {
+    c.hudLook.backdrop = trophyBackdropShown(c);
+    stepRetryPanel(c);
+}
+
+void drawHudWorld(const Controller& c) {
+    if (c.hudLook.backdrop) drawTrophyBackdrop(c);
+    if (c.hudLook.panel) drawRetryPanel(c);
+}
+
+void stepHudGui(Controller& c) {
+    stepScorecard(c);
+    stepResultWord(c);
+}
+
+void drawHudGui(const Controller& c) {
     drawScorecard(c);
     drawResultWord(c);
 }
 
 // The controller's drawing passes are the HUD's.
-void Controller::lateStep() { drawHudWorld(*this); }
-
-void Controller::guiStep() { drawHudGui(*this); }
+void Controller::lateStep() { stepHudWorld(*this); }
+void Controller::draw() const { drawHudWorld(*this); }
+void Controller::guiStep() { stepHudGui(*this); }
+void Controller::drawGui() const { drawHudGui(*this); }
 
 }  // namespace wp

@@ -29,20 +29,24 @@ constexpr double kTallWord = 50;
 
 std::string scorecardText(double strokes) { return strokes == 0 ? "_" : numberText(strokes); }
 
-void drawScorecard(Controller& c) {
+void stepScorecard(Controller& c) {
     Game& g = *c.g;
-    int room = g.room();
-    if (!isHoleRoom(room)) return;
-    const Fonts* fonts = gameFonts(g);
-    GuiMeasures m = guiMeasures(g);
+    if (!isHoleRoom(g.room())) return;
     c.a += (0 - c.a) * 0.2;
-    double scorey = 0.9 * m.v * m.s;
     if (Ball* b = g.first<Ball>(); c.vx > 150 && b && b->trophychange == 1) {
         c.white = kTrophyWhite;
         c.lite = kTrophyLite;
     }
-    Canvas& canvas = g.canvas();
-    if (!fonts || canvas.target().px.empty()) return;  // no picture to draw on: no text to make
+}
+
+void drawScorecard(const Controller& c) {
+    const Game& g = *c.g;
+    int room = g.room();
+    const Fonts* fonts = gameFonts(g);
+    if (!isHoleRoom(room) || !fonts) return;
+    GuiMeasures m = guiMeasures(g);
+    double scorey = 0.9 * m.v * m.s;
+    Canvas& canvas = c.g->canvas();
     int zone = zoneOf(room);
     int current = holeIndex(room);
     for (int j = 0; j < kHolesPerZone; ++j) {
@@ -55,22 +59,34 @@ void drawScorecard(Controller& c) {
     }
 }
 
-void drawResultWord(Controller& c) {
-    Game& g = *c.g;
-    Ball* b = g.first<Ball>();
-    if (!b || !b->inCup()) return;
+namespace {
+
+// The result word shown now: the ball is in the cup of a hole whose night has not begun.
+const SpriteName* shownResultWord(const Game& g) {
+    const Ball* b = g.first<Ball>();
+    if (!b || !b->inCup()) return nullptr;
     const PyramidState* pyramid = pyramidOf(g);
-    if (pyramid && pyramid->lifted()) return;
-    const SpriteName* name = resultWordSprite(cstroke(g));
+    if (pyramid && pyramid->lifted()) return nullptr;
+    return resultWordSprite(cstroke(g));
+}
+
+}  // namespace
+
+void stepResultWord(Controller& c) {
+    if (shownResultWord(*c.g)) c.wordsub += 0.2;
+}
+
+void drawResultWord(const Controller& c) {
+    Game& g = *c.g;
+    const SpriteName* name = shownResultWord(g);
     if (!name) return;
     const Sprite* word = &g.sprite(*name);
     GuiMeasures m = guiMeasures(g);
     Canvas& canvas = g.canvas();
-    WordPlace place = resultWordPlace(pyramid != nullptr, word->height(), m);
+    WordPlace place = resultWordPlace(pyramidOf(g) != nullptr, word->height(), m);
     if (place.band) canvas.fillRect(0, place.bandTop, 200 * m.s, place.bandBottom, c.grey);
     double y = place.y;
     double x = -g.view.x * m.s;
-    c.wordsub += 0.2;
     canvas.drawSilhouette(*word, 0, x, y + 3 * m.s, m.s, m.s, 0, c.black);
     canvas.drawSprite(*word, c.wordsub, x, y, m.s, m.s);
 }

@@ -57,21 +57,25 @@ void Pause::create() {
     g->create<Circles4>(x, y);
 }
 
-void Pause::lateStep() { drawAimGuide(*g); }
+void Pause::lateStep() { stepAimGuide(*g, aim_); }
+
+void Pause::draw() const { drawAimGuide(*g, aim_); }
 
 void Pause::guiStep() {
     Game& game = *g;
+    look_.shown = false;
     if (Ball* b = game.first<Ball>(); b && b->inCup()) return;
     Controller* c = controllerOf(game);
     if (!c) return;
-    double s = guiMeasures(game).s;
-    int zone = std::clamp(zoneOf(game.room()), 1, kZoneCount);
-    drawIcons(s, kFramesPerZone * (zone - 1), *c);
-    // The bar, down to its lower edge; nothing while that edge is above the screen.
-    if (yadd + 15 >= 0) game.canvas().fillRect(0, 0, 1600 * s, (yadd + 15) * s, c->grey);
+    look_.shown = true;
+    look_.s = guiMeasures(game).s;
+    look_.zoneOffset = kFramesPerZone * (std::clamp(zoneOf(game.room()), 1, kZoneCount) - 1);
+    stepIcons(look_.s, *c);
+    look_.yadd = yadd;
     // The labels hang below the buttons; once the bar is back at rest above the screen they would
     // still peek in at its top edge, so a closed bar at rest shows nothing.
-    drawButtons(s, kFramesPerZone * (zone - 1), *c, paused == 1 || yadd > kBarHidden + 1);
+    look_.buttons = paused == 1 || yadd > kBarHidden + 1;
+    stepButtons(*c);
     handleButtons(*c);
     if (c->retry == 1) paused = 0;
     yadd += paused == 1 ? (kBarOpen - yadd) * 0.2 : (kBarHidden - yadd) * 0.1;
@@ -82,57 +86,79 @@ void Pause::guiStep() {
     }
 }
 
-void Pause::drawIcons(double s, int zoneOffset, const Controller& c) {
+void Pause::drawGui() const {
+    const Controller* c = controllerOf(*g);
+    if (!look_.shown || !c) return;
+    drawIcons(*c);
+    // The bar, down to its lower edge; nothing while that edge is above the screen.
+    double s = look_.s;
+    if (look_.yadd + 15 >= 0) g->canvas().fillRect(0, 0, 1600 * s, (look_.yadd + 15) * s, c->grey);
+    drawButtons(*c);
+}
+
+void Pause::stepIcons(double s, const Controller& c) {
     Game& game = *g;
-    Canvas& canvas = game.canvas();
     // An icon shows pressed in while the finger rests on it; the restart icon stays in once asked.
     bool held = game.mouseHeld();
     subretry = approach(subretry, (held && inside(game, restartIconArea())) || restart == 1 ? kFrameOn : 0,
                         kFrameStep);
     subpause = approach(subpause, held && inside(game, pauseIconArea()) ? kFrameOn : 0, kFrameStep);
-    auto icon = [&](const SpriteName& name, double cx, double sub) {
-        if (paused != 0) return;
-        const Sprite& spr = game.sprite(name);
-        double cy = kIconY * s - aaa + globals(game).iphonexa * s;
-        canvas.drawSilhouette(spr, zoneOffset + sub, cx * s, cy + kIconShadow * s, s, s, 0, c.black);
-        canvas.drawSprite(spr, zoneOffset + sub, cx * s, cy, s, s, 0, c.lite);
-    };
-    icon("spr_retry"_sprite, kRestartIconX, subretry);
+    look_.icons = paused == 0;
+    look_.retryAaa = aaa;
     aaa += ((c.retry == 1 ? 40 * s : 0) - aaa) * 0.2;
     aa += (0 - aa) * 0.2;
-    icon("spr_pause"_sprite, kPauseIconX, subpause);
 }
 
-void Pause::drawButtons(double s, int zoneOffset, Controller& c, bool shown) {
+void Pause::drawIcons(const Controller& c) const {
+    if (!look_.icons) return;
+    Game& game = *g;
+    Canvas& canvas = game.canvas();
+    double s = look_.s;
+    auto icon = [&](const SpriteName& name, double cx, double sub, double slide) {
+        const Sprite& spr = game.sprite(name);
+        double cy = kIconY * s - slide + globals(game).iphonexa * s;
+        canvas.drawSilhouette(spr, look_.zoneOffset + sub, cx * s, cy + kIconShadow * s, s, s, 0, c.black);
+        canvas.drawSprite(spr, look_.zoneOffset + sub, cx * s, cy, s, s, 0, c.lite);
+    };
+    icon("spr_retry"_sprite, kRestartIconX, subretry, look_.retryAaa);
+    icon("spr_pause"_sprite, kPauseIconX, subpause, aaa);
+}
+
+namespace {
+
+const SpriteName* const kButtonSprite[5] = {&"spr_exit"_sprite, &"spr_ripple"_sprite, &"spr_music"_sprite,
+                                            &"spr_sound"_sprite, &"spr_resume"_sprite};
+constexpr double kLabelY[5] = {28, 26, 26, 26, 28};
+
+}  // namespace
+
+void Pause::stepButtons(const Controller& c) {
+    bool on[5] = {exit1 == 1, c.inverseAim(), c.music == 1, c.sound == 1, resume == 1};
+    const char* label[5] = {"EXIT", on[1] ? "INVERSE:##ON" : "INVERSE:##OFF", on[2] ? "MUSIC:##ON" : "MUSIC:##OFF",
+                            on[3] ? "SOUND:##ON" : "SOUND:##OFF", "RESUME"};
+    double* sub[5] = {&subexit, &subripple, &submusic, &subsound, &subresume};
+    for (int i = 0; i < 5; ++i) {
+        *sub[i] = std::clamp(approach(*sub[i], on[i] ? kFrameOn : 0, kFrameStep), 0.0, kFrameOn);
+        look_.on[i] = on[i];
+        look_.label[i] = label[i];
+    }
+}
+
+void Pause::drawButtons(const Controller& c) const {
+    if (!look_.buttons) return;
     Game& game = *g;
     Canvas& canvas = game.canvas();
     const Fonts* fonts = gameFonts(game);
-    double addx = guiMeasures(game).addx;
-    struct Look {
-        const SpriteName& sprite;
-        bool on;
-        double& sub;
-        const char* label;
-        double labelY;
-    };
-    Look looks[5] = {
-        {"spr_exit"_sprite, exit1 == 1, subexit, "EXIT", 28},
-        {"spr_ripple"_sprite, c.inverseAim(), subripple, c.inverseAim() ? "INVERSE:##ON" : "INVERSE:##OFF", 26},
-        {"spr_music"_sprite, c.music == 1, submusic, c.music == 1 ? "MUSIC:##ON" : "MUSIC:##OFF", 26},
-        {"spr_sound"_sprite, c.sound == 1, subsound, c.sound == 1 ? "SOUND:##ON" : "SOUND:##OFF", 26},
-        {"spr_resume"_sprite, resume == 1, subresume, "RESUME", 28},
-    };
+    double s = look_.s, addx = guiMeasures(game).addx;
+    const double sub[5] = {subexit, subripple, submusic, subsound, subresume};
     for (int i = 0; i < 5; ++i) {
-        Look& l = looks[i];
-        l.sub = std::clamp(approach(l.sub, l.on ? kFrameOn : 0, kFrameStep), 0.0, kFrameOn);
-        if (!shown) continue;
-        double cx = kButtonX[i] * s + addx, cy = yadd * s;
-        const Sprite& spr = game.sprite(l.sprite);
-        canvas.drawSilhouette(spr, zoneOffset + l.sub, cx, cy + 3 * s, s, s, 0, c.black);
-        canvas.drawSprite(spr, zoneOffset + l.sub, cx, cy, s, s);
+        double cx = kButtonX[i] * s + addx, cy = look_.yadd * s;
+        const Sprite& spr = game.sprite(*kButtonSprite[i]);
+        canvas.drawSilhouette(spr, look_.zoneOffset + sub[i], cx, cy + 3 * s, s, s, 0, c.black);
+        canvas.drawSprite(spr, look_.zoneOffset + sub[i], cx, cy, s, s);
         if (fonts)
-            canvas.drawText(fonts->GFONT, cx, (yadd + l.labelY) * s, l.label, HAlign::Center, VAlign::Middle,
-                            l.on ? c.lite : c.white, 1, s, s);
+            canvas.drawText(fonts->GFONT, cx, (look_.yadd + kLabelY[i]) * s, look_.label[i], HAlign::Center,
+                            VAlign::Middle, look_.on[i] ? c.lite : c.white, 1, s, s);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/play_state.h"
+#include "hud/hud.h"
 
 namespace wp {
 
@@ -23,11 +24,10 @@ class Pause : public PauseState {
     double restart = 0;  // the hole is to be played again from scratch (the ball carries it out)
 
     void create() override;
-    // Its passes still draw as they run, into nothing without pixels: their changes and their
-    // drawing are not yet apart.
-    void lateStep() override;
-    void guiStep() override;
-    void draw() const override {}
+    void lateStep() override;  // the aim guide's growth
+    void draw() const override;
+    void guiStep() override;   // the icons, the bar and its buttons
+    void drawGui() const override;
     void keyPress(int key) override;
     void fields(FieldVisitor& v) override;
     bool menuOpen() const override { return paused == 1; }
@@ -38,10 +38,27 @@ class Pause : public PauseState {
     static constexpr double kDepth = -900000;
 
   private:
-    void drawIcons(double s, int zoneOffset, const Controller& c);
-    void drawButtons(double s, int zoneOffset, Controller& c, bool shown);
+    void stepIcons(double s, const Controller& c);
+    void stepButtons(const Controller& c);
+    void drawIcons(const Controller& c) const;
+    void drawButtons(const Controller& c) const;
     void handleButtons(Controller& c);
     void handleIcons(const Controller& c);
+
+    // What the GUI pass draws, as the step had it before the buttons and icons took the pointer
+    // (drawing only: never saved or listed).
+    struct Look {
+        bool shown = false;
+        double s = 1;           // GUI pixels per unit
+        int zoneOffset = 0;     // the zone's first icon frame
+        bool icons = false;     // the icons show (the menu is shut)
+        double retryAaa = 0;    // the slide offset the restart icon is drawn at
+        double yadd = 0;        // the bar
+        bool buttons = false;   // the bar's buttons show
+        bool on[5] = {};
+        const char* label[5] = {};
+    } look_;
+    AimGuideLook aim_;
 };
 
 // The pause menu's pointer areas in room units, bounds exclusive; y is measured from the view's top.

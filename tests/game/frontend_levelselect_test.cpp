@@ -26,10 +26,10 @@ struct Menu {
         ls = g->first<LevelSelect>();
         Driver(*g).frames(120);  // the camera has slid in
     }
-    // Runs one hole-button routine on its own, as a page's drawing does.
+    // Runs one hole-button routine on its own, as a page's step does.
     double bobAfterPress(int slot) {
         LevelSelect::Box b = ls->slotBox(int(ls->zone), slot);
-        draw_press(*ls, b.l, b.t, b.r, b.b, slot);
+        press_hole(*ls, b.l, b.t, b.r, b.b, slot);
         return ls->raise[std::size_t(slot)];
     }
 };
