@@ -35,9 +35,12 @@ void Spark::draw() const {
 
 void Spark::lateStep() {
     drawnX = x, drawnY = y;
-    double r = dir * std::numbers::pi / 180;
-    x += fm::cos(r) * spd;
-    y -= fm::sin(r) * spd;
+    if (dir != heading_.dir) {
+        double r = dir * std::numbers::pi / 180;
+        heading_ = {dir, fm::cos(r), fm::sin(r)};
+    }
+    x += heading_.cos * spd;
+    y -= heading_.sin * spd;
     spd *= 0.9;
 }
 

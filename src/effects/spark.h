@@ -1,4 +1,6 @@
 #pragma once
+#include <limits>
+
 #include "platform/instance.h"
 
 namespace wp {
@@ -17,6 +19,12 @@ struct Spark : Instance {
     void lateStep() override;  // flies on, slowing
     void draw() const override;
     void fields(FieldVisitor& v) override;
+
+private:
+    // The direction's cosine and sine, worked out again only when it turns.
+    struct Heading {
+        double dir, cos, sin;
+    } heading_{std::numeric_limits<double>::quiet_NaN(), 0, 0};
 };
 
 }  // namespace wp

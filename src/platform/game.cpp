@@ -99,6 +99,7 @@ Instance* Game::adopt(std::unique_ptr<Instance> inst, double x, double y) {
     raw->order_ = nextOrder_++;
     order_.push_back(raw);
     ++membership_;
+    ++cast_;
     for (const KindInfo* k = &raw->kindInfo(); k; k = k->parent) mutableList(*k).push_back(raw);
     return raw;
 }
@@ -118,6 +119,8 @@ void Game::destroy(Instance* inst) {
     if (!inst || !inst->alive_) return;
     inst->alive_ = false;
     garbage_ = true;
+    ++cast_;
+    for (const KindInfo* k = &inst->kindInfo(); k; k = k->parent) deadKinds_.push_back(std::size_t(k->id));
 }
 
 Instance* Game::find(InstanceId id) const {
@@ -129,10 +132,15 @@ Instance* Game::find(InstanceId id) const {
 
 std::vector<Instance*> Game::instancesInOrder() const {
     std::vector<Instance*> out;
+    liveInto(out);
+    return out;
+}
+
+void Game::liveInto(std::vector<Instance*>& out) const {
+    out.clear();
     out.reserve(order_.size());
     for (Instance* i : order_)
         if (i->alive_) out.push_back(i);
-    return out;
 }
 
 void Game::collectGarbage() {
@@ -141,7 +149,16 @@ void Game::collectGarbage() {
     ++membership_;
     auto dead = [](Instance* i) { return !i->alive_; };
     order_.erase(std::remove_if(order_.begin(), order_.end(), dead), order_.end());
-    for (auto& list : byKind_) list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
+    drawn_.erase(std::remove_if(drawn_.begin(), drawn_.end(), dead), drawn_.end());
+    // Only the lists of the kinds that lost an instance (and their families) change.
+    std::sort(deadKinds_.begin(), deadKinds_.end());
+    deadKinds_.erase(std::unique(deadKinds_.begin(), deadKinds_.end()), deadKinds_.end());
+    for (std::size_t k : deadKinds_)
+        if (k < byKind_.size()) {
+            auto& list = byKind_[k];
+            list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
+        }
+    deadKinds_.clear();
     for (std::uint32_t k = 0; k < slots_.size(); ++k) {
         Slot& s = slots_[k];
         if (s.inst && !s.inst->alive_) {
@@ -359,7 +376,8 @@ void Game::requestWindowSize(int w, int h) {
 }
 
 void Game::stepPaths() {
-    for (Instance* i : instancesInOrder()) {
+    liveInto(pass_);
+    for (Instance* i : pass_) {
         PathFollow& p = i->path;
         if (!p.active || p.xy.size() < 4) continue;
         std::size_t n = p.xy.size() / 2;
@@ -392,8 +410,8 @@ void Game::runFrame(const FrameInput& in) {
     ++frame_;
     serviceCalls.clear();
     updateMouse();
-    std::vector<Instance*> live = instancesInOrder();
-    for (Instance* i : live) {
+    liveInto(pass_);
+    for (Instance* i : pass_) {
         i->x_prev = i->x;
         i->y_prev = i->y;
     }
@@ -401,32 +419,42 @@ void Game::runFrame(const FrameInput& in) {
     for (AsyncEvent& e : platform_->finished()) async_.push_back(std::move(e));
     std::vector<AsyncEvent> events;
     events.swap(async_);
-    for (const AsyncEvent& e : events)
-        for (Instance* i : instancesInOrder())
+    for (const AsyncEvent& e : events) {
+        liveInto(pass_);
+        for (Instance* i : pass_)
             if (i->alive_) i->async(e);
-    live = instancesInOrder();
+    }
+    liveInto(pass_);
     // Timers that reach zero fire.
-    for (Instance* i : live)
+    for (Instance* i : pass_)
         for (int n = 0; n < 12 && i->alive_; ++n)
             if (i->timers[std::size_t(n)] > 0 && --i->timers[std::size_t(n)] == 0) {
                 i->timers[std::size_t(n)] = -1;
                 i->timer(n);
             }
     // Keys, then the pointer.
-    for (int k : input_.keys)
-        for (Instance* i : instancesInOrder())
+    for (int k : input_.keys) {
+        liveInto(pass_);
+        for (Instance* i : pass_)
             if (i->alive_) i->keyPress(k);
-    if (input_.pressed)
-        for (Instance* i : instancesInOrder())
+    }
+    if (input_.pressed) {
+        liveInto(pass_);
+        for (Instance* i : pass_)
             if (i->alive_) i->press();
-    if (input_.released)
-        for (Instance* i : instancesInOrder())
+    }
+    if (input_.released) {
+        liveInto(pass_);
+        for (Instance* i : pass_)
             if (i->alive_) i->release();
+    }
     // Every instance's step, in creation order.
-    for (Instance* i : instancesInOrder())
+    liveInto(pass_);
+    for (Instance* i : pass_)
         if (i->alive_) i->step();
     stepPaths();
-    for (Instance* i : instancesInOrder()) {
+    liveInto(pass_);
+    for (Instance* i : pass_) {
         if (!i->sprite || i->frame_speed == 0) continue;
         int n = i->sprite->frameCount();
         i->frame += i->frame_speed;
@@ -448,6 +476,37 @@ std::vector<Instance*> Game::drawOrder() const {
     std::vector<Instance*> v = instancesInOrder();
     std::stable_sort(v.begin(), v.end(), [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
     return v;
+}
+
+const std::vector<Instance*>& Game::currentDrawOrder() {
+    // Depth first (higher first), then creation: with no depth unordered (NaN) that is a strict
+    // order, so sorting by it gives what the stable sort by depth gives. Last frame's order, less
+    // the dead and with the newcomers after it, is nearly sorted: inserting each in turn is quick.
+    auto before = [](const Instance* a, const Instance* b) {
+        return a->depth > b->depth || (a->depth == b->depth && a->order_ < b->order_);
+    };
+    if (drawnCast_ != cast_) {
+        std::size_t from = order_.size();
+        while (from > 0 && order_[from - 1]->order_ >= drawnUpTo_) --from;
+        drawn_.erase(std::remove_if(drawn_.begin(), drawn_.end(), [](const Instance* i) { return !i->alive_; }),
+                     drawn_.end());
+        for (std::size_t k = from; k < order_.size(); ++k)
+            if (order_[k]->alive_) drawn_.push_back(order_[k]);
+        drawnUpTo_ = nextOrder_;
+        drawnCast_ = cast_;
+    }
+    for (std::size_t k = 1; k < drawn_.size(); ++k) {
+        if (before(drawn_[k - 1], drawn_[k])) continue;
+        if (std::isnan(drawn_[k]->depth) || std::isnan(drawn_[k - 1]->depth)) {
+            drawn_ = drawOrder();
+            return drawn_;
+        }
+        Instance* moving = drawn_[k];
+        std::size_t j = k;
+        for (; j > 0 && before(moving, drawn_[j - 1]); --j) drawn_[j] = drawn_[j - 1];
+        drawn_[j] = moving;
+    }
+    return drawn_;
 }
 
 // ---------------------------------------------------------------- instance built-ins
@@ -481,7 +540,16 @@ PlacedMask Instance::placedMaskAt(double px, double py) const {
         return m;
     }
     const Sprite* s = mask ? mask : sprite;
-    if (s && g) m.mask = g->maskOf(*s, frame);
+    if (s && g) m.mask = spriteMask(*s);
+    return m;
+}
+
+const MaskBits* Instance::spriteMask(const Sprite& s) const {
+    if (maskMemo_.mask && maskMemo_.sprite == &s && maskMemo_.frame == frame) return maskMemo_.mask;
+    const MaskBits* m = g->maskOf(s, frame);
+    maskMemo_.sprite = &s;
+    maskMemo_.frame = frame;
+    maskMemo_.mask = m;
     return m;
 }
 
@@ -490,7 +558,7 @@ const MaskBits* Instance::placedWithBox(PlacedMask& pm, PlacedMask::Box& box) co
     if (!mk) {
         const Sprite* s = mask ? mask : sprite;
         if (!s || !g) return nullptr;
-        mk = g->maskOf(*s, frame);
+        mk = spriteMask(*s);
         if (!mk) return nullptr;
     }
     pm.mask = mk;

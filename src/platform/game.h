@@ -284,6 +284,10 @@ private:
     std::size_t drawStill(const std::vector<Instance*>& order);
     void stepPaths();
     std::vector<Instance*> drawOrder() const;
+    // The draw order, last frame's while it still holds.
+    const std::vector<Instance*>& currentDrawOrder();
+    // The live instances in creation order, into a list kept for the frame's passes.
+    void liveInto(std::vector<Instance*>& out) const;
     std::vector<Instance*>& mutableList(const KindInfo& kind);
     // The anchored members of one kind's list in cells, the others apart; made on a query when the
     // lists have changed since, and checked once a frame against anchored members that moved.
@@ -312,6 +316,14 @@ private:
     mutable std::vector<Grid> grids_;               // by kind id
     std::uint64_t nextOrder_ = 0;
     bool garbage_ = false;
+    // Counts every join, leave and restore (never restored itself): what was worked out from the
+    // instances as they were holds while it stays.
+    std::uint64_t cast_ = 0;
+    std::vector<Instance*> drawn_;           // the draw order last worked out
+    std::uint64_t drawnCast_ = ~std::uint64_t(0);
+    std::uint64_t drawnUpTo_ = 0;            // nextOrder_ then: the instances made since are not in it
+    std::vector<Instance*> pass_;            // the instances a pass of the frame visits
+    std::vector<std::size_t> deadKinds_;     // kind lists that hold a dead instance
     int room_ = -1;
     int pendingRoom_ = -1;
     std::shared_ptr<const RoomRules> roomRules_;

@@ -92,7 +92,7 @@ void Game::drawFrame() {
     int gh = opts_.pixels ? std::max(1, int(std::lround(gui.height))) : 0;
     if (world_.w != ww || world_.h != wh) world_ = Image(ww, wh);
     if (gui_.w != gw || gui_.h != gh) gui_ = Image(gw, gh);
-    std::vector<Instance*> order = drawOrder();
+    const std::vector<Instance*>& order = currentDrawOrder();
     pointerDrawn = false;
     worldCanvas_->setOffset(view.x, view.y);
     worldCanvas_->setBlend(Blend::Normal);

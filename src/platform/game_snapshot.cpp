@@ -137,6 +137,13 @@ void Game::restore(const Snapshot& s) {
         for (std::uint32_t slot : s.byKind[k]) byKind_[k].push_back(slots_[slot].inst.get());
     }
     membership_ = s.membership;
+    ++cast_;
+    drawn_.clear();
+    drawnUpTo_ = 0;
+    deadKinds_.clear();
+    for (const Instance* i : order_)
+        if (!i->alive_)
+            for (const KindInfo* k = &i->kindInfo(); k; k = k->parent) deadKinds_.push_back(std::size_t(k->id));
     grids_ = s.grids;
     nextOrder_ = s.nextOrder;
     garbage_ = s.garbage;

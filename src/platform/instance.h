@@ -125,6 +125,22 @@ public:
 private:
     friend class Game;
     bool alive_ = true;
+    // The mask its sprite's frame gave when last asked, kept while sprite and frame stay; a copy
+    // starts without it (the mask belongs to the game that made it).
+    struct MaskMemo {
+        const Sprite* sprite = nullptr;
+        double frame = 0;
+        const MaskBits* mask = nullptr;
+        MaskMemo() = default;
+        MaskMemo(const MaskMemo&) {}
+        MaskMemo& operator=(const MaskMemo&) {
+            sprite = nullptr;
+            mask = nullptr;
+            return *this;
+        }
+    };
+    const MaskBits* spriteMask(const Sprite& s) const;
+    mutable MaskMemo maskMemo_;
     mutable PlacedMask boxKey_;
     mutable PlacedMask::Box box_{0, 0, 0, 0};
     std::uint64_t order_ = 0;  // creation order
