@@ -35,12 +35,8 @@ void Spark::draw() const {
 
 void Spark::lateStep() {
     drawnX = x, drawnY = y;
-    if (dir != heading_.dir) {
-        double r = dir * std::numbers::pi / 180;
-        heading_ = {dir, fm::cos(r), fm::sin(r)};
-    }
-    x += heading_.cos * spd;
-    y -= heading_.sin * spd;
+    x += cos_.at(dir, [](double d) { return fm::cos(d * std::numbers::pi / 180); }) * spd;
+    y -= sin_.at(dir, [](double d) { return fm::sin(d * std::numbers::pi / 180); }) * spd;
     spd *= 0.9;
 }
 

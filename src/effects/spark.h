@@ -1,6 +1,5 @@
 #pragma once
-#include <limits>
-
+#include "platform/fmath.h"
 #include "platform/instance.h"
 
 namespace wp {
@@ -21,10 +20,7 @@ struct Spark : Instance {
     void fields(FieldVisitor& v) override;
 
 private:
-    // The direction's cosine and sine, worked out again only when it turns.
-    struct Heading {
-        double dir, cos, sin;
-    } heading_{std::numeric_limits<double>::quiet_NaN(), 0, 0};
+    fm::Kept cos_, sin_;  // of the direction
 };
 
 }  // namespace wp

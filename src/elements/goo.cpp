@@ -13,15 +13,10 @@ namespace wp {
 
 WP_REGISTER_KIND(Goo);
 
-namespace {
-
-// The ball's displacement of a frame, from its speeds and angles.
-void ballMotion(const Ball& b, double& dx, double& dy) {
-    dx = b.hspd * fm::cos(b.h_dir * std::numbers::pi / 180);
-    dy = -b.vspd * fm::sin(b.v_dir * std::numbers::pi / 180);
+void Goo::ballMotion(const Ball& b, double& dx, double& dy) {
+    dx = b.hspd * ballCos_.at(b.h_dir, [](double d) { return fm::cos(d * std::numbers::pi / 180); });
+    dy = -b.vspd * ballSin_.at(b.v_dir, [](double d) { return fm::sin(d * std::numbers::pi / 180); });
 }
-
-}  // namespace
 
 void Goo::create() {
     Rng& rng = g->rng;

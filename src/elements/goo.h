@@ -1,7 +1,10 @@
 #pragma once
+#include "platform/fmath.h"
 #include "platform/instance.h"
 
 namespace wp {
+
+class Ball;
 
 // A blob of portal goo thrown along the ball's motion as it passes a portal. It slows, stops dead
 // against a wall and shrinks away.
@@ -18,6 +21,11 @@ struct Goo : Instance {
     void lateStep() override;  // slows, shrinks, stops against a wall, moves; gone when it has no size
     void draw() const override;
     void fields(FieldVisitor& v) override;
+
+private:
+    // The ball's displacement of a frame, from its speeds and angles.
+    void ballMotion(const Ball& b, double& dx, double& dy);
+    fm::Kept ballCos_, ballSin_;  // of the ball's angles
 };
 
 }  // namespace wp

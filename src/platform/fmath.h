@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+#include <limits>
 
 // The game's own elementary functions. The C library's sin, cos, atan2, hypot, exp, log and pow
 // differ in their last bits from one library to the next, so a replay made on one machine would
@@ -26,5 +28,19 @@ double pow(double x, double y);
 void sinCosDegrees(double deg, double& s, double& c);
 // Direction from (x1, y1) to (x2, y2) in degrees 0..360, counter-clockwise with y down.
 double pointDirection(double x1, double y1, double x2, double y2);
+
+// A function's value at the argument it was last asked at (the same to the sign of a zero): for
+// an angle that turns now and then but is read every frame.
+struct Kept {
+    double arg = std::numeric_limits<double>::quiet_NaN(), value = 0;
+    template <class F>
+    double at(double x, F&& f) {
+        if (x != arg || std::signbit(x) != std::signbit(arg)) {
+            arg = x;
+            value = f(x);
+        }
+        return value;
+    }
+};
 
 }  // namespace wp::fm

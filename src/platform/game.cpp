@@ -319,8 +319,12 @@ Instance* Game::atPoint(double x, double y, const KindInfo& kind, const Instance
     const std::vector<Instance*>& list = listOf(kind);
     auto holds = [&](Instance* i) {
         if (!i->alive_ || i == exclude) return false;
-        PlacedMask m = i->placedMask();
-        return m.mask && m.containsPoint(x, y);
+        // Far outside the mask's box (a unit beyond it, clear of any rounding) nothing is set.
+        PlacedMask m;
+        PlacedMask::Box box;
+        if (!i->placedWithBox(m, box)) return false;
+        if (x < box.left - 1 || x > box.right + 1 || y < box.top - 1 || y > box.bottom + 1) return false;
+        return m.containsPoint(x, y);
     };
     if (list.size() < kGridFrom) {
         for (Instance* i : list)
