@@ -70,7 +70,12 @@ void Game::setServices(std::unique_ptr<GamesService> games, std::unique_ptr<Plat
 
 std::vector<Instance*>& Game::mutableList(const KindInfo& kind) {
     if (std::size_t(kind.id) >= byKind_.size()) byKind_.resize(std::size_t(kind.id) + 1);
+    if (std::size_t(kind.id) >= membership_.size()) membership_.resize(std::size_t(kind.id) + 1, 0);
     return byKind_[std::size_t(kind.id)];
+}
+
+std::uint64_t Game::membershipOf(const KindInfo& kind) const {
+    return std::size_t(kind.id) < membership_.size() ? membership_[std::size_t(kind.id)] : 0;
 }
 
 const std::vector<Instance*>& Game::listOf(const KindInfo& kind) const {
@@ -98,9 +103,11 @@ Instance* Game::adopt(std::unique_ptr<Instance> inst, double x, double y) {
     raw->y = raw->ystart = raw->y_prev = y;
     raw->order_ = nextOrder_++;
     order_.push_back(raw);
-    ++membership_;
     ++cast_;
-    for (const KindInfo* k = &raw->kindInfo(); k; k = k->parent) mutableList(*k).push_back(raw);
+    for (const KindInfo* k = &raw->kindInfo(); k; k = k->parent) {
+        mutableList(*k).push_back(raw);
+        ++membership_[std::size_t(k->id)];
+    }
     return raw;
 }
 
@@ -146,7 +153,6 @@ void Game::liveInto(std::vector<Instance*>& out) const {
 void Game::collectGarbage() {
     if (!garbage_) return;
     garbage_ = false;
-    ++membership_;
     auto dead = [](Instance* i) { return !i->alive_; };
     order_.erase(std::remove_if(order_.begin(), order_.end(), dead), order_.end());
     drawn_.erase(std::remove_if(drawn_.begin(), drawn_.end(), dead), drawn_.end());
@@ -157,6 +163,7 @@ void Game::collectGarbage() {
         if (k < byKind_.size()) {
             auto& list = byKind_[k];
             list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
+            if (k < membership_.size()) ++membership_[k];
         }
     deadKinds_.clear();
     for (std::uint32_t k = 0; k < slots_.size(); ++k) {
@@ -194,16 +201,16 @@ Instance* Game::inRect(double x1, double y1, double x2, double y2, const KindInf
 
 namespace {
 constexpr double kGridCell = 16;        // room units
-constexpr std::size_t kGridFrom = 24;   // members below which a plain pass is quicker
+constexpr std::size_t kGridFrom = 4;    // members below which a plain pass is quicker
 }  // namespace
 
 Game::Grid& Game::gridOf(const KindInfo& kind) const {
     if (std::size_t(kind.id) >= grids_.size()) grids_.resize(std::size_t(kind.id) + 1);
     Grid& gr = grids_[std::size_t(kind.id)];
-    if (gr.made == membership_) return gr;
+    if (gr.made == membershipOf(kind)) return gr;
     const std::vector<Instance*>& list = listOf(kind);
     gr = Grid{};
-    gr.made = membership_;
+    gr.made = membershipOf(kind);
     gr.seen.assign(list.size(), 0);
     PlacedMask m;
     PlacedMask::Box b;
@@ -246,7 +253,7 @@ void Game::checkGrids() {
     PlacedMask::Box b;
     for (std::size_t kind = 0; kind < grids_.size(); ++kind) {
         Grid& gr = grids_[kind];
-        if (gr.made != membership_) continue;
+        if (kind >= membership_.size() || gr.made != membership_[kind]) continue;
         const std::vector<Instance*>& list = byKind_[kind];
         bool same = true;
         for (std::size_t a = 0; a < gr.anchoredAt.size() && same; ++a) {

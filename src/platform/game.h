@@ -292,7 +292,7 @@ private:
     // The anchored members of one kind's list in cells, the others apart; made on a query when the
     // lists have changed since, and checked once a frame against anchored members that moved.
     struct Grid {
-        std::uint64_t made = ~std::uint64_t(0);  // membership_ when made
+        std::uint64_t made = ~std::uint64_t(0);  // the kind's membership_ when made
         double x0 = 0, y0 = 0;
         int nx = 0, ny = 0;
         std::vector<std::vector<std::uint32_t>> cells;  // positions in the kind's list
@@ -312,7 +312,9 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Instance*> order_;                  // every instance, creation order
     mutable std::vector<std::vector<Instance*>> byKind_;  // by kind id, families included
-    std::uint64_t membership_ = 0;                  // changes whenever an instance joins or leaves them
+    // By kind id: changes whenever an instance joins or leaves that list.
+    mutable std::vector<std::uint64_t> membership_;
+    std::uint64_t membershipOf(const KindInfo& kind) const;
     mutable std::vector<Grid> grids_;               // by kind id
     std::uint64_t nextOrder_ = 0;
     bool garbage_ = false;

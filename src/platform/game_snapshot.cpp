@@ -15,7 +15,7 @@ struct Game::Snapshot {
     std::vector<std::uint32_t> freeSlots;
     std::vector<std::uint32_t> order;                // slots, in creation order
     std::vector<std::vector<std::uint32_t>> byKind;  // slots, by kind id
-    std::uint64_t membership = 0;
+    std::vector<std::uint64_t> membership;
     std::vector<Grid> grids;
     std::uint64_t nextOrder = 0;
     bool garbage = false;
