@@ -436,13 +436,17 @@ void Game::runFrame(const FrameInput& in) {
             if (i->alive_) i->async(e);
     }
     liveInto(pass_);
-    // Timers that reach zero fire.
-    for (Instance* i : pass_)
+    // Timers that reach zero fire. Most instances run none: one look at all twelve passes them by.
+    for (Instance* i : pass_) {
+        bool running = false;
+        for (int t : i->timers) running |= t > 0;
+        if (!running) continue;
         for (int n = 0; n < 12 && i->alive_; ++n)
             if (i->timers[std::size_t(n)] > 0 && --i->timers[std::size_t(n)] == 0) {
                 i->timers[std::size_t(n)] = -1;
                 i->timer(n);
             }
+    }
     // Keys, then the pointer.
     for (int k : input_.keys) {
         liveInto(pass_);

@@ -490,9 +490,12 @@ void Mixer::advanceFrame(float* out) {
     m.settlePendingTails();
     // Gains ramp across the frame from where the last frame ended to where this one ends; a voice's
     // first frame starts at the gain its cue has now.
+    // Only a fresh voice reads it.
     std::vector<float>& startGain = m.startGain;
     startGain.resize(m.cues.size());
-    for (std::size_t i = 0; i < m.cues.size(); ++i) startGain[i] = float(m.cues[i].value);
+    for (const Impl::Voice& v : m.voices)
+        if (v.fresh && v.state != Impl::State::Done)
+            startGain[std::size_t(v.cue)] = float(m.cues[std::size_t(v.cue)].value);
     m.advanceGains();
     m.songHeard = false;
     if (out) {
