@@ -435,7 +435,7 @@ void Game::runFrame(const FrameInput& in) {
         for (Instance* i : pass_)
             if (i->alive_) i->async(e);
     }
-    liveInto(pass_);
+    if (!events.empty()) liveInto(pass_);  // else no handler ran since the list was made
     // Timers that reach zero fire. Most instances run none: one look at all twelve passes them by.
     for (Instance* i : pass_) {
         bool running = false;
@@ -467,8 +467,7 @@ void Game::runFrame(const FrameInput& in) {
     liveInto(pass_);
     for (Instance* i : pass_)
         if (i->alive_) i->step();
-    stepPaths();
-    liveInto(pass_);
+    stepPaths();  // runs no handler: its list still holds
     for (Instance* i : pass_) {
         if (!i->sprite || i->frame_speed == 0) continue;
         int n = i->sprite->frameCount();
