@@ -220,11 +220,15 @@ Outcome Session::finish(Outcome& out) {
 
 std::uint64_t PieceState::hash(Game& g) const {
     StateHash h;
+    static const std::set<std::string, std::less<>> none;
     for (Instance* i : g.instancesInOrder()) {
         const std::string& kind = i->kindInfo().name;
         if (i->is<Ball>() || !pieceKinds.count(kind)) continue;
+        auto r = restless.find(kind);
+        const std::set<std::string, std::less<>>& moving = r == restless.end() ? none : r->second;
         h.addInstance(*i, [&](const char* field) {
-            return std::string_view(field) != "id" && !restless.count({kind, field});
+            std::string_view f(field);
+            return f != "id" && !moving.count(f);
         });
     }
     return h.value();
@@ -247,7 +251,7 @@ PieceState learnPieces(const Options& setup, const std::string& dataDir,
                 auto [it, first] = before.try_emplace(i->id.number(), now);
                 if (first) continue;
                 for (std::size_t k = 0; k < now.size() && k < it->second.size(); ++k)
-                    if (now[k].second != it->second[k].second) p.restless.insert({i->kindInfo().name, now[k].first});
+                    if (now[k].second != it->second[k].second) p.restless[i->kindInfo().name].insert(now[k].first);
                 it->second = std::move(now);
             }
         }

@@ -6,6 +6,7 @@
 // as many run at once as there are workers.
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -86,8 +87,9 @@ bool hasTraffic(Game& g);
 // What a putt does to a piece for good (a key taken, a gate opened, a mole hit, a pin knocked down)
 // shows in fields that otherwise hold still, and those are compared, whatever the piece.
 struct PieceState {
-    std::set<std::string> pieceKinds;
-    std::set<std::pair<std::string, std::string>> restless;  // kind and field
+    std::set<std::string, std::less<>> pieceKinds;
+    // By kind, its restless fields (found by name without making strings: the hash asks per field).
+    std::map<std::string, std::set<std::string, std::less<>>, std::less<>> restless;
     std::uint64_t hash(Game& g) const;
 };
 
