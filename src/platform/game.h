@@ -62,7 +62,7 @@ struct GameOptions {
     std::string platform = "desktop";  // desktop, android or ios
     std::uint64_t seed = 1;
     int windowW = 400, windowH = 756;
-    bool pixels = true;              // rasterize drawing (off for the solver: handlers still run)
+    bool pixels = true;              // rasterize drawing (off for the tools: no drawing handler runs)
     std::int64_t clock = 1767225600; // the date and time the game sees (seconds since 1970, UTC)
     std::string promoServer;         // the cross-promotion server from the command line ("": none given)
 };
