@@ -37,12 +37,24 @@ struct Scene {
         for (int i = 0; i < 300; ++i) {
             double x = (i * 37) % 200, y = -80 + (i * 53) % 360;
             switch (i % 10) {
-                case 0: w.drawSprite(*rings, i % 7, x, y, 1, 1, 0, rgba(0xFF, 0xFF, 0x9B)); break;
-                case 1: w.drawSprite(*ball, i % 4, x, y, 1, 1, i * 7.0); break;
-                case 2: w.drawSprite(*ball, i % 4, x, y, 2, 2); break;
-                case 3: w.drawSilhouette(*ball, 0, x, y, 1, 1, 0, rgba(0x03, 0x86, 0x72), 0.5); break;
-                case 4: w.drawSprite(*dot, 0, x, y, -1, 1, 0, kWhite, 0.7); break;
-                default: w.drawSprite(*square, i % 30, x, y); break;
+                case 0:
+                    w.drawSprite(*rings, i % 7, x, y, 1, 1, 0, rgba(0xFF, 0xFF, 0x9B));
+                    break;
+                case 1:
+                    w.drawSprite(*ball, i % 4, x, y, 1, 1, i * 7.0);
+                    break;
+                case 2:
+                    w.drawSprite(*ball, i % 4, x, y, 2, 2);
+                    break;
+                case 3:
+                    w.drawSilhouette(*ball, 0, x, y, 1, 1, 0, rgba(0x03, 0x86, 0x72), 0.5);
+                    break;
+                case 4:
+                    w.drawSprite(*dot, 0, x, y, -1, 1, 0, kWhite, 0.7);
+                    break;
+                default:
+                    w.drawSprite(*square, i % 30, x, y);
+                    break;
             }
         }
     }
@@ -52,8 +64,9 @@ struct Scene {
         g.clear(0);
         static const std::string labels[4] = {"OUT OF STROKES!", "PAR:2", "SOUND:##ON", "TWILIGHT LABS"};
         for (int i = 0; i < 18; ++i)
-            g.drawText(fonts.FONT, (36 + 16 * (i % 9)) * 2, 680 + (i < 9 ? -16 : 16), std::to_string(i % 5 + 1),
-                       HAlign::Center, VAlign::Middle, rgba(0x78, 0xFF, 0x66), 1, 2, 2);
+            g.drawText(fonts.FONT, (36 + 16 * (i % 9)) * 2, 680 + (i < 9 ? -16 : 16),
+                       std::to_string(i % 5 + 1), HAlign::Center, VAlign::Middle, rgba(0x78, 0xFF, 0x66), 1,
+                       2, 2);
         for (int i = 0; i < 22; ++i) {
             const Font& f = i % 2 ? fonts.GFONT : fonts.BFONT;
             g.drawText(f, 200, 40 + i * 26, i < 2 ? "b12 c5" : labels[i % 4], HAlign::Center, VAlign::Top,

@@ -89,7 +89,10 @@ void BM_BusyHoleFrameWithoutPixels(benchmark::State& st) {
     FrameInput in;
     for (auto _ : st) game->runFrame(in);
 }
-BENCHMARK(BM_BusyHoleFrameWithoutPixels)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BusyHoleFrameWithoutPixels)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 // Putting Hole10's game back to a saved moment after 60 frames of play, as the solver does after
 // every putt it tries (a fork of the game cost milliseconds instead).
@@ -107,7 +110,10 @@ void BM_BusyHoleRestoreWithoutPixels(benchmark::State& st) {
         game->restore(*saved);
     }
 }
-BENCHMARK(BM_BusyHoleRestoreWithoutPixels)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BusyHoleRestoreWithoutPixels)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace wp

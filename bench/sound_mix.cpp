@@ -8,8 +8,9 @@
 
 namespace {
 
-const char* const kCues[] = {"rainloop", "beltloop", "birdloop", "golfcartloop", "laserloopmiddle", "pyramidlight",
-                             "movecursor", "victorychimes", "thunder1", "holeinone", "pyramidliftoff", "lose"};
+const char* const kCues[] = {"rainloop",        "beltloop",     "birdloop",       "golfcartloop",
+                             "laserloopmiddle", "pyramidlight", "movecursor",     "victorychimes",
+                             "thunder1",        "holeinone",    "pyramidliftoff", "lose"};
 
 // One iteration is one second of the game's sound: 60 frames.
 void BM_Mix32Voices(benchmark::State& state) {

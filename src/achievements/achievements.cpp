@@ -123,9 +123,12 @@ void Achievements::timer(int n) {
     }
     if (!r.held) return;
     const AchievementInfo& a = table_[std::size_t(n)];
-    if (ios) gs.reportAchievement(kIosPrefix + a.name, r.percent);
-    else if (r.increment) gs.incrementAchievement(a.android, 1);
-    else gs.reportAchievement(a.android, 100);
+    if (ios)
+        gs.reportAchievement(kIosPrefix + a.name, r.percent);
+    else if (r.increment)
+        gs.incrementAchievement(a.android, 1);
+    else
+        gs.reportAchievement(a.android, 100);
 }
 
 }  // namespace wp

@@ -34,7 +34,7 @@ class Achievements : public AchievementTimers {
 
     static constexpr const char* kIosPrefix = "com.kelvaro.wickputt.";
 
-private:
+  private:
     AchievementTable table_;
 };
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/ball.h"
 #include "ball/ball_walls.h"
+#include "core/ball.h"
 #include "core/controller.h"
 #include "core/course.h"
 #include "core/globals.h"
@@ -218,7 +218,8 @@ void stepTrophy(Ball& b) {
     b.a += 0.03;
     b.scoresub += 0.2;
     int grade = clampedIndex(trophyOf(globals(game), zoneOf(game.room())), 4);
-    if (trophySprite(grade) && trophyAnimSprite(grade)) b.depth = -1000000;  // in front of every other world object
+    if (trophySprite(grade) && trophyAnimSprite(grade))
+        b.depth = -1000000;  // in front of every other world object
     if (c && c->vx > 198) {
         if (game.rng.unit() < 0.3) {
             Confetti* piece = game.create<Confetti>(game.rng.real(0, 200), T - 5);

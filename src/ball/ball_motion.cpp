@@ -81,10 +81,14 @@ void rampPush(Roller& m) {
     double a = r->rotation;
     bool leftward = m.h_dir >= 90 && m.h_dir <= 270;
     bool upward = m.v_dir >= 0 && m.v_dir <= 180;
-    if (facing(a, 0)) m.hspd += leftward ? -kRampPush : kRampPush;
-    else if (facing(a, 180)) m.hspd += leftward ? kRampPush : -kRampPush;
-    else if (facing(a, 90)) m.vspd += upward ? kRampPush : -kRampPush;
-    else if (facing(a, 270)) m.vspd += upward ? -kRampPush : kRampPush;
+    if (facing(a, 0))
+        m.hspd += leftward ? -kRampPush : kRampPush;
+    else if (facing(a, 180))
+        m.hspd += leftward ? kRampPush : -kRampPush;
+    else if (facing(a, 90))
+        m.vspd += upward ? kRampPush : -kRampPush;
+    else if (facing(a, 270))
+        m.vspd += upward ? -kRampPush : kRampPush;
 }
 
 void foldNegatives(Roller& m) {

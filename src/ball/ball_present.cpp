@@ -71,7 +71,8 @@ void Ball::drawImage() const {
     else {
         // A shadow to the lower right, as the flag's falls, lifts the ball off every ground: on
         // sand its body is the sand's own colour, and only this and its outline tell them apart.
-        if (in == 0) c.drawSilhouette(*sprite, frame, x + 1, y + 1, 1, 1, 0, groundShadow(zone > 0 ? zone : 1));
+        if (in == 0)
+            c.drawSilhouette(*sprite, frame, x + 1, y + 1, 1, 1, 0, groundShadow(zone > 0 ? zone : 1));
         c.drawSprite(*sprite, frame, x, y);
     }
 }

@@ -31,7 +31,8 @@ namespace wp {
 
 namespace {
 
-const CueName kSpringCues[5] = {"springs1"_cue, "springs2"_cue, "springs3"_cue, "springs4"_cue, "springs5"_cue};
+const CueName kSpringCues[5] = {"springs1"_cue, "springs2"_cue, "springs3"_cue, "springs4"_cue,
+                                "springs5"_cue};
 
 const CueName kSandCues[6] = {"sand1"_cue, "sand2"_cue, "sand3"_cue, "sand4"_cue, "sand5"_cue, "sand6"_cue};
 

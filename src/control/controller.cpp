@@ -11,9 +11,9 @@
 #include "core/play_state.h"
 #include "core/save_file.h"
 #include "effects/thunder.h"
-#include "elements/overlay.h"
 #include "elements/golfcart.h"
 #include "elements/hole_rules.h"
+#include "elements/overlay.h"
 #include "frontend/firstscreen.h"
 #include "frontend/levelselect.h"
 #include "platform/game.h"
@@ -119,7 +119,8 @@ void Controller::sizeView() {
     game.view.h = v.h;
     // A picture scaled by a whole number is smaller than the window: the GUI matches it, so it
     // is laid over the world pixel for pixel and its pixel art keeps the same whole scale.
-    Rect r = game.pictureRect(), fill = letterbox(game.view.w, game.view.h, game.windowWidth(), game.windowHeight());
+    Rect r = game.pictureRect(),
+         fill = letterbox(game.view.w, game.view.h, game.windowWidth(), game.windowHeight());
     if (r.w != fill.w || r.h != fill.h) {
         game.gui.width = r.w;
         game.gui.height = r.h;

@@ -166,7 +166,8 @@ void Controller::selectMusic() {
         return;
     }
     Ball* ball = game.first<Ball>();
-    if (!m.isPlaying("bosscourse1intro"_cue) && !m.isPlaying("bosscourse1"_cue) && (!ball || !ball->inCup())) {
+    if (!m.isPlaying("bosscourse1intro"_cue) && !m.isPlaying("bosscourse1"_cue) &&
+        (!ball || !ball->inCup())) {
         m.play("bosscourse1"_cue, true, 10);
         stopAllBut(m, {"bosscourse1"_cue, "bosscourse1intro"_cue});
     }
@@ -229,8 +230,8 @@ void Controller::applySoundGains() {
     bool rainHeard = raining && m.isPlaying("rainloop"_cue);
     bool lifted = pyramidLifted();
     bool ball = game.exists<Ball>();
-    unsigned inputs =
-        (sound == 0 ? 1u : 0u) | (lifted ? 2u : 0u) | (ball ? 4u : 0u) | (carts ? 8u : 0u) | (rainHeard ? 16u : 0u);
+    unsigned inputs = (sound == 0 ? 1u : 0u) | (lifted ? 2u : 0u) | (ball ? 4u : 0u) | (carts ? 8u : 0u) |
+                      (rainHeard ? 16u : 0u);
     if (effectGains_.current(inputs, m)) return;
     applyEffectGains(m, sound == 0, lifted, ball, carts, rainHeard);
     effectGains_ = {inputs, m.gainChanges()};

@@ -44,7 +44,7 @@ class Ball : public Roller {
     // The movement step, in its fixed order (ball_step.cpp).
     void step() override;
     void timer(int n) override;  // 2: the trophy's hold ends
-    void lateStep() override;  // the aim, the blink, the trophy's motion
+    void lateStep() override;    // the aim, the blink, the trophy's motion
     void draw() const override;
     void drawGui() const override;  // the hole line (the HUD's)
     void press() override;

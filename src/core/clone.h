@@ -28,8 +28,8 @@ class Clone : public Roller {
     void press() override;
     void release() override;
     RestartOrder restartOrder() const override { return RestartOrder::Clones; }
-    void holeRestart() override;  // removed
-    void newBall() override;      // removed
+    void holeRestart() override;                                            // removed
+    void newBall() override;                                                // removed
     bool movesByItself() const override { return hspd != 0 || vspd != 0; }  // a rolling clone
 
     // The aim, once per frame in the drawing pass, while the ball may putt.

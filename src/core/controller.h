@@ -128,7 +128,9 @@ class Controller : public Instance {
     struct GainPass {
         unsigned inputs = ~0u;
         std::uint64_t changes = ~std::uint64_t(0);
-        bool current(unsigned now, const Cues& m) const { return inputs == now && changes == m.gainChanges(); }
+        bool current(unsigned now, const Cues& m) const {
+            return inputs == now && changes == m.gainChanges();
+        }
     };
     GainPass effectGains_, musicGains_;
 };

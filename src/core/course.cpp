@@ -10,24 +10,28 @@ namespace wp {
 
 const char* zoneName(int zone) {
     switch (zone) {
-        case 1: return "SUNNY MEADOW";
-        case 2: return "TWILIGHT LABS";
-        case 3: return "PEBBLE COVE";
-        case 4: return "DUNE RELICS";
-        default: return "";
+        case 1:
+            return "SUNNY MEADOW";
+        case 2:
+            return "TWILIGHT LABS";
+        case 3:
+            return "PEBBLE COVE";
+        case 4:
+            return "DUNE RELICS";
+        default:
+            return "";
     }
 }
 
 const std::array<int, kHoleCount>& authoredPars() {
-    static const std::array<int, kHoleCount> t = {
-        // SUNNY MEADOW: Hole1 … Hole10
-        6, 3, 3, 3, 3, 3, 3, 3, 3, 3, 4, 3, 2, 2, 2, 2, 3, 5,
-        // TWILIGHT LABS: Hole11_0 … Hole20
-        3, 3, 3, 3, 3, 3, 3, 3, 2, 3, 3, 2, 4, 3, 2, 4, 4, 5,
-        // PEBBLE COVE: Hole37 … Hole54
-        3, 2, 4, 2, 2, 2, 2, 2, 2, 4, 4, 3, 5, 2, 5, 3, 2, 4,
-        // DUNE RELICS: Hole55 … Hole72
-        4, 4, 5, 4, 3, 3, 3, 3, 5, 5, 4, 4, 5, 6, 5, 7, 7, 6};
+    static const std::array<int, kHoleCount> t = {// SUNNY MEADOW: Hole1 … Hole10
+                                                  6, 3, 3, 3, 3, 3, 3, 3, 3, 3, 4, 3, 2, 2, 2, 2, 3, 5,
+                                                  // TWILIGHT LABS: Hole11_0 … Hole20
+                                                  3, 3, 3, 3, 3, 3, 3, 3, 2, 3, 3, 2, 4, 3, 2, 4, 4, 5,
+                                                  // PEBBLE COVE: Hole37 … Hole54
+                                                  3, 2, 4, 2, 2, 2, 2, 2, 2, 4, 4, 3, 5, 2, 5, 3, 2, 4,
+                                                  // DUNE RELICS: Hole55 … Hole72
+                                                  4, 4, 5, 4, 3, 3, 3, 3, 5, 5, 4, 4, 5, 6, 5, 7, 7, 6};
     return t;
 }
 
@@ -48,10 +52,14 @@ bool unlockAfterCapture(Globals& g, int room) {
 
 double& trophyOf(Globals& g, int zone) {
     switch (zone) {
-        case 2: return g.trophy2;
-        case 3: return g.trophy3;
-        case 4: return g.trophy4;
-        default: return g.trophy1;
+        case 2:
+            return g.trophy2;
+        case 3:
+            return g.trophy3;
+        case 4:
+            return g.trophy4;
+        default:
+            return g.trophy1;
     }
 }
 

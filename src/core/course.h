@@ -80,7 +80,7 @@ struct TrophyBounds {
 const TrophyBounds& trophyBounds(int zone);
 
 struct GradeResult {
-    bool rose = false;        // the grade went up
+    bool rose = false;  // the grade went up
     bool reachedGold = false;
 };
 // Grades the zone from its 18 stroke entries when none is 0. A grade never falls: each step

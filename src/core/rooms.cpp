@@ -16,8 +16,7 @@ const std::vector<std::string>& courseRooms() {
         "Hole47", "Hole48", "Hole49", "Hole50", "Hole51", "Hole52", "Hole53", "Hole54",
         // DUNE RELICS
         "Hole55", "Hole56", "Hole57", "Hole58", "Hole59", "Hole60", "Hole61", "Hole62", "Hole63", "Hole64",
-        "Hole65", "Hole66", "Hole67", "Hole68", "Hole69", "Hole70", "Hole71", "Hole72",
-        "Hole100"};
+        "Hole65", "Hole66", "Hole67", "Hole68", "Hole69", "Hole70", "Hole71", "Hole72", "Hole100"};
     return n;
 }
 

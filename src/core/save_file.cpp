@@ -37,7 +37,8 @@ void load(Game& g, Controller& c) {
     removeStaleTemporaries(path(g));
     IniFile::Opened opened = ini.open(path(g));
     if (opened == IniFile::Opened::Refused)
-        std::cerr << "wickputt: cannot read the save " << printable(path(g)) << " (" << printable(ini.problem())
+        std::cerr << "wickputt: cannot read the save " << printable(path(g)) << " ("
+                  << printable(ini.problem())
                   << "); playing from the start without saving, the file is left as it is\n";
     // The store yields a key's default for anything that is not a finite number, so a damaged
     // value never reaches the game; every other value is kept as it was written.

@@ -20,8 +20,10 @@ void Circles4::guiStep() {
         xscalespd = 0.3;
         if (ready) xscale = 0;
     }
-    if (game.mouseHeld() && ready) radius += (45 - radius) * 0.3;
-    else radius += (0 - radius) * 0.5;
+    if (game.mouseHeld() && ready)
+        radius += (45 - radius) * 0.3;
+    else
+        radius += (0 - radius) * 0.5;
 
     torque += 0.8;
     drawnXscale = xscale;

@@ -12,9 +12,9 @@ struct Circles4 : Instance, Squash {
     Circles4() { scalek2 = 0.1; }
 
     double radius = 0;
-    double torque = 0;                    // turn of the ring, degrees
+    double torque = 0;  // turn of the ring, degrees
 
-    double drawnXscale = 1;  // xscale as this frame draws it: before it wobbles on
+    double drawnXscale = 1;   // xscale as this frame draws it: before it wobbles on
     void guiStep() override;  // opens, follows and shrinks with the pointer; turns; wobbles
     void drawGui() const override;
     void fields(FieldVisitor& v) override;

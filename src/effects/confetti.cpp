@@ -73,8 +73,7 @@ void Confetti::draw() const {
     double drawY = drawnY();
     if (drawY > game.view.y + game.view.h) return;
     if (sprite)
-        game.canvas().drawSprite(*sprite, frame + addon, x + game.view.x, drawY, xcale, xcale,
-                                 rotation);
+        game.canvas().drawSprite(*sprite, frame + addon, x + game.view.x, drawY, xcale, xcale, rotation);
 }
 
 void Confetti::fields(FieldVisitor& v) {

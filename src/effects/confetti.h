@@ -12,10 +12,10 @@ struct Confetti : Instance {
     Confetti() { persistent = true; }
 
     double spd = 0, dir = 0;
-    double rotspeed = 0;  // degrees per frame
-    double xcale = 1;     // size factor, both axes
+    double rotspeed = 0;          // degrees per frame
+    double xcale = 1;             // size factor, both axes
     double time = 0, offset = 0;  // sway clock and phase, degrees
-    double addon = 0;     // first frame of the zone's three
+    double addon = 0;             // first frame of the zone's three
     double startroom = 0;
     double trophetti = 0;  // falls on a trophy panel: zone-1 colours, no burst
 

@@ -18,7 +18,7 @@ struct Dust : Instance {
 
     void create() override;
     double drawnX = 0, drawnY = 0, drawnSize = 0;  // as this frame draws it: before it moves
-    void lateStep() override;  // slows, moves and shrinks; gone when it has no size
+    void lateStep() override;                      // slows, moves and shrinks; gone when it has no size
     void draw() const override;
     void fields(FieldVisitor& v) override;
     // On a dark layer: the same disc in `colour`.

@@ -29,8 +29,10 @@ void Spark::timer(int n) {
 void Spark::draw() const {
     Canvas& c = g->canvas();
     double x = drawnX, y = drawnY;
-    if (size == 1) c.fillRect(x, y, x + 1, y + 1, 0xFF00DB67u);
-    else if (size == 2) c.fillRect(x - 1, y - 1, x + 1, y + 1, 0xFFB4F600u);
+    if (size == 1)
+        c.fillRect(x, y, x + 1, y + 1, 0xFF00DB67u);
+    else if (size == 2)
+        c.fillRect(x - 1, y - 1, x + 1, y + 1, 0xFFB4F600u);
 }
 
 void Spark::lateStep() {

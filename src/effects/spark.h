@@ -15,11 +15,11 @@ struct Spark : Instance {
     void create() override;
     void timer(int n) override;
     double drawnX = 0, drawnY = 0;  // as this frame draws it: before it moves
-    void lateStep() override;  // flies on, slowing
+    void lateStep() override;       // flies on, slowing
     void draw() const override;
     void fields(FieldVisitor& v) override;
 
-private:
+  private:
     fm::Kept cos_, sin_;  // of the direction
 };
 

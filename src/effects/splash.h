@@ -14,7 +14,7 @@ struct Splash : Instance {
 
     void create() override;
     double drawnX = 0, drawnY = 0, drawnLife = 1;  // as this frame draws it: before it moves
-    void lateStep() override;  // flies on, slowing and fading; gone when faded
+    void lateStep() override;                      // flies on, slowing and fading; gone when faded
     void draw() const override;
     void fields(FieldVisitor& v) override;
 };

@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ball.h"
@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kFps = 60;
 constexpr double kFlashStep = 0.2;
-constexpr double kCover = 1.5;   // the picture spans this much of the GUI each way
+constexpr double kCover = 1.5;  // the picture spans this much of the GUI each way
 constexpr double kOpacity = 0.5;
 constexpr double kThunderLayer = -2000000;  // over the GUI
 
@@ -93,7 +93,9 @@ Bolt bolt(int k) {
     return b;
 }
 
-Rgba withAlpha(Rgba c, double a) { return (c & 0xFFFFFFu) | (Rgba(std::clamp(int(std::lround(a * 255)), 0, 255)) << 24); }
+Rgba withAlpha(Rgba c, double a) {
+    return (c & 0xFFFFFFu) | (Rgba(std::clamp(int(std::lround(a * 255)), 0, 255)) << 24);
+}
 
 Sprite lightning(int k) {
     const Bolt b = bolt(k);
@@ -136,7 +138,8 @@ Sprite lightning(int k) {
 }
 
 const bool generators = [] {
-    for (int k = 0; k < kLightningPictures; ++k) registerSpriteGenerator(pictureName(k), [k] { return lightning(k); });
+    for (int k = 0; k < kLightningPictures; ++k)
+        registerSpriteGenerator(pictureName(k), [k] { return lightning(k); });
     return true;
 }();
 
@@ -180,7 +183,7 @@ void Thunder::timer(int n) {
 void Thunder::guiStep() {
     if (trophyShown(*g) || go != 1) return;
     // Counted in whole steps, so the last frame is reached exactly rather than skipped by
-        // the sum's rounding.
+    // the sum's rounding.
     f = double(std::lround(f / kFlashStep) + 1) * kFlashStep;
     if (f > kLightningFrames - 1) {
         go = 0;
@@ -196,8 +199,8 @@ void Thunder::drawGui() const {
     // Between flashes the picture's blank first frame would cost a screenful of blending.
     if (go == 0 && f == 0 && frameIsBlank(*s, 0)) return;
     double gw = game.gui.width, gh = game.gui.height;
-    game.canvas().drawSprite(*s, f, gw / 2, gh / 2, kCover * gw / s->width(), kCover * gh / s->height(), 0, kWhite,
-                             kOpacity);
+    game.canvas().drawSprite(*s, f, gw / 2, gh / 2, kCover * gw / s->width(), kCover * gh / s->height(), 0,
+                             kWhite, kOpacity);
 }
 
 void Thunder::fields(FieldVisitor& v) {

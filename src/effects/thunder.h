@@ -23,7 +23,7 @@ struct Thunder : Instance {
 
     void create() override;
     void timer(int n) override;  // 0: the next strike; 1: its thunder
-    void guiStep() override;  // the flash runs on
+    void guiStep() override;     // the flash runs on
     void drawGui() const override;
     void fields(FieldVisitor& v) override;
 

@@ -123,9 +123,12 @@ const Image& AreaArt::laid(const MaskBits& m, double sx, double sy, const Sprite
             while (up < capTop && inside(i, j - up - 1)) ++up;
             while (down < capBottom && inside(i, j + down + 1)) ++down;
             int tv;
-            if (up < capTop) tv = up;
-            else if (down < capBottom) tv = t.h - 1 - down;
-            else tv = capTop + wrap(j - capTop, middle);
+            if (up < capTop)
+                tv = up;
+            else if (down < capBottom)
+                tv = t.h - 1 - down;
+            else
+                tv = capTop + wrap(j - capTop, middle);
             if (!inside(i - 1, j) || !inside(i + 1, j)) tv = 0;
             img.at(i, j) = t.at(tu, tv);
         }

@@ -31,10 +31,10 @@ int wholeSignRow(int k, int run, int tileH, int capTop, int capBottom, int signF
 // mask, in the piece's own frame, drawn at its position and rotation. Each tile frame is laid
 // once, the first time it is drawn, and kept while the piece's mask and scale stay the same.
 class AreaArt {
-public:
+  public:
     void draw(const Instance& piece, const Sprite& tile, int frame, const AreaLook& look);
 
-private:
+  private:
     const Image& laid(const MaskBits& m, double sx, double sy, const Sprite& tile, int frame,
                       const AreaLook& look);
 

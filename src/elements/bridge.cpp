@@ -18,8 +18,8 @@ namespace {
 
 constexpr int kSoundDelay = 12;
 constexpr double kSinkSpeed = 0.2;
-constexpr double kGoneAfter = 6;    // the frame of the sinking image after which it carries nothing
-constexpr int kFloodSinks = 2;      // the flood frame above which the bridges go under
+constexpr double kGoneAfter = 6;  // the frame of the sinking image after which it carries nothing
+constexpr int kFloodSinks = 2;    // the flood frame above which the bridges go under
 const CueName kPlankCues[12] = {"bs1"_cue, "bs2"_cue, "bs3"_cue, "bs4"_cue,  "bs5"_cue,  "bs6"_cue,
                                 "bs7"_cue, "bs8"_cue, "bs9"_cue, "bs10"_cue, "bs11"_cue, "bs12"_cue};
 
@@ -92,7 +92,8 @@ const Sprite& Bridge::sinkingImage() const { return g->sprite("spr_bridgesunk"_s
 
 // The flood hole's angled bridge is drawn in the flood's colours.
 const Sprite& Bridge2::standingImage() const {
-    return holeRules(*g).water == WaterRise::Flood ? g->sprite("spr_bridge2b"_sprite) : g->sprite("spr_bridge2"_sprite);
+    return holeRules(*g).water == WaterRise::Flood ? g->sprite("spr_bridge2b"_sprite)
+                                                   : g->sprite("spr_bridge2"_sprite);
 }
 const Sprite& Bridge2::sinkingImage() const {
     return holeRules(*g).water == WaterRise::Flood ? g->sprite("spr_bridgesunk2b"_sprite)

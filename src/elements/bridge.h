@@ -21,8 +21,8 @@ struct BridgeBase : Piece {
 
     void create() override;
     void step() override;
-    void timer(int n) override;  // 0: the planks' sound
-    void draw() const override {}      // drawn through the water
+    void timer(int n) override;    // 0: the planks' sound
+    void draw() const override {}  // drawn through the water
     void fields(FieldVisitor& v) override;
     void holeRestart() override { rearm(); }
     void rearm() override;

@@ -15,10 +15,10 @@ class Ball;
 struct ClonePad : Walls {
     WP_FAMILY(ClonePad, "clonepad", Walls)
 
-    double expired = 0;  // spent
-    double h = 0;        // the face's light, 0 to 1
-    double ii = 0;       // animation frame, 2/9 a frame
-    double hang = 1;     // latch of the idle sparks
+    double expired = 0;              // spent
+    double h = 0;                    // the face's light, 0 to 1
+    double ii = 0;                   // animation frame, 2/9 a frame
+    double hang = 1;                 // latch of the idle sparks
     double drawnH = 0, drawnIi = 0;  // h and ii as this frame draws them: before they move on
 
     void create() override;

@@ -66,7 +66,10 @@ void turnInPlace(Instance& belt, double startangle, bool first) {
         double v = ((m.by0 + m.by1) / 2.0 - m.yorig) * belt.scale_y;
         double a = startangle;
         double c = a == 0 ? 1 : a == 180 ? -1 : a == 90 || a == 270 ? 0 : fm::cos(a * std::numbers::pi / 180);
-        double sn = a == 90 ? 1 : a == 270 ? -1 : a == 0 || a == 180 ? 0 : fm::sin(a * std::numbers::pi / 180);
+        double sn = a == 90              ? 1
+                    : a == 270           ? -1
+                    : a == 0 || a == 180 ? 0
+                                         : fm::sin(a * std::numbers::pi / 180);
         dx = 2 * (u * c + v * sn);
         dy = 2 * (-u * sn + v * c);
     }

@@ -13,7 +13,7 @@ struct Slide : Instance {
     void create() override;
     void draw() const override;
 
-protected:
+  protected:
     mutable AreaArt art_;  // the tiled picture, made again only when the piece changes
 };
 
@@ -29,7 +29,7 @@ struct Switchslide : Instance {
     void draw() const override;
     void fields(FieldVisitor& v) override;
 
-private:
+  private:
     mutable AreaArt art_;  // the tiled picture, made again only when the piece changes
 };
 
@@ -55,7 +55,7 @@ struct SideSlide : Instance {
     void create() override;
     void draw() const override;
 
-protected:
+  protected:
     bool mirrored_ = false;
     mutable AreaArt art_;  // the tiled picture, made again only when the piece changes
 };

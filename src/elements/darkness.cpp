@@ -148,7 +148,8 @@ void Darkness::lateStep() {
         if (rules.lanternHole) darkspd = sunk ? darkspd + kOpeningPerFrame : 0;
         bool out = rules.finalLanding &&
                    (sunk || (rules.hasPyramidTopLight && rules.pyramidTopLight.contains(b->x, b->y)));
-        if (!out && !game.cues().isPlaying("pyramidlight"_cue)) game.cues().play("pyramidlight"_cue, false, 10);
+        if (!out && !game.cues().isPlaying("pyramidlight"_cue))
+            game.cues().play("pyramidlight"_cue, false, 10);
     }
 }
 

@@ -33,7 +33,7 @@ struct Darkness : Instance {
     // The radius of a light disc with `extra` added: 20, flickering by 3.
     double lightRadius(double extra) const;
 
-private:
+  private:
     void makeSurface();
     void drawDarkLooks() const;
     void cutLights() const;

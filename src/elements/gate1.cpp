@@ -73,7 +73,8 @@ void Gate1::draw() const {
     if (!sprite) return;
     int h = kGateHeight - int(drawnIncr);
     if (h > 0)
-        g->canvas().drawSpritePart(*sprite, frame, 0, 0, kGateWidth, h, xstart, ystart - kGateTop + drawnIncr);
+        g->canvas().drawSpritePart(*sprite, frame, 0, 0, kGateWidth, h, xstart,
+                                   ystart - kGateTop + drawnIncr);
 }
 
 void Gate1::fields(FieldVisitor& v) {

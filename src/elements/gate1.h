@@ -15,7 +15,7 @@ struct Gate1 : Walls {
 
     double car = 0;  // 1 while some key of the hole is still locked
     double open = 0;
-    double incr = 0;  // how far the picture has sunk, 0 to 11
+    double incr = 0;       // how far the picture has sunk, 0 to 11
     double drawnIncr = 0;  // incr as this frame draws it: before it sinks further
 
     void create() override;

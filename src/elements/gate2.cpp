@@ -59,7 +59,8 @@ void Gate2::holeRestart() {
 void drawGateBar(Canvas& c, const Sprite& s, double frame, const Instance& gate, double incr) {
     int h = kGateHeight - int(incr);
     if (h > 0)
-        c.drawSpritePart(s, frame, 0, 0, kPlateGateWidth, h, gate.xstart - kPlateGateLeft, gate.ystart - kGateTop + incr);
+        c.drawSpritePart(s, frame, 0, 0, kPlateGateWidth, h, gate.xstart - kPlateGateLeft,
+                         gate.ystart - kGateTop + incr);
 }
 
 double gateSink(double incr, bool open) {

@@ -20,7 +20,7 @@ struct Gate2 : Walls {
     WP_KIND(Gate2, "gate2", Walls)
 
     double open = 0;
-    double incr = 0;  // how far the picture has sunk, 0 to 11
+    double incr = 0;       // how far the picture has sunk, 0 to 11
     double drawnIncr = 0;  // incr as this frame draws it: before it moves on
     InstanceId plate;
 

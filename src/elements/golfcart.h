@@ -16,8 +16,8 @@ struct Golfcart : Piece {
 
     void create() override;
     void step() override;
-    double drawnY = 0;  // y as this frame draws it: before it bobs
-    bool shown() const;  // on a hole with cart lanes, and not behind the out-of-strokes panel
+    double drawnY = 0;         // y as this frame draws it: before it bobs
+    bool shown() const;        // on a hole with cart lanes, and not behind the out-of-strokes panel
     void lateStep() override;  // bobs on its lane
     void draw() const override;
     void fields(FieldVisitor& v) override;

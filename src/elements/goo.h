@@ -22,7 +22,7 @@ struct Goo : Instance {
     void draw() const override;
     void fields(FieldVisitor& v) override;
 
-private:
+  private:
     // The ball's displacement of a frame, from its speeds and angles.
     void ballMotion(const Ball& b, double& dx, double& dy);
     fm::Kept ballCos_, ballSin_;  // of the ball's angles

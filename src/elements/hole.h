@@ -10,7 +10,7 @@ namespace wp {
 struct Hole : Instance {
     WP_KIND(Hole, "hole", Instance)
 
-    double fii = 0;  // frame of the waving flag, 0 up to 5 in steps of 0.15
+    double fii = 0;       // frame of the waving flag, 0 up to 5 in steps of 0.15
     double drawnFii = 0;  // fii as this frame draws it: before the flag waves on
 
     void create() override;

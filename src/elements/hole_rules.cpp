@@ -79,8 +79,11 @@ HoleRules holeRulesOf(const levels::LevelMap& m) {
     r.teeNudgeX = mapNumber(m, "tee_nudge_x");
     r.cupNudgeX = mapNumber(m, "cup_nudge_x");
     r.cupNudgeY = mapNumber(m, "cup_nudge_y");
-    r.flag = word<FlagLook>(m, "flag", {{"day", FlagLook::Day}, {"dark_near", FlagLook::DarkNear},
-                                        {"dark_lit_near", FlagLook::DarkLitNear}, {"none", FlagLook::None}});
+    r.flag = word<FlagLook>(m, "flag",
+                            {{"day", FlagLook::Day},
+                             {"dark_near", FlagLook::DarkNear},
+                             {"dark_lit_near", FlagLook::DarkLitNear},
+                             {"none", FlagLook::None}});
     r.cupInOpening = mapFlag(m, "cup_in_opening");
     r.hasCaptureOpening = box(m, "capture", r.captureOpening, false);
     r.ballOnCup = mapFlag(m, "ball_on_cup");
@@ -99,8 +102,11 @@ HoleRules holeRulesOf(const levels::LevelMap& m) {
     r.cloneNudgeX = mapNumber(m, "clone_nudge_x");
     r.cloneTrailCut = mapFlag(m, "clone_trail_cut");
     r.nightPortals = mapFlag(m, "night_portals");
-    r.water = word<WaterRise>(m, "water", {{"still", WaterRise::Still}, {"dry_first", WaterRise::DryFirst},
-                                           {"wet_first", WaterRise::WetFirst}, {"flood", WaterRise::Flood}});
+    r.water = word<WaterRise>(m, "water",
+                              {{"still", WaterRise::Still},
+                               {"dry_first", WaterRise::DryFirst},
+                               {"wet_first", WaterRise::WetFirst},
+                               {"flood", WaterRise::Flood}});
     r.sinkToTee = mapFlag(m, "sink_to_tee");
     r.riverSides = mapFlag(m, "river_sides");
     r.floodOverlay = mapFlag(m, "flood_overlay");

@@ -83,8 +83,8 @@ struct HoleRules final : SharedHoleRules {
     bool cloneTrailCut = false;  // its clones' trails are pieces of their own, which a portal cuts
     bool nightPortals = false;   // its portals and their goo in the night green, over the scenery
     WaterRise water = WaterRise::Still;
-    bool sinkToTee = false;   // a ball lost in the water starts again from the tee with no strokes
-    bool riverSides = false;  // a ball carried off either side of the playfield is lost
+    bool sinkToTee = false;     // a ball lost in the water starts again from the tee with no strokes
+    bool riverSides = false;    // a ball carried off either side of the playfield is lost
     bool floodOverlay = false;  // the rain's picture lies over the hole, following the water
     // The first dark hole: its ball's and clones' lights reach 10 further, its cup has no dark
     // look, the ball's light opens the whole dark layer once it is sunk, and its floor has a day

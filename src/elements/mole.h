@@ -14,9 +14,9 @@ struct Mole : Walls, Squash {
     bool movesByItself() const override { return true; }
 
     double up = 0, upbefore = 0;
-    double hit = 0;     // whacked
-    double whiten = 0;  // the 5-frame flash of the whack
-    double yf = 10;     // body height at full size
+    double hit = 0;           // whacked
+    double whiten = 0;        // the 5-frame flash of the whack
+    double yf = 10;           // body height at full size
     double drawnHeight = -1;  // the height this frame draws, before the spring moves on; -1: not up
 
     void create() override;

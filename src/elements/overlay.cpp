@@ -108,7 +108,8 @@ void Overlay::draw() const {
     Canvas& c = game.canvas();
     if (ownRoom_ != game.room()) makePicture();
     if (own_) c.drawImage(*own_, 0, 0);
-    if (const Watersurf* w = floodWater(game)) c.drawSprite(game.sprite("spr_floodoverlay"_sprite), w->level() / 2, 0, 0);
+    if (const Watersurf* w = floodWater(game))
+        c.drawSprite(game.sprite("spr_floodoverlay"_sprite), w->level() / 2, 0, 0);
 }
 
 void Overlay::stillLook(LookKey& key) const {

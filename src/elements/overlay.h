@@ -18,7 +18,7 @@ struct Overlay : Instance {
     void draw() const override;
     void stillLook(LookKey& key) const override;
 
-private:
+  private:
     void makePicture() const;
     // The current hole's picture, made from its map (also a map tried from another levels
     // folder); none while pixels are off. ownRoom_ is the room it was made for.

@@ -49,11 +49,13 @@ void Patterngate::draw() const {
 void Patterngate::drawDarkStrip() const {
     const Sprite& s = g->sprite("spr_gate3"_sprite);
     int h = int(kBandHeight - incr * kBandHeight / kGateHeight);
-    drawPartFlat(g->canvas(), s, frame, 0, 0, kPlateGateWidth, h, xstart - kPlateGateLeft, ystart - kBandBelow,
-                 kDarkShadow);
+    drawPartFlat(g->canvas(), s, frame, 0, 0, kPlateGateWidth, h, xstart - kPlateGateLeft,
+                 ystart - kBandBelow, kDarkShadow);
 }
 
-void Patterngate::drawDarkLook() const { drawGateBar(g->canvas(), g->sprite("spr_gate4"_sprite), frame, *this, incr); }
+void Patterngate::drawDarkLook() const {
+    drawGateBar(g->canvas(), g->sprite("spr_gate4"_sprite), frame, *this, incr);
+}
 
 void Patterngate::fields(FieldVisitor& v) {
     Walls::fields(v);

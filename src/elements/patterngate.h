@@ -13,7 +13,7 @@ struct Patterngate : Walls {
     WP_KIND(Patterngate, "patterngate", Walls)
 
     double open = 0;
-    double incr = 0;  // how far the picture has sunk, 0 to 11
+    double incr = 0;       // how far the picture has sunk, 0 to 11
     double drawnIncr = 0;  // incr as this frame draws it: before it moves on
 
     void create() override;

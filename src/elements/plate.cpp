@@ -41,7 +41,8 @@ void Plate::lateStep() {
     frame = 2 * (pieceZone(*g) - 1) + (down ? 1 : 0);
     if (pressed == 1 || cloned == 1) timer = kHeld;
     timer -= kFallPerFrame;
-    if (timer > 0 && std::fmod(timer, kPerLamp) == 0 && cloned == 0) g->cues().play("platetick"_cue, false, 10);
+    if (timer > 0 && std::fmod(timer, kPerLamp) == 0 && cloned == 0)
+        g->cues().play("platetick"_cue, false, 10);
 }
 
 void Plate::draw() const {
@@ -52,7 +53,8 @@ void Plate::draw() const {
     int lit = lampsLit();
     const Sprite* lamp = lit > 0 ? &game.sprite("spr_platering"_sprite) : nullptr;
     double up = pressed == 1 || cloned == 1 ? 0 : 1;
-    for (int k = 0; lamp && k < lit; ++k) game.canvas().drawSprite(*lamp, 0, x + kLampAt[k][0], y + kLampAt[k][1] - up);
+    for (int k = 0; lamp && k < lit; ++k)
+        game.canvas().drawSprite(*lamp, 0, x + kLampAt[k][0], y + kLampAt[k][1] - up);
 }
 
 void Plate::drawDarkLook() const {

@@ -22,7 +22,7 @@ struct Portal : Piece {
     std::string face = "upright";
     double reverse = 0;
     double length = 24;
-    double incr = 0;  // phase of the ripple, 0.4 a drawn frame
+    double incr = 0;       // phase of the ripple, 0.4 a drawn frame
     double drawnIncr = 0;  // incr as this frame draws it: before the ripple moves on
 
     void roomStart() override;

@@ -23,9 +23,9 @@ WP_REGISTER_KIND(Pyramidfloor);
 
 namespace {
 
-constexpr double kDepth = -3000;           // over everything that stands on the course
+constexpr double kDepth = -3000;             // over everything that stands on the course
 constexpr double kDustInFront = kDepth - 1;  // the landing's dust at its foot and sides
-constexpr double kFloorDepth = 1000000;    // the first dark hole's floor picture, behind all
+constexpr double kFloorDepth = 1000000;      // the first dark hole's floor picture, behind all
 constexpr Rgba kDayColour = 0xFFED4029u;
 constexpr double kTopOffset = 43;  // the apex, where the last hole's flag rides, above y
 constexpr double kFall = 0.2, kMaxFall = 25;
@@ -79,7 +79,8 @@ Sprite pyramidSprite() {
             if (joint) c = kJoint;
             if (height > 0.9) c = kCap;
             // A doorway in the middle of the front face.
-            if (std::abs(px - ax) <= 7 && py >= kH - 24 && !(std::abs(px - ax) == 7 || py == kH - 24)) c = kDoor;
+            if (std::abs(px - ax) <= 7 && py >= kH - 24 && !(std::abs(px - ax) == 7 || py == kH - 24))
+                c = kDoor;
             img.at(px, py) = c;
         }
     // The edges where the faces meet, and the outline.
@@ -93,9 +94,9 @@ Sprite pyramidSprite() {
         for (int px = 0; px < kW; ++px) {
             Rgba c = img.at(px, py);
             if ((c >> 24) == 0) continue;
-            bool edge = px == 0 || py == 0 || px == kW - 1 || py == kH - 1 || (img.at(px - 1, py) >> 24) == 0 ||
-                        (img.at(px + 1, py) >> 24) == 0 || (img.at(px, py - 1) >> 24) == 0 ||
-                        (img.at(px, py + 1) >> 24) == 0;
+            bool edge = px == 0 || py == 0 || px == kW - 1 || py == kH - 1 ||
+                        (img.at(px - 1, py) >> 24) == 0 || (img.at(px + 1, py) >> 24) == 0 ||
+                        (img.at(px, py - 1) >> 24) == 0 || (img.at(px, py + 1) >> 24) == 0;
             edged.at(px, py) = edge ? kOutline : c;
         }
     return art::sprite("spr_pyramid", kOx, kOy, {edged});

@@ -40,7 +40,7 @@ struct Pyramid : PyramidState {
     static constexpr double kHangingY = -267;  // where a restarted hole's pyramid starts
     static constexpr double kHalfWidth = 90, kDepthOnScreen = 134;
 
-private:
+  private:
     void burstDust(double minSpeed, double maxSpeed, bool landing);
     void land();
     void setNight(bool night);

@@ -12,7 +12,7 @@ struct Ramp : Instance {
     void create() override;
     void draw() const override;
 
-private:
+  private:
     mutable AreaArt art_;  // the tiled picture, made again only when the piece changes
 };
 

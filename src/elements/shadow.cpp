@@ -150,7 +150,8 @@ void eachGateBand(const Game& game, F&& fn) {
     const int zone = zoneOf(game.room());
     const Rgba keyShadow = zone == 2 ? 0xFF0B73F4u : zone == 3 ? 0xFF00E82Cu : white;
     game.each<Gate1>([&](Gate1* gate) { fn(*gate, gate->incr, kGateWidth, 0, keyShadow); });
-    game.each<Gate2>([&](Gate2* gate) { fn(*gate, gate->incr, kPlateGateWidth, kPlateGateLeft, kPlateGateShadow); });
+    game.each<Gate2>(
+        [&](Gate2* gate) { fn(*gate, gate->incr, kPlateGateWidth, kPlateGateLeft, kPlateGateShadow); });
     game.each<Patterngate>(
         [&](Patterngate* gate) { fn(*gate, gate->incr, kPlateGateWidth, kPlateGateLeft, kPlateGateShadow); });
 }
@@ -177,7 +178,8 @@ void Shadow::draw() const {
                 laidY = flag->y;
             }
             auto it = laid.find(index);
-            if (it == laid.end()) it = laid.emplace(index, layFlagShadow(game, s, index, flag->x, flag->y)).first;
+            if (it == laid.end())
+                it = laid.emplace(index, layFlagShadow(game, s, index, flag->x, flag->y)).first;
             c.drawImage(it->second.img, it->second.left, it->second.top);
         }
     }

@@ -2,8 +2,8 @@
 
 #include <numbers>
 
-#include "elements/watersurf.h"
 #include "elements/waterripple.h"
+#include "elements/watersurf.h"
 #include "platform/fields.h"
 #include "platform/fmath.h"
 #include "platform/game.h"

@@ -18,10 +18,10 @@ WP_REGISTER_KIND(Switch);
 
 namespace {
 
-constexpr double kPopped = 8;     // a struck or toggled block jumps up to this
-constexpr double kSettled = 2;    // and settles here, its own height
-constexpr double kSounding = 6;   // a block still popping up above this is silent when struck
-constexpr double kSettle = 0.2;   // of the way left, every frame the camera rests
+constexpr double kPopped = 8;    // a struck or toggled block jumps up to this
+constexpr double kSettled = 2;   // and settles here, its own height
+constexpr double kSounding = 6;  // a block still popping up above this is silent when struck
+constexpr double kSettle = 0.2;  // of the way left, every frame the camera rests
 constexpr double kCameraRest = 5;
 constexpr double kMuteFrames = 10;
 

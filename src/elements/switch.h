@@ -39,7 +39,7 @@ struct Switch : Walls {
     // Its look on the darkness layer: the same two layers in their dark frames, while on the course.
     void drawDarkLook() const;
 
-private:
+  private:
     const Sprite& companion() const;
     void drawLayers(int base, int top, double width) const;
     void takePlace() { x = on == 1 ? kOffCourseX : xstart; }

@@ -20,7 +20,9 @@ constexpr double kInnerLow = 9, kInnerHigh = 191;  // inside this square the wat
 constexpr double kFront = -800, kUnderPanel = -19;
 constexpr Rgba kRipple = rgba(0x22, 0x94, 0xFF);
 
-bool inner(double x, double y) { return x >= kInnerLow && x <= kInnerHigh && y >= kInnerLow && y <= kInnerHigh; }
+bool inner(double x, double y) {
+    return x >= kInnerLow && x <= kInnerHigh && y >= kInnerLow && y <= kInnerHigh;
+}
 
 }  // namespace
 

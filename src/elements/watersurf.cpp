@@ -38,8 +38,8 @@ constexpr int kFloodFrames = 41, kFloodTop = 40;
 constexpr double kFloodRise = 0.05;
 constexpr int kFirstRain = 60, kRainEvery = 360, kFloodDelay = 180;
 
-constexpr Rgba kFoam = rgba(0xF0, 0xFF, 0xE1), kShallow = rgba(0x1B, 0xE2, 0xFF), kWater = rgba(0x22, 0x94, 0xFF),
-               kDeep = rgba(0x28, 0x6E, 0xFF);
+constexpr Rgba kFoam = rgba(0xF0, 0xFF, 0xE1), kShallow = rgba(0x1B, 0xE2, 0xFF),
+               kWater = rgba(0x22, 0x94, 0xFF), kDeep = rgba(0x28, 0x6E, 0xFF);
 constexpr Rgba kRipple = rgba(0x22, 0x94, 0xFF);
 
 std::uint32_t hash(int x, int y) {
@@ -149,16 +149,16 @@ void Watersurf::create() {
     frame_speed = 0;
     frame = 0;
     switch (holeRules(*g).water) {
-    case WaterRise::DryFirst:
-        timers[0] = kFirstRain;
-        break;
-    case WaterRise::WetFirst:
-        rain = 1;
-        g->cues().play("rainintro"_cue, false, 10);
-        timers[0] = kRainEvery;
-        break;
-    default:
-        break;
+        case WaterRise::DryFirst:
+            timers[0] = kFirstRain;
+            break;
+        case WaterRise::WetFirst:
+            rain = 1;
+            g->cues().play("rainintro"_cue, false, 10);
+            timers[0] = kRainEvery;
+            break;
+        default:
+            break;
     }
 }
 
@@ -283,7 +283,8 @@ void Watersurf::draw() const {
         // The float layer weighted by the water's own alpha: nothing shows over land.
         int w = sa * da / 255;
         auto mix = [&](int sc, int dc) { return (sc * w + dc * (255 - w)) / 255; };
-        composed_.px[i] = rgba(mix(redOf(s), redOf(d)), mix(greenOf(s), greenOf(d)), mix(blueOf(s), blueOf(d)), da);
+        composed_.px[i] =
+            rgba(mix(redOf(s), redOf(d)), mix(greenOf(s), greenOf(d)), mix(blueOf(s), blueOf(d)), da);
     }
     c.drawImage(composed_, 0, 0);
 }

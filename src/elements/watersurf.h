@@ -2,8 +2,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/draw/image.h"
 #include "core/piece.h"
+#include "platform/draw/image.h"
 
 namespace wp {
 

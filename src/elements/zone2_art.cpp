@@ -17,7 +17,7 @@ namespace zone2art {
 namespace {
 
 constexpr int kW = 200, kH = 200;
-constexpr int kTile = 20;            // the floor's tiles
+constexpr int kTile = 20;             // the floor's tiles
 constexpr std::int16_t kPlain = 100;  // a wall without a look
 constexpr std::int16_t kGlass = 200;  // an invisible wall: a pane of glass
 
@@ -156,7 +156,8 @@ Image lab(const levels::LevelMap& map) {
                 p = edge ? pal().white : (d == 0 || d == 1 || d == 4) ? pal().white : floorAt(x, y);
                 continue;
             }
-            bool outer = !solid(c, x - 1, y) || !solid(c, x + 1, y) || !solid(c, x, y - 1) || !solid(c, x, y + 1);
+            bool outer =
+                !solid(c, x - 1, y) || !solid(c, x + 1, y) || !solid(c, x, y - 1) || !solid(c, x, y + 1);
             bool lit = !solid(c, x - 2, y) || !solid(c, x, y - 2);  // light from the upper left
             if (outer)
                 p = pal().black;

@@ -17,9 +17,10 @@ namespace {
 
 constexpr int kW = 200, kH = 200;
 constexpr double kUnderAll = 1000;  // under every floor piece and the water
-constexpr Rgba kTurf = rgba(0x3C, 0xE6, 0x5A), kTurfBand = rgba(0x30, 0xD6, 0x50), kShade = rgba(0x00, 0xA8, 0x3C);
-constexpr Rgba kStone = rgba(0x9C, 0xB4, 0xE6), kStoneLit = rgba(0xF0, 0xFF, 0xE1), kStoneDark = rgba(0x5A, 0x6E, 0xD2),
-               kSeam = rgba(0x2A, 0x1C, 0xE3);
+constexpr Rgba kTurf = rgba(0x3C, 0xE6, 0x5A), kTurfBand = rgba(0x30, 0xD6, 0x50),
+               kShade = rgba(0x00, 0xA8, 0x3C);
+constexpr Rgba kStone = rgba(0x9C, 0xB4, 0xE6), kStoneLit = rgba(0xF0, 0xFF, 0xE1),
+               kStoneDark = rgba(0x5A, 0x6E, 0xD2), kSeam = rgba(0x2A, 0x1C, 0xE3);
 
 std::uint32_t hash(int x, int y) {
     std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u;
@@ -51,7 +52,9 @@ void Zone3wall::roomStart() {
         if (!w->shape) return;  // gates and pieces with art of their own
         forEachCoveredUnit(w->placedMask(), [&](int x, int y) { wall[std::size_t(y * kW + x)] = 1; });
     });
-    auto at = [&](int x, int y) { return x >= 0 && y >= 0 && x < kW && y < kH && wall[std::size_t(y * kW + x)]; };
+    auto at = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < kW && y < kH && wall[std::size_t(y * kW + x)];
+    };
     auto img = std::make_shared<Image>(kW, kH, kTurf);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
@@ -61,7 +64,8 @@ void Zone3wall::roomStart() {
                 p = band ? kTurf : kTurfBand;
                 if (hash(x, y) % 53 == 0) p = kTurfBand;
                 bool shadow = false;
-                for (int d = 1; d <= 3 && !shadow; ++d) shadow = at(x - d, y - d) || at(x, y - d) || at(x - d, y);
+                for (int d = 1; d <= 3 && !shadow; ++d)
+                    shadow = at(x - d, y - d) || at(x, y - d) || at(x - d, y);
                 if (shadow) p = kShade;
                 continue;
             }

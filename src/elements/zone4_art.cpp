@@ -11,9 +11,9 @@ namespace zone4art {
 namespace {
 
 struct Look {
-    Rgba floor, ripple, grain;  // the sand
+    Rgba floor, ripple, grain;           // the sand
     Rgba face, mortar, outline, shadow;  // the sandstone and what it throws on the sand
-    Rgba dune, duneLine;  // beyond the playfield
+    Rgba dune, duneLine;                 // beyond the playfield
 };
 
 // By day in the zone's colours (white, lite, grey, black and the plates' orange); by night in the

@@ -33,11 +33,11 @@ struct Zone4wall : Walls {
     // The picture of a phase (null without pixels or a map).
     const Image* phasePicture(bool first, bool night) const;
 
-private:
+  private:
     void takePhaseShape();
     std::shared_ptr<const MaskBits> phaseShapes_[2];
     std::shared_ptr<const Image> pictures_[2][2];  // [second phase][night]
-    bool laid_ = false;  // the phases were laid from a map
+    bool laid_ = false;                            // the phases were laid from a map
     bool pausedBefore_ = false;
 };
 

@@ -87,8 +87,10 @@ void press_hole(LevelSelect& o, double left, double top, double right, double bo
     double locked = globals(g).lockedhole;
     bool bob = locked < 74 && ((slot < 18 && slot + 2 + 18 * o.zone == locked) ||
                                (slot == 19 && locked > 18 * (o.zone + 1) + 1));
-    if (o.push[k] == 0 && bob) o.raise[k] = 5 + 2 * fm::sin(o.aaa);
-    else o.raise[k] = buttonHeight(o.raise[k], o.push[k] == 1, kHoleRest);
+    if (o.push[k] == 0 && bob)
+        o.raise[k] = 5 + 2 * fm::sin(o.aaa);
+    else
+        o.raise[k] = buttonHeight(o.raise[k], o.push[k] == 1, kHoleRest);
 }
 
 void press_locked(LevelSelect& o, double left, double top, double right, double bottom, int slot) {
@@ -129,8 +131,10 @@ void press_sprite(Titlescreen& o, double cx, double cy) {
     bool fire = spriteButton(g, cx, cy, o.playpush, o.playraise, pressed);
     if (pressed) o.moveon = 0;
     if (fire) {
-        if (!g.games().signedIn()) g.games().signIn();
-        else o.msg = g.platform().askQuestion("Do you want to sign out of Google Play services?");
+        if (!g.games().signedIn())
+            g.games().signIn();
+        else
+            o.msg = g.platform().askQuestion("Do you want to sign out of Google Play services?");
     }
 }
 

@@ -26,7 +26,8 @@ void press_locked(LevelSelect& o, double left, double top, double right, double 
 // The trophies page's wide button: its release turns to the next page (never past page 1).
 void press_wide(LevelSelect& o, double left, double top, double right, double bottom);
 // Face, side and shadow of a hole button in a page's colours, with its face `h` above its base.
-void drawHoleButton(Canvas& c, const Palette& pal, double left, double top, double right, double bottom, double h);
+void drawHoleButton(Canvas& c, const Palette& pal, double left, double top, double right, double bottom,
+                    double h);
 
 // Title screen sprite buttons (frames: 0 face, 1 side, 2 shadow), hit within 20 units across and
 // 50 up and down of the centre. These run the press and the face height; drawSpriteButton draws.

@@ -11,11 +11,12 @@ namespace wp {
 WP_REGISTER_KIND(Firstscreen);
 
 std::string Firstscreen::text(bool handVisible) {
-    static const char* const kDesktop[] = {"USE THE MOUSE",       "TO CLICK AND DRAG ", "FROM ANYWHERE ",
-                                           "ON THE SCREEN.",      "USE THE ARROW KEYS ", "TO NAVIGATE ",
-                                           "THE LEVELS",          "ENJOY!"};
-    static const char* const kPhone[] = {"TAP AND DRAG ",    "FROM ANYWHERE ",   "ON THE SCREEN.", "PRESS PAUSE THEN",
-                                         "THE CROSS BUTTON", "TO SKIP A LEVEL", "ENJOY!"};
+    static const char* const kDesktop[] = {
+        "USE THE MOUSE",       "TO CLICK AND DRAG ", "FROM ANYWHERE ", "ON THE SCREEN.",
+        "USE THE ARROW KEYS ", "TO NAVIGATE ",       "THE LEVELS",     "ENJOY!"};
+    static const char* const kPhone[] = {
+        "TAP AND DRAG ",    "FROM ANYWHERE ",  "ON THE SCREEN.", "PRESS PAUSE THEN",
+        "THE CROSS BUTTON", "TO SKIP A LEVEL", "ENJOY!"};
     const char* const* lines = handVisible ? kDesktop : kPhone;
     int n = handVisible ? 8 : 7;
     // One blank line between lines, two before the last.

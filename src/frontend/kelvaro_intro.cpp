@@ -51,7 +51,8 @@ struct Layer {
         }
     }
     // A glyph of 2-unit strokes, squashed toward its baseline by sy.
-    void glyph(const char* const* rows, int x, int baseline, double sy, std::uint8_t face, std::uint8_t shade) {
+    void glyph(const char* const* rows, int x, int baseline, double sy, std::uint8_t face,
+               std::uint8_t shade) {
         const int h = 20;
         int drawn = int(std::lround(h * sy));
         for (int j = 0; j < drawn; ++j) {
@@ -161,10 +162,14 @@ Image frameImage(int f) {
         if (f < 96) {
             // The putter swings back, comes through the ball at 75 and follows through.
             double a;
-            if (f < 30) a = 0;
-            else if (f < 65) a = -0.55 * fm::sin(clamp01((f - 30) / 35.0) * kPi / 2);
-            else if (f < 75) a = -0.55 + 0.62 * easeIn(clamp01((f - 65) / 10.0));
-            else a = 0.07 + 0.6 * fm::sin(clamp01((f - 75) / 12.0) * kPi / 2);
+            if (f < 30)
+                a = 0;
+            else if (f < 65)
+                a = -0.55 * fm::sin(clamp01((f - 30) / 35.0) * kPi / 2);
+            else if (f < 75)
+                a = -0.55 + 0.62 * easeIn(clamp01((f - 65) / 10.0));
+            else
+                a = 0.07 + 0.6 * fm::sin(clamp01((f - 75) / 12.0) * kPi / 2);
             double px = 16, py = 6, len = 36;
             double hx = px + len * fm::sin(a), hy = py + len * fm::cos(a);
             club.line(px, py, hx, hy, White);
@@ -217,7 +222,8 @@ Image frameImage(int f) {
                 int wave = (f / 8) % 2;
                 for (int j = 0; j < 7; ++j) {
                     int len = 9 - std::abs(j - 3) - (wave && j > 3 ? 1 : 0);
-                    fx.rect(int(kCupX) + 1, top + j, int(kCupX) + len, top + j, j == 1 || j == 2 ? White : Lite);
+                    fx.rect(int(kCupX) + 1, top + j, int(kCupX) + len, top + j,
+                            j == 1 || j == 2 ? White : Lite);
                 }
             }
         }

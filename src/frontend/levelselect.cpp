@@ -82,8 +82,10 @@ void LevelSelect::step() {
     Game& G = *g;
     aaa += 0.05;
     aa -= aa * 0.2;
-    if (G.view.h > 350) iii += (zone * W - iii) * 0.15;
-    else iii = zone * W;
+    if (G.view.h > 350)
+        iii += (zone * W - iii) * 0.15;
+    else
+        iii = zone * W;
     if (moveon == 1) {
         if (Controller* c = controllerOf(G)) {
             c->vx += (400 - c->vx) * 0.1;
@@ -159,8 +161,10 @@ void LevelSelect::stepPage(int d) {
     const double locked = globals(*g).lockedhole;
     for (int i = 0; i < 18; ++i) {
         Box b = slotBox(d, i);
-        if (i + 1 + 18 * d < locked) press_hole(*this, b.l, b.t, b.r, b.b, i);
-        else press_locked(*this, b.l, b.t, b.r, b.b, i);
+        if (i + 1 + 18 * d < locked)
+            press_hole(*this, b.l, b.t, b.r, b.b, i);
+        else
+            press_locked(*this, b.l, b.t, b.r, b.b, i);
     }
     for (int slot = 18; slot <= 19; ++slot) {
         Box b = slotBox(d, slot);
@@ -187,11 +191,12 @@ void LevelSelect::drawPage(int d, const Layout& L) const {
             drawHoleButton(c, pal, b.l, b.t, b.r, b.b, up[s]);
             if (f) {
                 double lift = 3 - up[s];
-                c.drawText(f->BFONT, cx, cy - 4 + lift, numberText(n), HAlign::Center, VAlign::Middle, pal.black);
+                c.drawText(f->BFONT, cx, cy - 4 + lift, numberText(n), HAlign::Center, VAlign::Middle,
+                           pal.black);
                 int index = i + 18 * d;
                 double par = ctl && index >= 0 ? ctl->p[std::size_t(index)] : 0;
-                c.drawText(f->GFONT, cx, cy + 7 + lift, "PAR:" + numberText(par), HAlign::Center, VAlign::Middle,
-                           pal.black);
+                c.drawText(f->GFONT, cx, cy + 7 + lift, "PAR:" + numberText(par), HAlign::Center,
+                           VAlign::Middle, pal.black);
             }
         } else {
             draw_rr(c, b.l, b.t + 3, b.r, b.b + 3, pal.lite);
@@ -202,7 +207,8 @@ void LevelSelect::drawPage(int d, const Layout& L) const {
     for (int slot = 18; slot <= 19; ++slot) {
         Box b = slotBox(d, slot);
         drawHoleButton(c, pal, b.l, b.t, b.r, b.b, up[std::size_t(slot)]);
-        c.drawSprite(arrow, 0, b.cx(), b.cy() + 3 - up[std::size_t(slot)], slot == 18 ? -1 : 1, 1, 0, pal.black);
+        c.drawSprite(arrow, 0, b.cx(), b.cy() + 3 - up[std::size_t(slot)], slot == 18 ? -1 : 1, 1, 0,
+                     pal.black);
     }
     Rgba marker = ctl ? ctl->white : pal.white;
     c.drawSprite(G.sprite("spr_bigcircles2"_sprite), 0, G.mouseX(), G.mouseY(), 1, 1, 0, marker);
@@ -297,8 +303,10 @@ void LevelSelect::guiStep() {
         G.gotoRoom(kRoomTitlescreen);
     }
     if (G.options().platform == "android" && G.mousePressed() && inStrip && mx > 0 && mx < 30) {
-        if (G.games().signedIn()) G.games().signOut();
-        else G.games().signIn();
+        if (G.games().signedIn())
+            G.games().signOut();
+        else
+            G.games().signIn();
         G.cues().play("Menupress"_cue, false, 10);
     }
 }

@@ -14,12 +14,12 @@ class LevelSelect : public Instance {
 
     static constexpr double W = 200;  // page width, the view's width
 
-    double zone = 0;  // -1 the trophies page, 0..3 the zones
-    double iii = 0;   // scroll position; page d is settled at d·W
+    double zone = 0;                // -1 the trophies page, 0..3 the zones
+    double iii = 0;                 // scroll position; page d is settled at d·W
     std::array<double, 20> push{};  // slots 0..17 holes, 18 previous page, 19 next page
     std::array<double, 20> raise{};
     std::array<double, 18> xx{}, yy{};  // hole button centres from the page's content origin
-    double aaa = 0;  // bobbing phase
+    double aaa = 0;                     // bobbing phase
     double goto_ = 0;
     double moveon = 0;
     double scorepush = 0, scoreraise = 4;
@@ -30,7 +30,7 @@ class LevelSelect : public Instance {
     void step() override;
     void lateStep() override;  // every page's buttons, trophies page first, then the page colours
     void draw() const override;
-    void guiStep() override;   // the exit and sign-in icons
+    void guiStep() override;  // the exit and sign-in icons
     void drawGui() const override;
     void fields(FieldVisitor& v) override;
 
@@ -63,7 +63,7 @@ class LevelSelect : public Instance {
     // ((k + lo)·W, (k + lo + 1)·W), page 0 also down to `floor`·W; -1 on a boundary.
     static int pageAt(double iii, double lo, double floor);
 
-private:
+  private:
     void stepPage(int d);
     void drawPage(int d, const Layout& L) const;
     void drawTrophiesPage(const Layout& L) const;

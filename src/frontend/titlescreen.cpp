@@ -37,9 +37,7 @@ double approach(double v, double target, double step) {
 
 }  // namespace
 
-double Titlescreen::guiScale() const {
-    return std::min(g->gui.width, g->gui.height) / 200;
-}
+double Titlescreen::guiScale() const { return std::min(g->gui.width, g->gui.height) / 200; }
 
 double Titlescreen::hidden() const { return g->gui.height / guiScale() + 20; }
 
@@ -63,8 +61,10 @@ void Titlescreen::create() {
 void Titlescreen::timer(int n) {
     if (n != kTimerSignIn) return;
     GamesService& gs = g->games();
-    if (!gs.signedIn() && gs.available()) gs.signIn();
-    else timers[kTimerSignIn] = 4;
+    if (!gs.signedIn() && gs.available())
+        gs.signIn();
+    else
+        timers[kTimerSignIn] = 4;
 }
 
 void Titlescreen::async(const AsyncEvent& e) {
@@ -143,7 +143,8 @@ Titlescreen::ButtonRow Titlescreen::buttonRow() const {
     const Game& G = *g;
     const double v = G.view.x;
     const bool ios = G.options().platform == "ios";
-    return {!ios, 2 * v + 29, 2 * v + (ios ? 29 : 75), 2 * v + 174, G.view.y + 15 - by1 + globals(G).iphonexa};
+    return {!ios, 2 * v + 29, 2 * v + (ios ? 29 : 75), 2 * v + 174,
+            G.view.y + 15 - by1 + globals(G).iphonexa};
 }
 
 void Titlescreen::lateStep() {
@@ -157,7 +158,8 @@ void Titlescreen::draw() const {
     Game& G = *g;
     const ButtonRow row = buttonRow();
     if (row.signIn) {
-        const Sprite& face = G.games().signedIn() ? G.sprite("spr_signedin"_sprite) : G.sprite("spr_signin"_sprite);
+        const Sprite& face =
+            G.games().signedIn() ? G.sprite("spr_signedin"_sprite) : G.sprite("spr_signin"_sprite);
         drawSpriteButton(G, face, row.signInX, row.y, playraise);
     }
     drawSpriteButton(G, G.sprite("spr_achieve"_sprite), row.achieveX, row.y, achraise);
@@ -292,8 +294,8 @@ void Titlescreen::drawSettings(double s) const {
         if (f)
             // Centred on its point both ways, as the pause menu draws the same labels: the
             // block of name, gap and state then ends well above the credits' first line.
-            c.drawText(f->GFONT, t.x * s, (yadd + 26) * s, on ? t.on : t.off, HAlign::Center,
-                       VAlign::Middle, on ? ctl->lite : ctl->white, 1, s, s);
+            c.drawText(f->GFONT, t.x * s, (yadd + 26) * s, on ? t.on : t.off, HAlign::Center, VAlign::Middle,
+                       on ? ctl->lite : ctl->white, 1, s, s);
     }
 }
 

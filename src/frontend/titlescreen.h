@@ -19,8 +19,8 @@ class Titlescreen : public Instance {
     double atime = 0;  // since the title arrived
     double btime = 0;  // since the settings panel was last toggled
     double settingo = 0;
-    double wpy = 0.5;  // title height, as a fraction of the GUI height
-    double yadd = 0;   // settings row, units from the GUI top
+    double wpy = 0.5;                           // title height, as a fraction of the GUI height
+    double yadd = 0;                            // settings row, units from the GUI top
     double by1 = 0, by2 = 0, by3 = 0, by4 = 0;  // top buttons and credit lines, units down
     // Vertical scale of the developer label's ten pieces, and its rate (index 0 is `yscale`).
     std::array<double, 10> yscale{}, yscalespd{};
@@ -38,7 +38,7 @@ class Titlescreen : public Instance {
     void press() override;
     void lateStep() override;  // the top buttons' presses
     void draw() const override;
-    void guiStep() override;   // the title's rise, the buttons' and credits' slide, the toggles
+    void guiStep() override;  // the title's rise, the buttons' and credits' slide, the toggles
     void drawGui() const override;
     void async(const AsyncEvent& e) override;
     void fields(FieldVisitor& v) override;
@@ -48,7 +48,7 @@ class Titlescreen : public Instance {
     double hidden() const;
     double guiScale() const;
 
-private:
+  private:
     void runIntro();
     void stepSettings(double gh, double s);
     void drawSettings(double s) const;

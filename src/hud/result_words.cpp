@@ -20,33 +20,46 @@ namespace {
 // the words read from across the room.
 const std::map<char, std::vector<const char*>>& glyphs() {
     static const std::map<char, std::vector<const char*>> g = {
-        {'A', {"..XXX..", ".XXXXX.", "XX...XX", "XX...XX", "XXXXXXX", "XXXXXXX", "XX...XX", "XX...XX", "XX...XX"}},
-        {'B', {"XXXXXX.", "XXXXXXX", "XX...XX", "XXXXXX.", "XXXXXX.", "XX...XX", "XX...XX", "XXXXXXX", "XXXXXX."}},
-        {'D', {"XXXXX..", "XXXXXX.", "XX..XXX", "XX...XX", "XX...XX", "XX...XX", "XX..XXX", "XXXXXX.", "XXXXX.."}},
-        {'E', {"XXXXXXX", "XXXXXXX", "XX.....", "XXXXXX.", "XXXXXX.", "XX.....", "XX.....", "XXXXXXX", "XXXXXXX"}},
-        {'G', {".XXXXX.", "XXXXXXX", "XX.....", "XX.....", "XX.XXXX", "XX.XXXX", "XX...XX", "XXXXXXX", ".XXXXX."}},
-        {'H', {"XX...XX", "XX...XX", "XX...XX", "XXXXXXX", "XXXXXXX", "XX...XX", "XX...XX", "XX...XX", "XX...XX"}},
+        {'A',
+         {"..XXX..", ".XXXXX.", "XX...XX", "XX...XX", "XXXXXXX", "XXXXXXX", "XX...XX", "XX...XX", "XX...XX"}},
+        {'B',
+         {"XXXXXX.", "XXXXXXX", "XX...XX", "XXXXXX.", "XXXXXX.", "XX...XX", "XX...XX", "XXXXXXX", "XXXXXX."}},
+        {'D',
+         {"XXXXX..", "XXXXXX.", "XX..XXX", "XX...XX", "XX...XX", "XX...XX", "XX..XXX", "XXXXXX.", "XXXXX.."}},
+        {'E',
+         {"XXXXXXX", "XXXXXXX", "XX.....", "XXXXXX.", "XXXXXX.", "XX.....", "XX.....", "XXXXXXX", "XXXXXXX"}},
+        {'G',
+         {".XXXXX.", "XXXXXXX", "XX.....", "XX.....", "XX.XXXX", "XX.XXXX", "XX...XX", "XXXXXXX", ".XXXXX."}},
+        {'H',
+         {"XX...XX", "XX...XX", "XX...XX", "XXXXXXX", "XXXXXXX", "XX...XX", "XX...XX", "XX...XX", "XX...XX"}},
         {'I', {"XXXXXX", "XXXXXX", "..XX..", "..XX..", "..XX..", "..XX..", "..XX..", "XXXXXX", "XXXXXX"}},
-        {'L', {"XX.....", "XX.....", "XX.....", "XX.....", "XX.....", "XX.....", "XX.....", "XXXXXXX", "XXXXXXX"}},
-        {'N', {"XX...XX", "XXX..XX", "XXXX.XX", "XXXXXXX", "XX.XXXX", "XX..XXX", "XX...XX", "XX...XX", "XX...XX"}},
-        {'O', {".XXXXX.", "XXXXXXX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XXXXXXX", ".XXXXX."}},
-        {'P', {"XXXXXX.", "XXXXXXX", "XX...XX", "XX...XX", "XXXXXXX", "XXXXXX.", "XX.....", "XX.....", "XX....."}},
-        {'R', {"XXXXXX.", "XXXXXXX", "XX...XX", "XX...XX", "XXXXXX.", "XXXXX..", "XX.XXX.", "XX..XXX", "XX...XX"}},
+        {'L',
+         {"XX.....", "XX.....", "XX.....", "XX.....", "XX.....", "XX.....", "XX.....", "XXXXXXX", "XXXXXXX"}},
+        {'N',
+         {"XX...XX", "XXX..XX", "XXXX.XX", "XXXXXXX", "XX.XXXX", "XX..XXX", "XX...XX", "XX...XX", "XX...XX"}},
+        {'O',
+         {".XXXXX.", "XXXXXXX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XXXXXXX", ".XXXXX."}},
+        {'P',
+         {"XXXXXX.", "XXXXXXX", "XX...XX", "XX...XX", "XXXXXXX", "XXXXXX.", "XX.....", "XX.....", "XX....."}},
+        {'R',
+         {"XXXXXX.", "XXXXXXX", "XX...XX", "XX...XX", "XXXXXX.", "XXXXX..", "XX.XXX.", "XX..XXX", "XX...XX"}},
         {'T', {"XXXXXX", "XXXXXX", "..XX..", "..XX..", "..XX..", "..XX..", "..XX..", "..XX..", "..XX.."}},
-        {'U', {"XX...XX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XXXXXXX", ".XXXXX."}},
-        {'Y', {"XX...XX", "XX...XX", "XXX.XXX", ".XXXXX.", "..XXX..", "..XXX..", "..XXX..", "..XXX..", "..XXX.."}},
+        {'U',
+         {"XX...XX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XXXXXXX", ".XXXXX."}},
+        {'Y',
+         {"XX...XX", "XX...XX", "XXX.XXX", ".XXXXX.", "..XXX..", "..XXX..", "..XXX..", "..XXX..", "..XXX.."}},
         {'!', {"XX", "XX", "XX", "XX", "XX", "XX", "..", "XX", "XX"}},
     };
     return g;
 }
 
-constexpr int kCell = 2;         // units per glyph cell
+constexpr int kCell = 2;  // units per glyph cell
 constexpr int kGlyphRows = 9;
-constexpr int kLetterGap = 2;    // units between letters
-constexpr int kSpace = 6;        // a blank's advance
-constexpr int kLineGap = 3;      // between the lines of a two-line word
-constexpr int kDepth = 2;        // the letters' extruded edge below them
-constexpr int kMargin = 3;       // room around the word for the sparkles
+constexpr int kLetterGap = 2;  // units between letters
+constexpr int kSpace = 6;      // a blank's advance
+constexpr int kLineGap = 3;    // between the lines of a two-line word
+constexpr int kDepth = 2;      // the letters' extruded edge below them
+constexpr int kMargin = 3;     // room around the word for the sparkles
 constexpr int kLineHeight = kGlyphRows * kCell;
 
 // The word sprites by result (hole in one first) and zone.
@@ -61,7 +74,8 @@ const SpriteName* const kWordSprites[kResultsPerZone][kZoneCount] = {
     {&"spr_triplebogey1"_sprite, &"spr_triplebogey2"_sprite, &"spr_triplebogey3"_sprite,
      &"spr_triplebogey4"_sprite},
 };
-const char* const kTexts[] = {"", "HOLE IN#ONE!", "EAGLE!", "BIRDIE!", "PAR", "BOGEY", "DOUBLE#BOGEY", "TRIPLE#BOGEY"};
+const char* const kTexts[] = {"",    "HOLE IN#ONE!", "EAGLE!",       "BIRDIE!",
+                              "PAR", "BOGEY",        "DOUBLE#BOGEY", "TRIPLE#BOGEY"};
 
 int lineUnits(std::string_view line) {
     int w = 0;
@@ -80,7 +94,9 @@ struct Grid {
     int w, h;
     std::vector<std::uint8_t> v;
     Grid(int width, int height) : w(width), h(height), v(std::size_t(width) * height, 0) {}
-    std::uint8_t at(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h ? v[std::size_t(y) * w + x] : 0; }
+    std::uint8_t at(int x, int y) const {
+        return x >= 0 && y >= 0 && x < w && y < h ? v[std::size_t(y) * w + x] : 0;
+    }
     void set(int x, int y, std::uint8_t c) {
         if (x >= 0 && y >= 0 && x < w && y < h) v[std::size_t(y) * w + x] = c;
     }
@@ -107,7 +123,8 @@ void sparkle(Image& img, int cx, int cy, int size, const Palette& pal) {
     for (auto [x, y] : star)
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                if (img.inside(x + dx, y + dy) && alphaOf(img.at(x + dx, y + dy)) == 0) put(x + dx, y + dy, pal.black);
+                if (img.inside(x + dx, y + dy) && alphaOf(img.at(x + dx, y + dy)) == 0)
+                    put(x + dx, y + dy, pal.black);
     for (auto [x, y] : star) put(x, y, pal.white);
     if (size == 2) put(cx, cy, pal.lite);
 }
@@ -212,16 +229,26 @@ Sprite makeResultWord(HoleResult r, int zone) {
                 bool lit = std::abs(x + y - band) < 4;
                 Rgba px = 0;
                 switch (c) {
-                case kOutline: px = pal.black; break;
-                case kEdge: px = lit ? pal.lite : pal.grey; break;
-                case kTop: px = pal.white; break;
-                case kBottom: px = lit ? pal.white : pal.lite; break;
-                default: break;
+                    case kOutline:
+                        px = pal.black;
+                        break;
+                    case kEdge:
+                        px = lit ? pal.lite : pal.grey;
+                        break;
+                    case kTop:
+                        px = pal.white;
+                        break;
+                    case kBottom:
+                        px = lit ? pal.white : pal.lite;
+                        break;
+                    default:
+                        break;
                 }
                 img.at(x, y) = px;
             }
         for (const Twinkle& t : twinkles) {
-            static const int sizes[kResultWordFrames] = {0, 0, 1, 2, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+            static const int sizes[kResultWordFrames] = {0, 0, 1, 2, 2, 1, 0, 0, 0, 0,
+                                                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
             sparkle(img, t.x, t.y, sizes[(f + t.phase) % kResultWordFrames], pal);
         }
         s.frames.push_back(std::move(img));

@@ -1,8 +1,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/ball.h"
 #include "ball/ball_cup.h"
+#include "core/ball.h"
 #include "core/controller.h"
 #include "core/course.h"
 #include "core/globals.h"

@@ -134,8 +134,9 @@ constexpr double kLabelY[5] = {28, 26, 26, 26, 28};
 
 void Pause::stepButtons(const Controller& c) {
     bool on[5] = {exit1 == 1, c.inverseAim(), c.music == 1, c.sound == 1, resume == 1};
-    const char* label[5] = {"EXIT", on[1] ? "INVERSE:##ON" : "INVERSE:##OFF", on[2] ? "MUSIC:##ON" : "MUSIC:##OFF",
-                            on[3] ? "SOUND:##ON" : "SOUND:##OFF", "RESUME"};
+    const char* label[5] = {"EXIT", on[1] ? "INVERSE:##ON" : "INVERSE:##OFF",
+                            on[2] ? "MUSIC:##ON" : "MUSIC:##OFF", on[3] ? "SOUND:##ON" : "SOUND:##OFF",
+                            "RESUME"};
     double* sub[5] = {&subexit, &subripple, &submusic, &subsound, &subresume};
     for (int i = 0; i < 5; ++i) {
         *sub[i] = std::clamp(approach(*sub[i], on[i] ? kFrameOn : 0, kFrameStep), 0.0, kFrameOn);

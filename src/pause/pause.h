@@ -26,7 +26,7 @@ class Pause : public PauseState {
     void create() override;
     void lateStep() override;  // the aim guide's growth
     void draw() const override;
-    void guiStep() override;   // the icons, the bar and its buttons
+    void guiStep() override;  // the icons, the bar and its buttons
     void drawGui() const override;
     void keyPress(int key) override;
     void fields(FieldVisitor& v) override;
@@ -49,12 +49,12 @@ class Pause : public PauseState {
     // (drawing only: never saved or listed).
     struct Look {
         bool shown = false;
-        double s = 1;           // GUI pixels per unit
-        int zoneOffset = 0;     // the zone's first icon frame
-        bool icons = false;     // the icons show (the menu is shut)
-        double retryAaa = 0;    // the slide offset the restart icon is drawn at
-        double yadd = 0;        // the bar
-        bool buttons = false;   // the bar's buttons show
+        double s = 1;          // GUI pixels per unit
+        int zoneOffset = 0;    // the zone's first icon frame
+        bool icons = false;    // the icons show (the menu is shut)
+        double retryAaa = 0;   // the slide offset the restart icon is drawn at
+        double yadd = 0;       // the bar
+        bool buttons = false;  // the bar's buttons show
         bool on[5] = {};
         const char* label[5] = {};
     } look_;

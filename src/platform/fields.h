@@ -12,7 +12,7 @@ struct Sprite;
 // Visits an object's fields by the names the game gives them. One listing per kind serves the
 // state dump and the level loader's set-up values.
 class FieldVisitor {
-public:
+  public:
     virtual ~FieldVisitor() = default;
     virtual void field(const char* name, double& v) = 0;
     virtual void field(const char* name, int& v) = 0;

@@ -188,9 +188,8 @@ Instance* Game::overlapAt(const Instance* self, double x, double y, const KindIn
     return nullptr;
 }
 
-
 Instance* Game::inRect(double x1, double y1, double x2, double y2, const KindInfo& kind,
-                                   const Instance* exclude) const {
+                       const Instance* exclude) const {
     for (Instance* i : listOf(kind)) {
         if (!i->alive_ || i == exclude) continue;
         PlacedMask m = i->placedMask();
@@ -200,8 +199,8 @@ Instance* Game::inRect(double x1, double y1, double x2, double y2, const KindInf
 }
 
 namespace {
-constexpr double kGridCell = 16;        // room units
-constexpr std::size_t kGridFrom = 4;    // members below which a plain pass is quicker
+constexpr double kGridCell = 16;      // room units
+constexpr std::size_t kGridFrom = 4;  // members below which a plain pass is quicker
 }  // namespace
 
 Game::Grid& Game::gridOf(const KindInfo& kind) const {
@@ -230,7 +229,8 @@ Game::Grid& Game::gridOf(const KindInfo& kind) const {
         }
         gr.anchoredAt.push_back(k);
         gr.boxes.push_back(b);
-        lx = std::min(lx, b.left), ly = std::min(ly, b.top), hx = std::max(hx, b.right), hy = std::max(hy, b.bottom);
+        lx = std::min(lx, b.left), ly = std::min(ly, b.top), hx = std::max(hx, b.right),
+        hy = std::max(hy, b.bottom);
     }
     if (gr.anchoredAt.empty()) return gr;
     gr.x0 = lx, gr.y0 = ly;
@@ -259,8 +259,8 @@ void Game::checkGrids() {
         for (std::size_t a = 0; a < gr.anchoredAt.size() && same; ++a) {
             Instance* i = list[gr.anchoredAt[a]];
             const PlacedMask::Box& was = gr.boxes[a];
-            same = !i->alive_ || (i->anchored && i->placedWithBox(m, b) && b.left == was.left && b.top == was.top &&
-                                  b.right == was.right && b.bottom == was.bottom);
+            same = !i->alive_ || (i->anchored && i->placedWithBox(m, b) && b.left == was.left &&
+                                  b.top == was.top && b.right == was.right && b.bottom == was.bottom);
         }
         // Members anchored since the grid was made join it.
         for (std::uint32_t k : gr.loose) same = same && !(list[k]->alive_ && list[k]->anchored);
@@ -269,7 +269,7 @@ void Game::checkGrids() {
 }
 
 Instance* Game::firstOnSegment(double x1, double y1, double x2, double y2, const KindInfo& kind,
-                              const Instance* exclude) const {
+                               const Instance* exclude) const {
     double lx = std::min(x1, x2), hx = std::max(x1, x2), ly = std::min(y1, y2), hy = std::max(y1, y2);
     PlacedMask m;
     PlacedMask::Box b;
@@ -472,8 +472,7 @@ void Game::runFrame(const FrameInput& in) {
         if (!i->sprite || i->frame_speed == 0) continue;
         int n = i->sprite->frameCount();
         i->frame += i->frame_speed;
-        if (n > 0 && (i->frame >= n || i->frame < 0))
-            i->frame -= n * std::floor(i->frame / n);
+        if (n > 0 && (i->frame >= n || i->frame < 0)) i->frame -= n * std::floor(i->frame / n);
     }
     drawFrame();
     checkGrids();
@@ -488,7 +487,8 @@ void Game::runFrame(const FrameInput& in) {
 
 std::vector<Instance*> Game::drawOrder() const {
     std::vector<Instance*> v = instancesInOrder();
-    std::stable_sort(v.begin(), v.end(), [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
+    std::stable_sort(v.begin(), v.end(),
+                     [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
     return v;
 }
 
@@ -502,8 +502,9 @@ const std::vector<Instance*>& Game::currentDrawOrder() {
     if (drawnCast_ != cast_) {
         std::size_t from = order_.size();
         while (from > 0 && order_[from - 1]->order_ >= drawnUpTo_) --from;
-        drawn_.erase(std::remove_if(drawn_.begin(), drawn_.end(), [](const Instance* i) { return !i->alive_; }),
-                     drawn_.end());
+        drawn_.erase(
+            std::remove_if(drawn_.begin(), drawn_.end(), [](const Instance* i) { return !i->alive_; }),
+            drawn_.end());
         for (std::size_t k = from; k < order_.size(); ++k)
             if (order_[k]->alive_) drawn_.push_back(order_[k]);
         drawnUpTo_ = nextOrder_;

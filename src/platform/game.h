@@ -28,7 +28,7 @@ struct LevelMap;
 // The game's own values that last the whole run (progress, settings). The engine holds them and
 // lists their fields in the state dump; what they are is the game's business.
 class GameGlobals {
-public:
+  public:
     virtual ~GameGlobals() = default;
     virtual void fields(FieldVisitor& v) = 0;
     // A copy of the values, and setting them back from one (see Game::snapshot); null from
@@ -40,7 +40,7 @@ public:
 // What a room's map says of the room as a whole, as the game reads it from the map's own
 // properties. The engine only holds it; what it is is the game's business.
 class RoomRules {
-public:
+  public:
     virtual ~RoomRules() = default;
 };
 
@@ -56,21 +56,21 @@ struct View {
 };
 
 struct GameOptions {
-    std::string dataDir = ".";       // save files live here
-    std::string levelsDir;           // maps found here take precedence over the game's own
-    std::string assetsDir;           // the game's assets (sprites, fonts, sounds); empty: its data folder's
+    std::string dataDir = ".";         // save files live here
+    std::string levelsDir;             // maps found here take precedence over the game's own
+    std::string assetsDir;             // the game's assets (sprites, fonts, sounds); empty: its data folder's
     std::string platform = "desktop";  // desktop, android or ios
     std::uint64_t seed = 1;
     int windowW = 400, windowH = 756;
-    bool pixels = true;              // rasterize drawing (off for the tools: no drawing handler runs)
-    std::int64_t clock = 1767225600; // the date and time the game sees (seconds since 1970, UTC)
-    std::string promoServer;         // the cross-promotion server from the command line ("": none given)
+    bool pixels = true;               // rasterize drawing (off for the tools: no drawing handler runs)
+    std::int64_t clock = 1767225600;  // the date and time the game sees (seconds since 1970, UTC)
+    std::string promoServer;          // the cross-promotion server from the command line ("": none given)
 };
 
 // The running game: the room sequence, the current room's instances, persistent instances,
 // the game's globals, the random stream and the services. Every instance reaches it through `g`.
 class Game {
-public:
+  public:
     explicit Game(GameOptions opts);
     ~Game();
     Game(const Game&) = delete;
@@ -171,9 +171,9 @@ public:
     }
     Instance* atPoint(double x, double y, const KindInfo& kind, const Instance* exclude = nullptr) const;
     Instance* inRect(double x1, double y1, double x2, double y2, const KindInfo& kind,
-                                 const Instance* exclude = nullptr) const;
+                     const Instance* exclude = nullptr) const;
     Instance* firstOnSegment(double x1, double y1, double x2, double y2, const KindInfo& kind,
-                            const Instance* exclude = nullptr) const;
+                             const Instance* exclude = nullptr) const;
     template <class T>
     T* firstOnSegment(double x1, double y1, double x2, double y2, const Instance* exclude = nullptr) const {
         return static_cast<T*>(firstOnSegment(x1, y1, x2, y2, T::kind(), exclude));
@@ -242,7 +242,7 @@ public:
     // each required at start-up, so always there.
     const Sprite& sprite(const SpriteName& name);
     Cues& cues() { return *cues_; }
-    Canvas& canvas();      // the current drawing target: world during draw, GUI during drawGui
+    Canvas& canvas();  // the current drawing target: world during draw, GUI during drawGui
     // Runs `draw` with `target` as the current drawing target (an off-screen surface's canvas), so
     // what it calls draws there through canvas(); the target before is restored afterwards.
     void drawInto(Canvas& target, const std::function<void()>& draw);
@@ -271,7 +271,7 @@ public:
     // Cues started during the last frame.
     const std::vector<std::string>& soundsStarted() const { return soundsStarted_; }
 
-private:
+  private:
     struct Slot {
         std::unique_ptr<Instance> inst;
         std::uint32_t gen = 0;
@@ -310,22 +310,22 @@ private:
     std::unique_ptr<GameGlobals> globals_;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
-    std::vector<Instance*> order_;                  // every instance, creation order
+    std::vector<Instance*> order_;                        // every instance, creation order
     mutable std::vector<std::vector<Instance*>> byKind_;  // by kind id, families included
     // By kind id: changes whenever an instance joins or leaves that list.
     mutable std::vector<std::uint64_t> membership_;
     std::uint64_t membershipOf(const KindInfo& kind) const;
-    mutable std::vector<Grid> grids_;               // by kind id
+    mutable std::vector<Grid> grids_;  // by kind id
     std::uint64_t nextOrder_ = 0;
     bool garbage_ = false;
     // Counts every join, leave and restore (never restored itself): what was worked out from the
     // instances as they were holds while it stays.
     std::uint64_t cast_ = 0;
-    std::vector<Instance*> drawn_;           // the draw order last worked out
+    std::vector<Instance*> drawn_;  // the draw order last worked out
     std::uint64_t drawnCast_ = ~std::uint64_t(0);
-    std::uint64_t drawnUpTo_ = 0;            // nextOrder_ then: the instances made since are not in it
-    std::vector<Instance*> pass_;            // the instances a pass of the frame visits
-    std::vector<std::size_t> deadKinds_;     // kind lists that hold a dead instance
+    std::uint64_t drawnUpTo_ = 0;         // nextOrder_ then: the instances made since are not in it
+    std::vector<Instance*> pass_;         // the instances a pass of the frame visits
+    std::vector<std::size_t> deadKinds_;  // kind lists that hold a dead instance
     int room_ = -1;
     int pendingRoom_ = -1;
     std::shared_ptr<const RoomRules> roomRules_;
@@ -337,7 +337,7 @@ private:
     int windowW_, windowH_, reqW_, reqH_;
     bool centerRequested_ = false;
     Image world_, gui_;
-    Image still_;                       // what the still instances drawn first made
+    Image still_;                          // what the still instances drawn first made
     std::vector<std::uint64_t> stillKey_;  // and what they were then
     std::vector<std::uint64_t> lookKey_;   // what they are this frame (kept to spare an allocation)
     // A few earlier still pictures, latest first: a still part that cycles through some looks (a
@@ -347,7 +347,7 @@ private:
         Image img;
     };
     std::vector<KeptStill> stillKept_;
-    bool stillSpans_ = false;              // the world is still_ but for the canvas's spans since
+    bool stillSpans_ = false;  // the world is still_ but for the canvas's spans since
     // World rows that can differ from what the last updateWindow saw, besides those drawn on since
     // the last restart of the canvas's spans; all of them when worldAllChanged_.
     std::vector<char> worldRowsChanged_;

@@ -8,8 +8,8 @@
 #include "platform/draw/sprite_bank.h"
 #include "platform/game.h"
 #include "platform/game_data.h"
-#include "platform/sprite_generators.h"
 #include "platform/sound/mixer.h"
+#include "platform/sprite_generators.h"
 
 namespace wp {
 
@@ -146,7 +146,8 @@ std::size_t Game::drawStill(const std::vector<Instance*>& order) {
             if (!i->alive_ || !i->visible || !i->still) break;
             // Its step first: the picture is of the instance as it is drawn.
             i->lateStep();
-            for (std::int64_t w : {std::int64_t(i->id.slot), std::int64_t(i->id.gen), std::int64_t(i->tint)}) k.add(w);
+            for (std::int64_t w : {std::int64_t(i->id.slot), std::int64_t(i->id.gen), std::int64_t(i->tint)})
+                k.add(w);
             for (double v : {i->x, i->y, i->frame, i->scale_x, i->scale_y, i->rotation, i->opacity}) k.add(v);
             k.add(i->sprite);
             k.add(i->mask);
@@ -177,7 +178,8 @@ std::size_t Game::drawStill(const std::vector<Instance*>& order) {
             for (int y = 0, x0 = 0, x1 = 0; y < world_.h; ++y)
                 if (worldCanvas_->dirtySpan(y, x0, x1)) {
                     std::size_t at = std::size_t(y) * std::size_t(world_.w) + std::size_t(x0);
-                    std::copy_n(still_.px.begin() + std::ptrdiff_t(at), x1 - x0, world_.px.begin() + std::ptrdiff_t(at));
+                    std::copy_n(still_.px.begin() + std::ptrdiff_t(at), x1 - x0,
+                                world_.px.begin() + std::ptrdiff_t(at));
                     worldRowsChanged_[std::size_t(y)] = 1;
                 }
         } else {
@@ -210,7 +212,8 @@ std::size_t Game::drawStill(const std::vector<Instance*>& order) {
 }
 
 Rect Game::pictureRect() const {
-    return sharpScaling ? sharpBox(view.w, view.h, windowW_, windowH_) : letterbox(view.w, view.h, windowW_, windowH_);
+    return sharpScaling ? sharpBox(view.w, view.h, windowW_, windowH_)
+                        : letterbox(view.w, view.h, windowW_, windowH_);
 }
 
 void Game::composeWindow(Image& out) const {
@@ -235,8 +238,7 @@ void Game::updateWindow(WindowPicture& pic) {
 
 void Instance::draw() const {
     if (!sprite) return;
-    g->canvas().drawSprite(*sprite, frame, x, y, scale_x, scale_y, rotation, tint,
-                           opacity);
+    g->canvas().drawSprite(*sprite, frame, x, y, scale_x, scale_y, rotation, tint, opacity);
 }
 
 }  // namespace wp

@@ -143,7 +143,8 @@ void Game::restore(const Snapshot& s) {
     deadKinds_.clear();
     for (const Instance* i : order_)
         if (!i->alive_)
-            for (const KindInfo* k = &i->kindInfo(); k; k = k->parent) deadKinds_.push_back(std::size_t(k->id));
+            for (const KindInfo* k = &i->kindInfo(); k; k = k->parent)
+                deadKinds_.push_back(std::size_t(k->id));
     grids_ = s.grids;
     nextOrder_ = s.nextOrder;
     garbage_ = s.garbage;

@@ -48,17 +48,17 @@ IniFile::Opened IniFile::open(const std::string& path) {
     writes_ = 0;
     FileText f = readRegularFile(path, kMaxFileBytes);
     switch (f.status) {
-    case ReadStatus::Missing:
-        dirty_ = true;  // a file that does not exist yet is created on flush
-        return Opened::Missing;
-    case ReadStatus::Refused:
-        // Something is there that cannot be read: writing would destroy it.
-        dirty_ = false;
-        writable_ = false;
-        problem_ = f.why;
-        return Opened::Refused;
-    case ReadStatus::Read:
-        break;
+        case ReadStatus::Missing:
+            dirty_ = true;  // a file that does not exist yet is created on flush
+            return Opened::Missing;
+        case ReadStatus::Refused:
+            // Something is there that cannot be read: writing would destroy it.
+            dirty_ = false;
+            writable_ = false;
+            problem_ = f.why;
+            return Opened::Refused;
+        case ReadStatus::Read:
+            break;
     }
     parse(f.text);
     dirty_ = false;
@@ -93,11 +93,14 @@ void IniFile::parse(const std::string& text) {
         if (!cur || eq == std::string::npos) continue;
         std::string key = trim(line, 0, eq);
         std::string value = trim(line, eq + 1, line.size());
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
         if (key.empty()) continue;
         auto [it, added] = cur->index.try_emplace(key, cur->entries.size());
-        if (added) cur->entries.push_back({std::move(key), std::move(value)});
-        else cur->entries[it->second].value = std::move(value);
+        if (added)
+            cur->entries.push_back({std::move(key), std::move(value)});
+        else
+            cur->entries[it->second].value = std::move(value);
     }
 }
 
@@ -130,7 +133,8 @@ double IniFile::read(const std::string& section, const std::string& key, double 
     return v;
 }
 
-std::string IniFile::readString(const std::string& section, const std::string& key, const std::string& def) const {
+std::string IniFile::readString(const std::string& section, const std::string& key,
+                                const std::string& def) const {
     const Entry* e = findEntry(section, key);
     return e ? e->value : def;
 }
@@ -259,7 +263,8 @@ void removeStaleTemporaries(const std::string& path) {
         auto digits = [](const std::string& t) {
             return !t.empty() && t.size() <= 9 && t.find_first_not_of("0123456789") == std::string::npos;
         };
-        if (dash == std::string::npos || !digits(middle.substr(0, dash)) || !digits(middle.substr(dash + 1))) continue;
+        if (dash == std::string::npos || !digits(middle.substr(0, dash)) || !digits(middle.substr(dash + 1)))
+            continue;
         long pid = std::strtol(middle.substr(0, dash).c_str(), nullptr, 10);
         if (pid <= 0) continue;
         if (pid != long(::getpid()) && (::kill(pid_t(pid), 0) == 0 || errno == EPERM)) continue;
@@ -269,8 +274,10 @@ void removeStaleTemporaries(const std::string& path) {
     for (const std::string& p : stale) {
         struct stat st;
         if (::lstat(p.c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) ::rmdir(p.c_str());  // only ever an empty one
-        else ::unlink(p.c_str());
+        if (S_ISDIR(st.st_mode))
+            ::rmdir(p.c_str());  // only ever an empty one
+        else
+            ::unlink(p.c_str());
     }
 }
 

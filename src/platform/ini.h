@@ -14,7 +14,7 @@ namespace wp {
 // A file that is there but cannot be read (no permission, not a regular file, larger than
 // kMaxFileBytes) is never written over: the store then works in memory only.
 class IniFile {
-public:
+  public:
     static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
     enum class Opened { Read, Missing, Refused };
@@ -46,7 +46,7 @@ public:
 
     static std::string formatNumber(double v);
 
-private:
+  private:
     struct Entry {
         std::string key, value;
     };

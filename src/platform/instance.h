@@ -21,14 +21,14 @@ struct Sprite;
 struct PathFollow {
     std::vector<double> xy;  // x0, y0, x1, y1, ...
     double speed = 0;
-    double distance = 0;     // travelled along the route, wrapped into its length
+    double distance = 0;  // travelled along the route, wrapped into its length
     bool active = false;
 };
 
 // What a still instance's picture depends on beyond its built-in fields (see Instance::still),
 // as exact words of the key the engine keeps with the picture.
 class LookKey {
-public:
+  public:
     explicit LookKey(std::vector<std::uint64_t>& words) : words_(&words) {}
     void add(double v) {  // its bits (memcpy: the browser build's library has no std::bit_cast)
         std::uint64_t b;
@@ -38,13 +38,13 @@ public:
     void add(std::int64_t v) { words_->push_back(std::uint64_t(v)); }
     void add(const void* p) { words_->push_back(std::uint64_t(std::uintptr_t(p))); }
 
-private:
+  private:
     std::vector<std::uint64_t>* words_;
 };
 
 // The base of every object kind. Built-in fields carry the names games give them.
 class Instance {
-public:
+  public:
     static KindInfo& kind() {
         static KindInfo k{"instance", nullptr, {}};
         if (k.id < 0) assignKindId(k);
@@ -110,7 +110,9 @@ public:
     bool alive() const { return alive_; }
     bool isA(const KindInfo& k) const { return kindInfo().isA(k); }
     template <class T>
-    bool is() const { return isA(T::kind()); }
+    bool is() const {
+        return isA(T::kind());
+    }
 
     // The collision mask as placed now, or at another position; null mask when the instance has none.
     PlacedMask placedMask() const { return placedMaskAt(x, y); }
@@ -122,7 +124,7 @@ public:
 
     void startPath(std::vector<double> xy, double speed);
 
-private:
+  private:
     friend class Game;
     bool alive_ = true;
     // The mask its sprite's frame gave when last asked, kept while sprite and frame stay; a copy

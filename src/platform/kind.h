@@ -14,7 +14,7 @@ struct KindInfo {
     std::string name;
     const KindInfo* parent = nullptr;
     std::function<std::unique_ptr<Instance>()> make;  // empty for abstract families
-    int id = -1;                                       // dense index, assigned on first use
+    int id = -1;                                      // dense index, assigned on first use
     // A copy of an instance of exactly this kind, and setting one back from such a copy, all of
     // its state included: a running game is saved and put back through these (see
     // Game::snapshot). Null for abstract families and for kinds made some other way.
@@ -29,14 +29,14 @@ struct KindInfo {
 };
 
 class KindRegistry {
-public:
+  public:
     static KindRegistry& get();
     void add(KindInfo& kind);
     const KindInfo* find(const std::string& name) const;
     const std::vector<KindInfo*>& all() const { return kinds_; }
     int count() const { return int(kinds_.size()); }
 
-private:
+  private:
     std::vector<KindInfo*> kinds_;
 };
 
@@ -69,34 +69,29 @@ bool registerDeclaredKind() {
 }  // namespace wp
 
 // Declares a kind inside its struct: WP_KIND(Ball, "ball", Instance).
-#define WP_KIND(Type, gameName, Parent)                                                                  \
-public:                                                                                                  \
-    static ::wp::KindInfo& kind() {                                                                      \
-        static ::wp::KindInfo k{                                                                         \
-            gameName,                                                                                    \
-            &Parent::kind(),                                                                             \
-            ::wp::makeKind<Type>,                                                                        \
-            -1,                                                                                          \
-            ::wp::copyKind<Type>,                                                                        \
-            ::wp::assignKind<Type>};                                                                     \
-        if (k.id < 0) ::wp::assignKindId(k);                                                             \
-        return k;                                                                                        \
-    }                                                                                                    \
-    const ::wp::KindInfo& kindInfo() const override { return kind(); }                                   \
-                                                                                                         \
-public:
+#define WP_KIND(Type, gameName, Parent)                                                  \
+  public:                                                                                \
+    static ::wp::KindInfo& kind() {                                                      \
+        static ::wp::KindInfo k{gameName, &Parent::kind(),      ::wp::makeKind<Type>,    \
+                                -1,       ::wp::copyKind<Type>, ::wp::assignKind<Type>}; \
+        if (k.id < 0) ::wp::assignKindId(k);                                             \
+        return k;                                                                        \
+    }                                                                                    \
+    const ::wp::KindInfo& kindInfo() const override { return kind(); }                   \
+                                                                                         \
+  public:
 
 // An abstract family that maps never place by itself (a common base of kinds).
-#define WP_FAMILY(Type, gameName, Parent)                                \
-public:                                                                  \
-    static ::wp::KindInfo& kind() {                                      \
-        static ::wp::KindInfo k{gameName, &Parent::kind(), {}};          \
-        if (k.id < 0) ::wp::assignKindId(k);                             \
-        return k;                                                        \
-    }                                                                    \
-    const ::wp::KindInfo& kindInfo() const override { return kind(); }   \
-                                                                         \
-public:
+#define WP_FAMILY(Type, gameName, Parent)                              \
+  public:                                                              \
+    static ::wp::KindInfo& kind() {                                    \
+        static ::wp::KindInfo k{gameName, &Parent::kind(), {}};        \
+        if (k.id < 0) ::wp::assignKindId(k);                           \
+        return k;                                                      \
+    }                                                                  \
+    const ::wp::KindInfo& kindInfo() const override { return kind(); } \
+                                                                       \
+  public:
 
 // Registers a kind by name for maps and tools; put it in the kind's .cpp file.
 #define WP_REGISTER_KIND(Type) \

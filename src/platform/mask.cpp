@@ -168,8 +168,12 @@ bool PlacedMask::crossesSegment(double x1, double y1, double x2, double y2) cons
     double ddu = eu - su, ddv = ev - sv;
     int stepI = ddu > 0 ? 1 : (ddu < 0 ? -1 : 0);
     int stepJ = ddv > 0 ? 1 : (ddv < 0 ? -1 : 0);
-    double tMaxU = stepI > 0 ? (std::floor(su) + 1 - su) / ddu : stepI < 0 ? (su - std::floor(su)) / -ddu : 1e300;
-    double tMaxV = stepJ > 0 ? (std::floor(sv) + 1 - sv) / ddv : stepJ < 0 ? (sv - std::floor(sv)) / -ddv : 1e300;
+    double tMaxU = stepI > 0   ? (std::floor(su) + 1 - su) / ddu
+                   : stepI < 0 ? (su - std::floor(su)) / -ddu
+                               : 1e300;
+    double tMaxV = stepJ > 0   ? (std::floor(sv) + 1 - sv) / ddv
+                   : stepJ < 0 ? (sv - std::floor(sv)) / -ddv
+                               : 1e300;
     double tDeltaU = stepI != 0 ? 1.0 / std::abs(ddu) : 1e300;
     double tDeltaV = stepJ != 0 ? 1.0 / std::abs(ddv) : 1e300;
     int guard = std::abs(ie - i) + std::abs(je - j) + 2;

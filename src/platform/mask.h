@@ -14,8 +14,8 @@ struct MaskBits {
     int h = 0;
     double xorig = 0;
     double yorig = 0;
-    bool solid = false;               // every pixel set: a rectangle, tested analytically
-    std::vector<std::uint8_t> bits;   // row by row, 1 where set (empty when solid)
+    bool solid = false;                      // every pixel set: a rectangle, tested analytically
+    std::vector<std::uint8_t> bits;          // row by row, 1 where set (empty when solid)
     int bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;  // bounds of the set pixels, [bx0, bx1) x [by0, by1)
 
     bool empty() const { return bx1 <= bx0 || by1 <= by0; }
@@ -41,7 +41,9 @@ struct PlacedMask {
         double left, top, right, bottom;  // half-open extents in room units
     };
     Box bbox() const;
-    bool axisAligned() const { return angle == 0 || angle == 180 || angle == 90 || angle == 270 || angle == -90; }
+    bool axisAligned() const {
+        return angle == 0 || angle == 180 || angle == 90 || angle == 270 || angle == -90;
+    }
     bool containsPoint(double px, double py) const;
     bool crossesSegment(double x1, double y1, double x2, double y2) const;
     bool overlapsRect(double left, double top, double right, double bottom) const;

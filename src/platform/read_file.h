@@ -14,7 +14,8 @@ enum class ReadStatus { Read, Missing, Refused };
 struct FileText {
     ReadStatus status = ReadStatus::Missing;
     std::string text;  // the whole file when read
-    std::string why;   // when missing or refused: "not a regular file", "larger than ...", or the system's reason
+    std::string
+        why;  // when missing or refused: "not a regular file", "larger than ...", or the system's reason
 };
 
 FileText readRegularFile(const std::string& path, std::size_t maxBytes);

@@ -9,13 +9,13 @@ namespace wp {
 // input script replay the same game. Distributions are computed here, not by the standard
 // library, whose results differ between implementations.
 class Rng {
-public:
+  public:
     explicit Rng(std::uint64_t seed = 1) { reseed(seed); }
     void reseed(std::uint64_t seed);
     std::uint64_t next();
-    double unit();                        // [0, 1)
-    double real(double a, double b);      // uniform in [a, b)
-    int whole(int a, int b);              // uniform whole number in [a, b], either order
+    double unit();                    // [0, 1)
+    double real(double a, double b);  // uniform in [a, b)
+    int whole(int a, int b);          // uniform whole number in [a, b], either order
     template <class T>
     T choose(std::initializer_list<T> values) {
         int i = whole(0, int(values.size()) - 1);
@@ -25,7 +25,7 @@ public:
     // The whole state, for hashing it exactly.
     std::array<std::uint64_t, 4> words() const { return {s_[0], s_[1], s_[2], s_[3]}; }
 
-private:
+  private:
     std::uint64_t s_[4];
 };
 

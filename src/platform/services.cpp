@@ -21,7 +21,7 @@ std::string num(double v) {
 // A games service that only records what it was asked. On desktop it is never available; with
 // --platform android or ios (headless) it behaves like a service that signs in at once.
 class RecordingGames : public GamesService {
-public:
+  public:
     RecordingGames(Game& g, bool available) : g_(g), available_(available) {}
     bool available() const override { return available_; }
     bool signedIn() const override { return signedIn_; }
@@ -47,7 +47,7 @@ public:
         signedIn_ = o.signedIn_;
     }
 
-private:
+  private:
     Game& g_;
     bool available_;
     bool signedIn_ = false;
@@ -56,7 +56,7 @@ private:
 // Records questions, browser and download requests; no request ever completes unless a test
 // posts its answer. Downloads therefore fail as they would with no network.
 class RecordingPlatform : public Platform {
-public:
+  public:
     explicit RecordingPlatform(Game& g) : g_(g) {}
     int askQuestion(const std::string& text) override {
         g_.serviceCalls.push_back("askQuestion " + text);
@@ -81,7 +81,7 @@ public:
     std::unique_ptr<Platform> copy() const override { return std::make_unique<RecordingPlatform>(*this); }
     void assign(const Platform& from) override { next_ = static_cast<const RecordingPlatform&>(from).next_; }
 
-private:
+  private:
     Game& g_;
     int next_ = 1;
 };

@@ -19,7 +19,7 @@ struct AsyncEvent {
 // The platform's games service (achievements, sign-in). Desktop has none: it is never available,
 // never signed in, and accepts calls silently.
 class GamesService {
-public:
+  public:
     virtual ~GamesService() = default;
     virtual bool available() const = 0;
     virtual bool signedIn() const = 0;
@@ -37,7 +37,7 @@ public:
 // The rest of the outside world: a yes/no question, the browser, downloads and the date.
 // Downloads never hold up the frame: each answers with an event of a later frame.
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
     virtual int askQuestion(const std::string& text) = 0;  // answered by a "dialog" event
     virtual void openUrl(const std::string& url) = 0;      // only http and https are opened

@@ -15,7 +15,8 @@ void registerSpriteGenerator(const std::string& name, std::function<Sprite()> ge
     generators()[name] = std::move(gen);
 }
 
-void forEachSpriteGenerator(const std::function<void(const std::string&, const std::function<Sprite()>&)>& fn) {
+void forEachSpriteGenerator(
+    const std::function<void(const std::string&, const std::function<Sprite()>&)>& fn) {
     for (const auto& [name, gen] : generators()) fn(name, gen);
 }
 

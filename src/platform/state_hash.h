@@ -13,7 +13,7 @@ class Instance;
 // A 64-bit hash of game state, bit for bit: two states hash alike only when every value hashed is
 // the same double, number or string (any NaN counts as one value; -0 and +0 differ).
 class StateHash {
-public:
+  public:
     void add(std::uint64_t v);
     void add(double v);
     void add(std::string_view s);
@@ -22,7 +22,7 @@ public:
     void addInstance(Instance& inst, const std::function<bool(const char* field)>& keep = {});
     std::uint64_t value() const { return h_; }
 
-private:
+  private:
     std::uint64_t h_ = 1469598103934665603ull;
 };
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/course.h"
 #include "platform/draw/canvas.h"
@@ -69,8 +69,10 @@ void CrossPromo::create() {
     IniFile sb;
     sb.open(G.dataPath(kRotationFile));
     double now = double(G.platform().now());
-    if (sb.readString("save1", "last_xpromo_reset_time", "").empty()) sb.write("save1", "last_xpromo_reset_time", now);
-    if (sb.readString("save1", "last_session_xpromo_slot", "").empty()) sb.write("save1", "last_session_xpromo_slot", -1);
+    if (sb.readString("save1", "last_xpromo_reset_time", "").empty())
+        sb.write("save1", "last_xpromo_reset_time", now);
+    if (sb.readString("save1", "last_session_xpromo_slot", "").empty())
+        sb.write("save1", "last_session_xpromo_slot", -1);
     hours_since_last_session = (now - sb.read("save1", "last_xpromo_reset_time", now)) / 3600;
     ad_slot = sb.read("save1", "last_session_xpromo_slot", -1);
     sb.write("save1", "last_session_xpromo_slot", ad_slot);
@@ -109,8 +111,10 @@ bool CrossPromo::closeKeyReleased() const {
 }
 
 void CrossPromo::async(const AsyncEvent& e) {
-    if (e.type == "http" && e.handle == int(request)) listArrived(e);
-    else if (e.type == "image" && e.handle == int(imgreq)) pictureArrived(e);
+    if (e.type == "http" && e.handle == int(request))
+        listArrived(e);
+    else if (e.type == "image" && e.handle == int(imgreq))
+        pictureArrived(e);
 }
 
 void CrossPromo::listArrived(const AsyncEvent& e) {

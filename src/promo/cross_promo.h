@@ -42,7 +42,7 @@ class CrossPromo : public Instance {
     static constexpr const char* kSettingsFile = "promo.ini";
     static constexpr const char* kOwnGame = "wickputt";
 
-private:
+  private:
     void listArrived(const AsyncEvent& e);
     void pictureArrived(const AsyncEvent& e);
     double guiScale() const;

@@ -64,7 +64,9 @@ void checkElementPieces(const levels::LevelMap& map, std::vector<levels::MapProb
         for (const MapObject& o : map.objects) hasPyramid = hasPyramid || kindOf(o) == pyramid;
         for (const MapObject& o : map.objects)
             if (kindOf(o) == darkness && !hasPyramid)
-                errors.push_back({map.file, o.id, "a darkness layer needs a pyramid in its hole: it shows while the pyramid is lifted"});
+                errors.push_back(
+                    {map.file, o.id,
+                     "a darkness layer needs a pyramid in its hole: it shows while the pyramid is lifted"});
     }
     if (!mole) return;
     for (const MapObject& o : map.objects)

@@ -36,7 +36,9 @@ namespace {
 
 constexpr int kHoleSize = 200;
 
-int zoneOf(int room) { return room >= kRoomFirstHole && room < kRoomHole100 ? (room - kRoomFirstHole) / 18 + 1 : 0; }
+int zoneOf(int room) {
+    return room >= kRoomFirstHole && room < kRoomHole100 ? (room - kRoomFirstHole) / 18 + 1 : 0;
+}
 bool isHole(int room) { return zoneOf(room) > 0; }
 
 std::string num(double v) {
@@ -55,7 +57,7 @@ std::string joined(std::vector<std::string> items, bool sort = true) {
 
 // The rooms' maps and what course rules ask of them.
 class Course {
-public:
+  public:
     Course(const KindLookup& kinds, std::vector<MapProblem>& errors) : kinds_(kinds), errors_(errors) {}
 
     std::array<std::optional<LevelMap>, kRoomCount> maps;
@@ -101,9 +103,11 @@ public:
         return out;
     }
 
-    void error(int r, int object, std::string what) { errors_.push_back({map(r).file, object, std::move(what)}); }
+    void error(int r, int object, std::string what) {
+        errors_.push_back({map(r).file, object, std::move(what)});
+    }
 
-private:
+  private:
     const KindLookup& kinds_;
     std::vector<MapProblem>& errors_;
 };
@@ -114,42 +118,49 @@ void roomRules(Course& c, int r) {
     const LevelMap& m = c.map(r);
     if (isHole(r) || r == kRoomHole100) {
         if (m.width != kHoleSize || m.height != kHoleSize)
-            c.error(r, 0, "a hole room is 200 x 200 units; this map is " + std::to_string(m.width) + " x " +
-                              std::to_string(m.height));
+            c.error(r, 0,
+                    "a hole room is 200 x 200 units; this map is " + std::to_string(m.width) + " x " +
+                        std::to_string(m.height));
     } else if (m.width < kHoleSize || m.height < kHoleSize) {
-        c.error(r, 0, "a front-end room is at least 200 x 200 units; this map is " + std::to_string(m.width) + " x " +
-                          std::to_string(m.height));
+        c.error(r, 0,
+                "a front-end room is at least 200 x 200 units; this map is " + std::to_string(m.width) +
+                    " x " + std::to_string(m.height));
     }
     auto count = [&](const char* k) { return int(c.pieces(r, c.kind(k)).size()); };
     if (isHole(r))
         for (const char* k : {"ball", "hole", "pause"})
             if (c.kind(k) && count(k) != 1)
-                c.error(r, 0, "a hole room holds exactly one " + std::string(k) + "; this one has " +
-                                  std::to_string(count(k)));
+                c.error(r, 0,
+                        "a hole room holds exactly one " + std::string(k) + "; this one has " +
+                            std::to_string(count(k)));
     const std::pair<const char*, int> owned[] = {
         {"titlescreen", kRoomTitlescreen}, {"levelselect", kRoomMenu}, {"finalscreen", kRoomHole100}};
     for (const auto& [k, home] : owned)
         if (c.kind(k) && count(k) != (r == home ? 1 : 0))
-            c.error(r, 0, std::to_string(count(k)) + " " + k + " here; " + k + " lives in " + roomName(home) +
-                              ", exactly one");
+            c.error(r, 0,
+                    std::to_string(count(k)) + " " + k + " here; " + k + " lives in " + roomName(home) +
+                        ", exactly one");
     for (const char* k : {"firstscreen", "hand"})
         if (c.kind(k) && count(k) > 1) c.error(r, 0, std::string("more than one ") + k);
     for (const MapObject* o : c.pieces(r, c.kind("laser")))
         for (const char* f : {"upto", "swtch", "ms"})
             if (!o->property(f))
-                c.error(r, o->id, std::string("a laser's set-up gives upto, swtch and ms; \"") + f + "\" is missing");
+                c.error(r, o->id,
+                        std::string("a laser's set-up gives upto, swtch and ms; \"") + f + "\" is missing");
     if (const KindInfo* cloner = c.kind("cloner"), *clonee = c.kind("clonee"); cloner && clonee) {
         std::map<int, int> linksTo;
         for (const MapObject* o : c.pieces(r, cloner)) {
             std::vector<const MapObject*> exits = c.linked(r, *o, clonee);
             if (exits.size() != 1)
-                c.error(r, o->id, "a cloner links exactly one clonee; this one links " + std::to_string(exits.size()));
+                c.error(r, o->id,
+                        "a cloner links exactly one clonee; this one links " + std::to_string(exits.size()));
             for (const MapObject* e : exits) ++linksTo[e->id];
         }
         for (const MapObject* e : c.pieces(r, clonee))
             if (linksTo[e->id] != 1)
-                c.error(r, e->id, "a clonee is linked from exactly one cloner; this one from " +
-                                      std::to_string(linksTo[e->id]));
+                c.error(r, e->id,
+                        "a clonee is linked from exactly one cloner; this one from " +
+                            std::to_string(linksTo[e->id]));
         for (const KindInfo* pad : {cloner, clonee})
             for (const MapObject* o : c.pieces(r, pad))
                 if (double a = o->gameRotation(); std::abs(a - 90 * std::round(a / 90)) > 1e-6)
@@ -172,11 +183,13 @@ void roomRules(Course& c, int r) {
     if (!c.pieces(r, c.kind("zone4wall")).empty())
         for (const char* layer : {"walls", "walls2"})
             if (levels::shapesOnLayer(m, layer).empty())
-                c.error(r, 0, std::string("the zone wall's phases are drawn from the layers walls and walls2; \"") +
-                                  layer + "\" has no walls");
+                c.error(r, 0,
+                        std::string("the zone wall's phases are drawn from the layers walls and walls2; \"") +
+                            layer + "\" has no walls");
     for (const MapObject* o : c.pieces(r, c.kind("switch"))) {
         double version = Course::number(*o, "version", 1), on = Course::number(*o, "on", 0);
-        if (version == 0 && on != 1) c.error(r, o->id, "a version-0 switch starts off the course: its set-up gives on = 1");
+        if (version == 0 && on != 1)
+            c.error(r, o->id, "a version-0 switch starts off the course: its set-up gives on = 1");
         if (version != 0 && on == 1) c.error(r, o->id, "only version-0 switches start with on = 1");
     }
 }
@@ -235,8 +248,9 @@ void patternRules(Course& c, int r) {
             if (t && Course::kindOf(*t) == plate) named.insert(t->id);
         }
         if (named.size() != 4)
-            c.error(r, b->id, "the ball's pl1 to pl4 name the four pattern plates; they name " +
-                                  std::to_string(named.size()));
+            c.error(r, b->id,
+                    "the ball's pl1 to pl4 name the four pattern plates; they name " +
+                        std::to_string(named.size()));
     }
 }
 
@@ -282,8 +296,9 @@ void darknessFrames(Course& c) {
             int frame = int(Course::number(*o, "frame", 0));
             auto [it, fresh] = usedBy.emplace(frame, r);
             if (!fresh && it->second != r)
-                c.error(r, o->id, "darkness frame " + std::to_string(frame) + " is " + roomName(it->second) +
-                                      "'s picture already: give this hole's darkness a frame of its own");
+                c.error(r, o->id,
+                        "darkness frame " + std::to_string(frame) + " is " + roomName(it->second) +
+                            "'s picture already: give this hole's darkness a frame of its own");
         }
 }
 
@@ -298,8 +313,10 @@ void portalDeclared(Course& c) {
     if (!declared)
         for (int r = 0; r < kRoomCount; ++r)
             if (c.has(r)) {
-                c.error(r, 0, "the portal kind declares no paired \"partner\" link with face and reverse the same on both "
-                              "(levels::declareLink)");
+                c.error(r, 0,
+                        "the portal kind declares no paired \"partner\" link with face and reverse the same "
+                        "on both "
+                        "(levels::declareLink)");
                 break;
             }
 }
@@ -310,7 +327,8 @@ void strayFiles(const std::string& dir, std::vector<MapProblem>& errors) {
     if (dir.empty() || !std::filesystem::is_directory(dir, ec)) return;
     std::vector<std::string> stray;
     for (const auto& e : std::filesystem::directory_iterator(dir, ec))
-        if (e.path().extension() == ".tmj" && roomByName(e.path().stem().string()) < 0) stray.push_back(e.path().string());
+        if (e.path().extension() == ".tmj" && roomByName(e.path().stem().string()) < 0)
+            stray.push_back(e.path().string());
     std::sort(stray.begin(), stray.end());
     for (const std::string& s : stray) errors.push_back({s, 0, "no room of the course has this name"});
 }
@@ -366,11 +384,12 @@ int checkLevels(const Options& o) {
     go.pixels = false;
     go.dataDir.clear();
     Game game(go);
-    LevelsReport rep = checkCourse(o.levelsDir, levels::gameLevelsDir(), registeredKind, levels::checkContextFor(game));
+    LevelsReport rep =
+        checkCourse(o.levelsDir, levels::gameLevelsDir(), registeredKind, levels::checkContextFor(game));
     for (const MapProblem& p : rep.errors) std::cerr << printable(p.text()) << '\n';
     if (!rep.missing.empty())
-        std::cout << "check-levels: notice: " << rep.missing.size() << " rooms have no map yet: "
-                  << joined(rep.missing, false) << '\n';
+        std::cout << "check-levels: notice: " << rep.missing.size()
+                  << " rooms have no map yet: " << joined(rep.missing, false) << '\n';
     std::cout << "check-levels: " << rep.maps << " maps, " << rep.errors.size() << " errors\n";
     return rep.errors.empty() ? 0 : 1;
 }

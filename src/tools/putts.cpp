@@ -1,8 +1,14 @@
 #include "tools/putts.h"
 
+#include <sched.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,13 +20,6 @@
 #include <stdexcept>
 #include <string_view>
 #include <thread>
-
-#include <csignal>
-
-#include <sched.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif
@@ -251,7 +250,8 @@ PieceState learnPieces(const Options& setup, const std::string& dataDir,
                 auto [it, first] = before.try_emplace(i->id.number(), now);
                 if (first) continue;
                 for (std::size_t k = 0; k < now.size() && k < it->second.size(); ++k)
-                    if (now[k].second != it->second[k].second) p.restless[i->kindInfo().name].insert(now[k].first);
+                    if (now[k].second != it->second[k].second)
+                        p.restless[i->kindInfo().name].insert(now[k].first);
                 it->second = std::move(now);
             }
         }
@@ -354,7 +354,8 @@ std::string scratchRoot() {
 
 Pool::Pool(const Options& setup, int workers)
     : workers_(workers),
-      dir_((std::filesystem::path(scratchRoot()) / ("wickputt-putts-" + std::to_string(::getpid()))).string()) {
+      dir_((std::filesystem::path(scratchRoot()) / ("wickputt-putts-" + std::to_string(::getpid())))
+               .string()) {
     std::filesystem::create_directories(dir_);
     start_ = std::make_unique<Session>(setup, dir_);
     std::vector<std::string> made;
@@ -392,8 +393,8 @@ std::vector<Outcome> Pool::run(const std::vector<Candidate>& cands) {
     std::atomic<std::size_t>* taken = nullptr;
     std::size_t workers = 0;
     if (startMark_) {
-        taken = static_cast<std::atomic<std::size_t>*>(::mmap(nullptr, jobs.size() * sizeof *taken, PROT_READ | PROT_WRITE,
-                                                              MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+        taken = static_cast<std::atomic<std::size_t>*>(::mmap(
+            nullptr, jobs.size() * sizeof *taken, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
         if (taken == MAP_FAILED) throw std::runtime_error("putts: cannot map shared memory");
         for (std::size_t j = 0; j < jobs.size(); ++j) new (&taken[j]) std::atomic<std::size_t>(0);
         workers = std::size_t(workers_);
@@ -443,7 +444,8 @@ std::vector<Outcome> Pool::run(const std::vector<Candidate>& cands) {
     return out;
 }
 
-void Pool::runShared(const std::vector<Candidate>& cands, const std::vector<std::pair<std::size_t, std::size_t>>& runs,
+void Pool::runShared(const std::vector<Candidate>& cands,
+                     const std::vector<std::pair<std::size_t, std::size_t>>& runs,
                      std::atomic<std::size_t>* taken, Outcome* shared) {
     int code = 0;
     try {
@@ -508,7 +510,8 @@ int workerCount(int requested) {
 #ifdef __linux__
     // The cores the process is allowed: more workers than that only take turns on them.
     cpu_set_t allowed;
-    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) return CPU_COUNT(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return CPU_COUNT(&allowed);
 #endif
     return int(std::max(1u, std::thread::hardware_concurrency()));
 }

@@ -4,6 +4,8 @@
 // lead there from the room's start; each putt tried from it runs in a forked copy of that
 // process, an exact snapshot of the whole game (its random stream and sound state included), and
 // as many run at once as there are workers.
+#include <sys/types.h>
+
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -12,8 +14,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <sys/types.h>
 
 #include "platform/game.h"
 #include "platform/headless/input_script.h"
@@ -27,8 +27,8 @@ class Ball;
 
 namespace putts {
 
-constexpr long kFirstPress = 60;  // the camera has slid in by then
-constexpr int kHold = 10;         // frames the drag is held: the shown aim has come 96 % of the way
+constexpr long kFirstPress = 60;    // the camera has slid in by then
+constexpr int kHold = 10;           // frames the drag is held: the shown aim has come 96 % of the way
 constexpr long kShotFrames = 2400;  // a putt that has not ended by then never will
 constexpr int kIdleFrames = 600;    // how long a room runs untouched to show what changes by itself
 
@@ -48,16 +48,16 @@ enum class End { Rest, Sunk, Lost, Unended };
 // What one putt led to. Plain data: forked games write it into memory shared with the search.
 struct Outcome {
     End end = End::Lost;
-    double x = 0, y = 0;         // where the ball rests (or is, when the putt has not ended)
-    double hspd = 0, vspd = 0;   // its speeds then
-    int strokes = 0;             // the hole's stroke count afterwards
-    long frames = 0;             // frames from the room's start to the rest or the drop
-    double approach = 1e9;       // how near the ball came to dropping
+    double x = 0, y = 0;           // where the ball rests (or is, when the putt has not ended)
+    double hspd = 0, vspd = 0;     // its speeds then
+    int strokes = 0;               // the hole's stroke count afterwards
+    long frames = 0;               // frames from the room's start to the rest or the drop
+    double approach = 1e9;         // how near the ball came to dropping
     std::uint64_t mechanisms = 0;  // the lasting state of the hole's pieces (see PieceState)
     int keysLeft = 0;
-    int gatesHeld = 0;           // plate gates a plate holds open as the ball comes to rest
-    long press = 0;              // the frame the putt's press came in
-    double ex = 0, ey = 0;       // where the drag ended, in window pixels
+    int gatesHeld = 0;      // plate gates a plate holds open as the ball comes to rest
+    long press = 0;         // the frame the putt's press came in
+    double ex = 0, ey = 0;  // where the drag ended, in window pixels
 };
 
 // A number as the input script writes it: two decimals at most, no trailing zeros.
@@ -95,7 +95,7 @@ struct PieceState {
 
 // A running game of one room, driven by the script it writes as it goes.
 class Session {
-public:
+  public:
     Session(const Options& setup, const std::string& dataDir);
     ~Session();
     Session(const Session&) = delete;
@@ -129,7 +129,7 @@ public:
     // What finish() hashes for Outcome::mechanisms (nothing until given).
     void usePieceState(const PieceState* p) { pieces_ = p; }
 
-private:
+  private:
     void add(const std::string& line);
     void run();
     double pixelsPerUnit() const;
@@ -153,11 +153,11 @@ PieceState learnPieces(const Options& setup, const std::string& dataDir,
 // Path length to the cup around the walls (gates, switches and other pieces that move count as
 // open) and through portal pairs, on a one-unit grid, for a ball of radius 3.
 class DistanceField {
-public:
+  public:
     explicit DistanceField(Session& s);
     double at(double x, double y) const;
 
-private:
+  private:
     static constexpr int kN = 200;
     static constexpr double kFar = 1e6;
     std::vector<double> d_;
@@ -176,7 +176,7 @@ std::string scratchRoot();
 // Otherwise each job replays the putts to one resting place and tries its putts there, each in a
 // forked copy of itself, up to `workers` jobs at once.
 class Pool {
-public:
+  public:
     Pool(const Options& setup, int workers);
     ~Pool();
     Pool(const Pool&) = delete;
@@ -194,8 +194,9 @@ public:
 
     long evaluations = 0;
 
-private:
-    [[noreturn]] void runJob(const std::vector<Candidate>& cands, std::size_t b, std::size_t e, Outcome* shared);
+  private:
+    [[noreturn]] void runJob(const std::vector<Candidate>& cands, std::size_t b, std::size_t e,
+                             Outcome* shared);
     [[noreturn]] void runShared(const std::vector<Candidate>& cands,
                                 const std::vector<std::pair<std::size_t, std::size_t>>& runs,
                                 std::atomic<std::size_t>* taken, Outcome* shared);

@@ -3,6 +3,8 @@
 // exactly from an input script.
 #include "tools/solver.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,13 +12,10 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
 #include <tuple>
-
-#include <unistd.h>
-
-#include <nlohmann/json.hpp>
 
 #include "app/build_game.h"
 #include "core/ball.h"
@@ -69,8 +68,8 @@ std::vector<Shot> coarseShots(bool traffic, int cycle) {
     return shots;
 }
 
-std::vector<Shot> aroundShot(const Shot& s, double angleStep, int angleSpan, double lengthStep, int lengthSpan,
-                             int waitStep) {
+std::vector<Shot> aroundShot(const Shot& s, double angleStep, int angleSpan, double lengthStep,
+                             int lengthSpan, int waitStep) {
     std::vector<Shot> shots;
     int waitSpan = waitStep > 0 ? 2 : 0;
     for (int k = -waitSpan; k <= waitSpan; ++k) {
@@ -94,8 +93,10 @@ bool better(const Outcome& a, const Outcome& b) {
 
 }  // namespace
 
-int replayStrokes(const SolveRequest& req, const std::vector<std::string>& input, long maxFrames, long* dropFrame) {
-    std::filesystem::path dir = std::filesystem::path(putts::scratchRoot()) / ("wickputt-replay-" + std::to_string(::getpid()));
+int replayStrokes(const SolveRequest& req, const std::vector<std::string>& input, long maxFrames,
+                  long* dropFrame) {
+    std::filesystem::path dir =
+        std::filesystem::path(putts::scratchRoot()) / ("wickputt-replay-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     Options o = req.setup;
     o.dataDir = dir.string();
@@ -192,7 +193,9 @@ SolveResult solve(const SolveRequest& reqIn) {
             for (const Node* n : near) {
                 if (parents.size() >= 6 || n->at().approach > 40) break;
                 const Shot& last = n->plan.back();
-                if (!seen.insert({n->plan.size(), std::lround(last.angle / angleStep), std::lround(last.length)}).second)
+                if (!seen.insert(
+                             {n->plan.size(), std::lround(last.angle / angleStep), std::lround(last.length)})
+                         .second)
                     continue;
                 Node parent;
                 parent.plan.assign(n->plan.begin(), n->plan.end() - 1);
@@ -210,13 +213,15 @@ SolveResult solve(const SolveRequest& reqIn) {
         if (!sunk.empty()) break;
 
         // The next putts start from the most promising places the ball came to rest.
-        std::sort(tried.begin(), tried.end(), [&](const Node& a, const Node& b) { return score(a.at()) < score(b.at()); });
+        std::sort(tried.begin(), tried.end(),
+                  [&](const Node& a, const Node& b) { return score(a.at()) < score(b.at()); });
         std::vector<Node> next;
         std::set<std::tuple<long, long, int, std::uint64_t>> places;
         for (Node& n : tried) {
             const Outcome& o = n.at();
             if (o.end != End::Rest || o.strokes >= limit || next.size() >= beamWidth) continue;
-            if (!places.insert({std::lround(o.x / 4), std::lround(o.y / 4), o.strokes, o.mechanisms}).second) continue;
+            if (!places.insert({std::lround(o.x / 4), std::lround(o.y / 4), o.strokes, o.mechanisms}).second)
+                continue;
             next.push_back(std::move(n));
         }
         beam = std::move(next);
@@ -255,7 +260,8 @@ int solveRoom(const Options& o) {
     std::cout << j.dump() << std::endl;
     char line[160];
     std::snprintf(line, sizeof line, "%s: %s in %.2f s, %ld putts tried\n", req.setup.room.c_str(),
-                  r.found ? (std::to_string(r.strokes) + " strokes").c_str() : "no finish", secs, r.evaluations);
+                  r.found ? (std::to_string(r.strokes) + " strokes").c_str() : "no finish", secs,
+                  r.evaluations);
     std::cerr << line;
     if (!r.found) {
         std::cerr << "wickputt: no finish of " << req.setup.room << " within "

@@ -16,7 +16,7 @@ int solveRoom(const Options& o);
 struct SolveRequest {
     Options setup;        // the room and the game it is played in
     int maxStrokes = -1;  // -1: the hole's par + 4
-    int threads = 0;  // 0: one per core
+    int threads = 0;      // 0: one per core
 };
 
 struct SolveResult {

@@ -5,6 +5,9 @@
 // held against a wall or between two pushes, and the player could never putt again.
 #include "tools/sweep.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -18,9 +21,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <tuple>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "core/ball.h"
 #include "core/course.h"
@@ -58,13 +58,16 @@ struct Place {
 };
 
 using PlaceKey = std::tuple<long, long, int, std::uint64_t>;
-PlaceKey keyOf(const Outcome& o) { return {std::lround(o.x / 4), std::lround(o.y / 4), o.strokes, o.mechanisms}; }
+PlaceKey keyOf(const Outcome& o) {
+    return {std::lround(o.x / 4), std::lround(o.y / 4), o.strokes, o.mechanisms};
+}
 
 }  // namespace
 
 SweepReport sweep(const SweepRequest& req) {
     int room = roomByName(req.setup.room);
-    if (room < 0 || !isHoleRoom(room)) throw std::invalid_argument("--sweep needs a hole room, not " + req.setup.room);
+    if (room < 0 || !isHoleRoom(room))
+        throw std::invalid_argument("--sweep needs a hole room, not " + req.setup.room);
     SweepReport rep;
     rep.par = authoredPars()[std::size_t(holeIndex(room))] - 1;
     const int limit = rep.par + 4;
@@ -74,7 +77,8 @@ SweepReport sweep(const SweepRequest& req) {
     double teeX = 0, teeY = 0;
     {
         putts::Session& s = pool.start();
-        if (!s.ball() || !s.game().first<Hole>()) throw std::runtime_error(req.setup.room + " has no ball or no cup");
+        if (!s.ball() || !s.game().first<Hole>())
+            throw std::runtime_error(req.setup.room + " has no ball or no cup");
         traffic = putts::hasTraffic(s.game());
         field = std::make_unique<putts::DistanceField>(s);
         teeX = s.ball()->x;
@@ -103,7 +107,8 @@ SweepReport sweep(const SweepRequest& req) {
             if (o.end == End::Unended) {
                 std::vector<Outcome> steps = from.steps;
                 steps.push_back(o);
-                rep.unended.push_back({putts::scriptOf(req.setup, steps), o.x, o.y, o.hspd, o.vspd, o.frames});
+                rep.unended.push_back(
+                    {putts::scriptOf(req.setup, steps), o.x, o.y, o.hspd, o.vspd, o.frames});
             }
             if (o.end != End::Rest || o.strokes >= limit || !seen.insert(keyOf(o)).second) continue;
             Place p = from;
@@ -115,8 +120,11 @@ SweepReport sweep(const SweepRequest& req) {
 
         // The next level: half nearest the cup, the rest spread out.
         std::size_t want = std::size_t(req.placesPerLevel[depth]);
-        auto score = [&](const Place& p) { return field->at(p.steps.back().x, p.steps.back().y) + 150.0 * p.steps.back().keysLeft; };
-        std::sort(rests.begin(), rests.end(), [&](const Place& a, const Place& b) { return score(a) < score(b); });
+        auto score = [&](const Place& p) {
+            return field->at(p.steps.back().x, p.steps.back().y) + 150.0 * p.steps.back().keysLeft;
+        };
+        std::sort(rests.begin(), rests.end(),
+                  [&](const Place& a, const Place& b) { return score(a) < score(b); });
         std::vector<Place> next;
         std::vector<bool> used(rests.size(), false);
         for (std::size_t k = 0; k < rests.size() && next.size() < (want + 1) / 2; ++k) {
@@ -130,7 +138,8 @@ SweepReport sweep(const SweepRequest& req) {
             for (std::size_t k = 0; k < rests.size(); ++k) {
                 if (used[k]) continue;
                 double d = 1e18;
-                for (auto [x, y] : taken) d = std::min(d, fm::hypot(rests[k].steps.back().x - x, rests[k].steps.back().y - y));
+                for (auto [x, y] : taken)
+                    d = std::min(d, fm::hypot(rests[k].steps.back().x - x, rests[k].steps.back().y - y));
                 if (d > best) {
                     best = d;
                     pick = k;
@@ -167,14 +176,17 @@ namespace {
 std::string reportOf(const std::string& room, const SweepReport& r, double secs) {
     std::ostringstream out;
     char line[200];
-    std::snprintf(line, sizeof line, "%s: par %d, %d putts from the tee and %d resting places, tee sinks %d of %d (%.1f %%), %zu unended, %.1f s\n",
+    std::snprintf(line, sizeof line,
+                  "%s: par %d, %d putts from the tee and %d resting places, tee sinks %d of %d (%.1f %%), "
+                  "%zu unended, %.1f s\n",
                   room.c_str(), r.par, r.putts, r.places, r.teeSunk, r.teePutts,
                   r.teePutts ? 100.0 * r.teeSunk / r.teePutts : 0.0, r.unended.size(), secs);
     out << line;
     for (std::size_t k = 0; k < r.unended.size() && k < 3; ++k) {
         const Unended& u = r.unended[k];
-        std::snprintf(line, sizeof line, "  never ends: at frame %ld the ball is at (%.1f, %.1f), hspd %.3f, vspd %.3f; input:", u.frame,
-                      u.x, u.y, u.hspd, u.vspd);
+        std::snprintf(line, sizeof line,
+                      "  never ends: at frame %ld the ball is at (%.1f, %.1f), hspd %.3f, vspd %.3f; input:",
+                      u.frame, u.x, u.y, u.hspd, u.vspd);
         out << line;
         for (const std::string& l : u.input) out << " " << l << ";";
         out << "\n";
@@ -232,7 +244,8 @@ std::vector<HoleRun> sweepHoles(const Options& o, const std::vector<std::string>
                     HoleRun run = sweepHole(o, rooms[next], threads);
                     std::ofstream(base + std::to_string(next)) << run.unended << "\n" << run.text;
                 } catch (const std::exception& e) {
-                    std::ofstream(base + std::to_string(next)) << -1 << "\n" << rooms[next] << ": " << e.what() << "\n";
+                    std::ofstream(base + std::to_string(next)) << -1 << "\n"
+                                                               << rooms[next] << ": " << e.what() << "\n";
                     code = 1;
                 }
                 ::_exit(code);
@@ -266,19 +279,24 @@ std::vector<HoleRun> sweepHoles(const Options& o, const std::vector<std::string>
 
 int sweepRooms(const Options& o) {
     std::vector<std::string> rooms;
-    if (o.sweepRoom == "all") rooms = holesWithMaps(o.levelsDir);
-    else rooms = {o.sweepRoom};
+    if (o.sweepRoom == "all")
+        rooms = holesWithMaps(o.levelsDir);
+    else
+        rooms = {o.sweepRoom};
     auto t0 = std::chrono::steady_clock::now();
     std::vector<HoleRun> runs;
-    if (rooms.size() == 1) runs = {sweepHole(o, rooms[0], 0)};
-    else runs = sweepHoles(o, rooms);
+    if (rooms.size() == 1)
+        runs = {sweepHole(o, rooms[0], 0)};
+    else
+        runs = sweepHoles(o, rooms);
     int unended = 0;
     for (const HoleRun& r : runs) {
         std::cout << r.text;
         unended += r.unended;
     }
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::cout << "sweep: " << rooms.size() << " holes, " << unended << " putts never end, " << int(std::lround(secs)) << " s\n";
+    std::cout << "sweep: " << rooms.size() << " holes, " << unended << " putts never end, "
+              << int(std::lround(secs)) << " s\n";
     return unended ? 1 : 0;
 }
 

@@ -21,7 +21,7 @@ struct SweepRequest {
 };
 
 struct Unended {
-    std::vector<std::string> input;  // from the room's start
+    std::vector<std::string> input;           // from the room's start
     double x = 0, y = 0, hspd = 0, vspd = 0;  // the ball when it was given up
     long frame = 0;
 };

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the command-line parser, split into arguments at NUL bytes: a bad
-// argument is an error whose printed line holds no control byte, never a crash, and what is accepted holds its documented limits.
+// argument is an error whose printed line holds no control byte, never a crash, and what is accepted holds
+// its documented limits.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -1,12 +1,12 @@
 // Feeds arbitrary bytes to the input-script parser: a bad line is an error naming it, never a
 // crash, and replaying what parsed stays within the window's numbers.
+#include "platform/headless/input_script.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
-
-#include "platform/headless/input_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > wp::InputScript::kMaxFileBytes) return 0;  // load never reads more

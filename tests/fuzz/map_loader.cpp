@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!wp::levels::checkMap(m, wp::levels::checkContextFor(g)).empty() || !buildable(m)) return 0;
         wp::levels::buildLevel(g, m);
         for (const std::string& layer : m.layers)
-            for (const wp::levels::PlacedShape& s : wp::levels::shapesOnLayer(m, layer)) (void)s.placed().bbox();
+            for (const wp::levels::PlacedShape& s : wp::levels::shapesOnLayer(m, layer))
+                (void)s.placed().bbox();
         g.restartRoom();
         g.runFrame({});
     } catch (const wp::levels::MapError&) {

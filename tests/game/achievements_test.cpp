@@ -1,3 +1,5 @@
+#include "achievements/achievements.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "achievements/achievements.h"
 #include "core/ball.h"
 #include "core/controller.h"
 #include "core/course.h"
@@ -22,7 +23,7 @@ using test::GolfRoom;
 
 // A games service that records like the headless one, with availability the test sets.
 class SwitchableGames : public GamesService {
-public:
+  public:
     explicit SwitchableGames(Game& g) : g_(g) {}
     bool up = true;
     bool available() const override { return up; }
@@ -37,7 +38,7 @@ public:
     }
     void showAchievements() override {}
 
-private:
+  private:
     Game& g_;
 };
 
@@ -102,9 +103,11 @@ TEST(Achievements, the_controller_keeps_one_reporter_in_every_room) {
 TEST(Achievements, the_data_file_names_every_android_achievement_and_the_steps_that_complete_it) {
     // The incremental ones complete where their iOS percentage reaches 100.
     const std::pair<int, double> steps[] = {{6, 10}, {7, 20}, {8, 100}, {9, 300}, {11, 4}};
-    for (auto [n, total] : steps) EXPECT_EQ(table()[std::size_t(n)].steps, total) << table()[std::size_t(n)].name;
+    for (auto [n, total] : steps)
+        EXPECT_EQ(table()[std::size_t(n)].steps, total) << table()[std::size_t(n)].name;
     for (std::size_t a = 0; a < table().size(); ++a)
-        for (std::size_t b = a + 1; b < table().size(); ++b) EXPECT_NE(table()[a].android, table()[b].android);
+        for (std::size_t b = a + 1; b < table().size(); ++b)
+            EXPECT_NE(table()[a].android, table()[b].android);
 }
 
 TEST(Achievements, each_timer_reports_the_saved_progress_on_ios_and_android_and_nothing_on_a_desktop) {
@@ -122,11 +125,13 @@ TEST(Achievements, each_timer_reports_the_saved_progress_on_ios_and_android_and_
     };
     const Case cases[] = {
         {"ios",
-         {ios(0) + " 100", ios(1) + " 100", ios(2) + " 100", ios(3) + " 100", ios(4) + " 100", ios(5) + " 100",
-          ios(6) + " 100", ios(7) + " 60", ios(8) + " 100", ios(9) + " 50", ios(10) + " 100", ios(11) + " 25"}},
+         {ios(0) + " 100", ios(1) + " 100", ios(2) + " 100", ios(3) + " 100", ios(4) + " 100",
+          ios(5) + " 100", ios(6) + " 100", ios(7) + " 60", ios(8) + " 100", ios(9) + " 50", ios(10) + " 100",
+          ios(11) + " 25"}},
         {"android",
-         {androidReport(0), androidReport(1), androidReport(2), androidReport(3), androidReport(4), androidReport(5),
-          androidStep(6), androidStep(7), androidStep(8), androidStep(9), androidReport(10), androidStep(11)}},
+         {androidReport(0), androidReport(1), androidReport(2), androidReport(3), androidReport(4),
+          androidReport(5), androidStep(6), androidStep(7), androidStep(8), androidStep(9), androidReport(10),
+          androidStep(11)}},
         {"desktop", {}},
     };
     for (const Case& k : cases) {
@@ -182,18 +187,21 @@ TEST(Achievements, a_putt_with_the_service_away_reports_nothing_and_the_next_rep
     r.games->up = true;
     r.putt();
     std::vector<std::string> calls = r.callsOver(3);
-    EXPECT_EQ(calls, (std::vector<std::string>{ios(8) + " 31", ios(9) + " " + IniFile::formatNumber(31.0 / 3)}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{ios(8) + " 31", ios(9) + " " + IniFile::formatNumber(31.0 / 3)}));
 }
 
 TEST(Achievements, a_hole_in_one_replayed_reports_the_same_count_on_ios_and_steps_again_on_android) {
     for (const char* platform : {"ios", "android"}) {
         SCOPED_TRACE(platform);
         // Two other holes in one; this one is aced, then played again and aced again.
-        Reporting r(platform, [](Game& g) { g.create<Hole>(100, 100); }, [](Reporting& r) {
-            auto& table = controllerOf(r.g())->r;
-            table[0] = table[1] = 1;
-            r.h.strokes() = 1;
-        });
+        Reporting r(
+            platform, [](Game& g) { g.create<Hole>(100, 100); },
+            [](Reporting& r) {
+                auto& table = controllerOf(r.g())->r;
+                table[0] = table[1] = 1;
+                r.h.strokes() = 1;
+            });
         std::vector<std::string> first = r.callsOver(10);
         r.g().restartRoom();
         r.h.frame();
@@ -207,13 +215,16 @@ TEST(Achievements, a_hole_in_one_replayed_reports_the_same_count_on_ios_and_step
     }
 }
 
-TEST(Achievements, a_zone_finished_with_gold_reports_silver_gold_and_the_gold_count_and_nothing_on_a_desktop) {
+TEST(Achievements,
+     a_zone_finished_with_gold_reports_silver_gold_and_the_gold_count_and_nothing_on_a_desktop) {
     for (const char* platform : {"ios", "desktop"}) {
         SCOPED_TRACE(platform);
         std::vector<std::string> calls;
-        Reporting r(platform, [](Game& g) { g.create<Hole>(100, 100); }, [](Reporting& r) {
-            for (int i = 0; i < 18; ++i) controllerOf(r.g())->r[std::size_t(i)] = 1;
-        });
+        Reporting r(
+            platform, [](Game& g) { g.create<Hole>(100, 100); },
+            [](Reporting& r) {
+                for (int i = 0; i < 18; ++i) controllerOf(r.g())->r[std::size_t(i)] = 1;
+            });
         ASSERT_EQ(globals(r.g()).trophy1, 3);
         auto* a = r.g().first<AchievementTimers>();
         EXPECT_EQ(a->timers[0], 1);  // all started in the frame of the capture
@@ -224,7 +235,9 @@ TEST(Achievements, a_zone_finished_with_gold_reports_silver_gold_and_the_gold_co
             EXPECT_TRUE(calls.empty());
             continue;
         }
-        auto has = [&](const std::string& c) { return std::find(calls.begin(), calls.end(), c) != calls.end(); };
+        auto has = [&](const std::string& c) {
+            return std::find(calls.begin(), calls.end(), c) != calls.end();
+        };
         EXPECT_TRUE(has(ios(0) + " 100"));
         EXPECT_TRUE(has(ios(1) + " 100"));
         EXPECT_TRUE(has(ios(11) + " 25"));
@@ -237,17 +250,21 @@ TEST(Achievements, a_headless_putt_shows_its_reports_in_the_dump_on_each_platfor
         std::vector<std::string> services;
     };
     const Case cases[] = {
-        {"ios", {"reportAchievement com.kelvaro.wickputt.walkspoiled 1",
-                 "reportAchievement com.kelvaro.wickputt.veteran 0.333333"}},
-        {"android", {"incrementAchievement " + table()[8].android + " 1", "incrementAchievement " + table()[9].android + " 1"}},
+        {"ios",
+         {"reportAchievement com.kelvaro.wickputt.walkspoiled 1",
+          "reportAchievement com.kelvaro.wickputt.veteran 0.333333"}},
+        {"android",
+         {"incrementAchievement " + table()[8].android + " 1",
+          "incrementAchievement " + table()[9].android + " 1"}},
         {"desktop", {}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.platform);
         std::string dir = test::freshDataDir();
         std::ofstream(dir + "/putt.txt") << "100 press 200 300\n102 move 200 360\n104 release 200 360\n";
-        std::string cmd = std::string(WP_BINARY) + " --headless --platform " + k.platform + " --room Hole1 --frames 120" +
-                          " --data-dir " + dir + " --input " + dir + "/putt.txt --dump all";
+        std::string cmd = std::string(WP_BINARY) + " --headless --platform " + k.platform +
+                          " --room Hole1 --frames 120" + " --data-dir " + dir + " --input " + dir +
+                          "/putt.txt --dump all";
         FILE* p = ::popen(cmd.c_str(), "r");
         ASSERT_TRUE(p);
         std::string out;

@@ -35,7 +35,7 @@ TEST(HoleTable, rooms_indices_and_closing_holes_follow_the_course_order) {
         const char* room;
         int par;
     };
-    const Case cases[] = {{0, "Hole1", 5},    {3, "Hole1_15", 2},  {12, "Hole7", 1},  {17, "Hole10", 4},
+    const Case cases[] = {{0, "Hole1", 5},     {3, "Hole1_15", 2}, {12, "Hole7", 1},  {17, "Hole10", 4},
                           {18, "Hole11_0", 2}, {35, "Hole20", 4},  {36, "Hole37", 2}, {53, "Hole54", 3},
                           {54, "Hole55", 3},   {69, "Hole70", 6},  {71, "Hole72", 5}};
     HoleTable p;

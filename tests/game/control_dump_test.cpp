@@ -33,8 +33,8 @@ TEST(Dump, headless_run_shows_the_controller_by_its_field_names) {
     EXPECT_EQ(c["p"].size(), 73u);
     EXPECT_EQ(c["p"][0], 5);
     EXPECT_EQ(c["p"][72], 13);
-    for (const char* f : {"sound", "music", "ripple", "vx", "sh", "a", "retry", "overlimit", "restart", "scale",
-                          "wordy", "wordsub"})
+    for (const char* f : {"sound", "music", "ripple", "vx", "sh", "a", "retry", "overlimit", "restart",
+                          "scale", "wordy", "wordsub"})
         EXPECT_TRUE(c[f].is_number()) << f;
     EXPECT_EQ(c["white"], "#FFFF9B");
     EXPECT_EQ(c["dblack"], "#17050D");
@@ -49,11 +49,13 @@ TEST(Dump, the_ball_lists_every_field_by_its_game_name) {
     s.build = [](Game& g, int) { g.create<Ball>(100, 150); };
     auto g = test::makeGame(s);
     nlohmann::json f = dumpFields(*g->first<Ball>());
-    for (const char* n :
-         {"hspd", "vspd", "h_dir", "v_dir", "mdecay", "vector_x", "vector_y", "go", "gonext", "pressedit", "endx",
-          "endy", "endxx", "endyy", "prevx", "prevy", "dir", "in", "sunk", "pitchmp", "lsx", "lsy", "lsxx", "lsyy",
-          "keysound", "switchmute", "pln", "ppp", "strokesprite", "moveon", "trophychange", "trophyhold",
-          "vvisible", "rippled", "blink", "a", "scoresub", "csub", "pl1", "pl4", "startx", "locked"})
+    for (const char* n : {"hspd",         "vspd",       "h_dir",    "v_dir",     "mdecay",       "vector_x",
+                          "vector_y",     "go",         "gonext",   "pressedit", "endx",         "endy",
+                          "endxx",        "endyy",      "prevx",    "prevy",     "dir",          "in",
+                          "sunk",         "pitchmp",    "lsx",      "lsy",       "lsxx",         "lsyy",
+                          "keysound",     "switchmute", "pln",      "ppp",       "strokesprite", "moveon",
+                          "trophychange", "trophyhold", "vvisible", "rippled",   "blink",        "a",
+                          "scoresub",     "csub",       "pl1",      "pl4",       "startx",       "locked"})
         EXPECT_TRUE(f.contains(n)) << n;
     EXPECT_EQ(f["array"].size(), 21u);
     EXPECT_EQ(f["h_dir"], 90);

@@ -80,7 +80,8 @@ TEST(LeaveHole, every_way_out_of_an_unfinished_hole_keeps_every_saved_result) {
          },
          kLeft + 1},
         {"the restart key", [](Game&, test::Driver& d) { d.key('R').frame(); }, kLeft},
-        {"a room change from outside the hole", [](Game& g, test::Driver& d) {
+        {"a room change from outside the hole",
+         [](Game& g, test::Driver& d) {
              g.gotoRoom(kRoomMenu);
              d.frame();
          },

@@ -1,6 +1,6 @@
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -55,7 +55,8 @@ std::string inChild(const std::function<std::string()>& fn) {
     if (pid == 0) {
         ::close(fds[0]);
         std::string out;
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             out = "skip: cannot give up the superuser's rights";
         else
             out = fn();
@@ -86,7 +87,8 @@ TEST(SaveFile, first_start_creates_every_key_with_its_default) {
     for (int i = 0; i < kTableSize; ++i) EXPECT_EQ(ini.read("Strokes", save::strokeKey(i), -1), 0) << i;
     EXPECT_EQ(ini.read("Strokes", "stroke73", -1), -1);
     EXPECT_EQ(ini.read("Locked", "locked", -1), 2);
-    for (const char* t : {"trophy1", "trophy2", "trophy3", "trophy4"}) EXPECT_EQ(ini.read("Trophies", t, -1), 0);
+    for (const char* t : {"trophy1", "trophy2", "trophy3", "trophy4"})
+        EXPECT_EQ(ini.read("Trophies", t, -1), 0);
     EXPECT_EQ(ini.read("Stroketotal", "stroketotal", -1), 0);
     EXPECT_EQ(ini.read("Settings", "sound", -1), 1);
     EXPECT_EQ(ini.read("Settings", "music", -1), 1);
@@ -211,7 +213,8 @@ TEST(SaveFile, a_byte_order_mark_before_the_first_section_is_skipped) {
 // says so once, keeps what it writes in memory only, and leaves the file as it found it.
 TEST(SaveFile, a_save_that_cannot_be_read_is_left_as_it_is) {
     std::string tenMegabytes = "[Strokes]\nstroke0=5\n";
-    while (tenMegabytes.size() < 10'000'000) tenMegabytes += "; padding padding padding padding padding padding\n";
+    while (tenMegabytes.size() < 10'000'000)
+        tenMegabytes += "; padding padding padding padding padding padding\n";
     struct Case {
         const char* name;
         std::function<void(const std::string& save)> place;
@@ -219,8 +222,7 @@ TEST(SaveFile, a_save_that_cannot_be_read_is_left_as_it_is) {
     };
     int pipeEnd = -1;  // the test's end of the pipe: it holds a byte there that the game must not take
     const Case cases[] = {
-        {"a folder",
-         [](const std::string& p) { std::filesystem::create_directories(p + "/inside"); },
+        {"a folder", [](const std::string& p) { std::filesystem::create_directories(p + "/inside"); },
          [](const std::string& p) { return std::filesystem::is_directory(p + "/inside"); }},
         {"a named pipe",
          [&](const std::string& p) {
@@ -295,7 +297,7 @@ TEST(SaveFile, an_unreadable_save_is_left_as_it_is) {
 TEST(SaveFile, a_failed_write_keeps_the_old_save_and_says_so_once) {
     struct Case {
         const char* name;
-        std::function<void(const std::string& dir)> fail, heal;
+        std::function<void(const std::string&dir)> fail, heal;
     };
     const Case cases[] = {
         {"read-only folder", [](const std::string& dir) { ::chmod(dir.c_str(), 0555); },
@@ -329,7 +331,8 @@ TEST(SaveFile, a_failed_write_keeps_the_old_save_and_says_so_once) {
             std::string err = testing::internal::GetCapturedStderr();
             if (fileBytes(save::path(*g)) != before) out += "the old save changed; ";
             if (temporaries(dir) != 0) out += "a temporary file was left; ";
-            if (linesWith(err, "\n") != 1 || linesWith(err, "cannot save progress") != 1) out += "stderr: " + err + "; ";
+            if (linesWith(err, "\n") != 1 || linesWith(err, "cannot save progress") != 1)
+                out += "stderr: " + err + "; ";
             k.heal(dir);
             globals(*g).stotal = 9;
             save::writeStrokeTotal(*g);
@@ -355,8 +358,8 @@ TEST(SaveFile, temporary_files_of_killed_writes_are_removed_and_block_nothing) {
     s.beforeStart = [&](const std::string& dir) {
         std::ofstream(dir + "/" + save::kFileName) << "[Strokes]\nstroke0=3\n";
         std::ofstream(dir + "/" + killed) << "[Strokes]\nstro";
-        std::ofstream(dir + "/wpsave.ini.tmp") << "[Str";                        // the older builds' name
-        std::filesystem::create_directories(dir + "/" + mine + "/something");   // in the way of the first name
+        std::ofstream(dir + "/wpsave.ini.tmp") << "[Str";                      // the older builds' name
+        std::filesystem::create_directories(dir + "/" + mine + "/something");  // in the way of the first name
         std::ofstream(dir + "/other.ini.1-0.tmp") << "not ours";
     };
     auto g = test::makeGame(s);
@@ -377,7 +380,8 @@ TEST(SaveFile, temporary_files_of_killed_writes_are_removed_and_block_nothing) {
 // How fast such a save is read is the engine benchmark's business (BM_ReadLargeSave).
 TEST(SaveFile, a_save_of_many_keys_up_to_the_limit_is_read) {
     std::string text = "[Strokes]\n";
-    for (int i = 0; text.size() < IniFile::kMaxFileBytes - 64; ++i) text += "stroke" + std::to_string(i) + "=" + std::to_string(i % 7) + "\n";
+    for (int i = 0; text.size() < IniFile::kMaxFileBytes - 64; ++i)
+        text += "stroke" + std::to_string(i) + "=" + std::to_string(i % 7) + "\n";
     auto g = startWith(text);
     Controller* c = controllerOf(*g);
     EXPECT_EQ(c->r[72], 72 % 7);

@@ -136,8 +136,12 @@ TEST(CourseMaps, the_mechanisms_of_each_hole) {
           {"Hole17", {"level normal"}},
           {"Hole19", {"level normal", "level reverse"}},
           {"Hole20", {"level reverse", "upright normal"}}}},
-        {"plates", [](const LevelMap& m, std::vector<std::string>& f) { f = pieces(m, "plate"); },
-         {{"Hole11_0", {"plate"}}, {"Hole11", {"plate"}}, {"Hole12", {"plate"}}, {"Hole13_15", {"plate"}},
+        {"plates",
+         [](const LevelMap& m, std::vector<std::string>& f) { f = pieces(m, "plate"); },
+         {{"Hole11_0", {"plate"}},
+          {"Hole11", {"plate"}},
+          {"Hole12", {"plate"}},
+          {"Hole13_15", {"plate"}},
           {"Hole14_1", {"plate"}}}},
         {"moles",
          [](const LevelMap& m, std::vector<std::string>& f) {
@@ -145,7 +149,8 @@ TEST(CourseMaps, the_mechanisms_of_each_hole) {
                  for (const std::string& s : pieces(m, k)) f.push_back(s);
          },
          {{"Hole5", {"mole", "mole", "mole", "mole", "mole", "mole", "mole", "molehandler"}}}},
-        {"big carts", [](const LevelMap& m, std::vector<std::string>& f) { f = pieces(m, "bigcart"); },
+        {"big carts",
+         [](const LevelMap& m, std::vector<std::string>& f) { f = pieces(m, "bigcart"); },
          {{"Hole10", {"bigcart"}}}},
         {"wall0 at the origin",
          [](const LevelMap& m, std::vector<std::string>& f) {
@@ -172,11 +177,11 @@ TEST(CourseMaps, the_look_only_image_frames_of_each_hole) {
             if (o.isPiece() && o.property("frame")) f.push_back("frame " + num(value(o, "frame", 0)));
     });
     const std::map<std::string, std::vector<std::pair<int, int>>> looks = {
-        {"Hole7", {{5, 17}}},   {"Hole8", {{5, 30}}},           {"Hole8_1", {{5, 6}}},
-        {"Hole8_2", {{5, 9}}},  {"Hole9", {{5, 9}}},            {"Hole10", {{5, 7}}},
-        {"Hole11_2", {{5, 34}}}, {"Hole11", {{5, 7}}},          {"Hole12", {{0, 2}, {1, 2}}},
-        {"Hole13", {{2, 4}, {3, 1}}}, {"Hole13_1", {{5, 21}}},  {"Hole13_15", {{6, 1}, {7, 2}, {5, 8}}},
-        {"Hole14", {{5, 9}}},   {"Hole14_1", {{5, 7}}},         {"Hole16", {{1, 4}, {4, 2}}},
+        {"Hole7", {{5, 17}}},         {"Hole8", {{5, 30}}},         {"Hole8_1", {{5, 6}}},
+        {"Hole8_2", {{5, 9}}},        {"Hole9", {{5, 9}}},          {"Hole10", {{5, 7}}},
+        {"Hole11_2", {{5, 34}}},      {"Hole11", {{5, 7}}},         {"Hole12", {{0, 2}, {1, 2}}},
+        {"Hole13", {{2, 4}, {3, 1}}}, {"Hole13_1", {{5, 21}}},      {"Hole13_15", {{6, 1}, {7, 2}, {5, 8}}},
+        {"Hole14", {{5, 9}}},         {"Hole14_1", {{5, 7}}},       {"Hole16", {{1, 4}, {4, 2}}},
         {"Hole17", {{5, 3}, {3, 2}}}, {"Hole19", {{3, 5}, {4, 1}}}, {"Hole20", {{3, 4}, {4, 1}, {5, 1}}},
     };
     Facts want;

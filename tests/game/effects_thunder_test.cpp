@@ -18,7 +18,8 @@ bool thundered(const Game& g) {
     return cueStarted(g, "thunder1") || cueStarted(g, "thunder2") || cueStarted(g, "thunder3");
 }
 
-TEST(Thunder, a_flash_runs_frames_0_to_20_in_about_100_frames_with_its_thunder_1_to_20_frames_after_it_starts) {
+TEST(Thunder,
+     a_flash_runs_frames_0_to_20_in_about_100_frames_with_its_thunder_1_to_20_frames_after_it_starts) {
     Z1Room h("", "Hole12");
     h.frame();
     ASSERT_EQ(all<Thunder>(*h.g).size(), 1u) << "the controller makes the labs' storm";

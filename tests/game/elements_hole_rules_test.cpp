@@ -48,10 +48,15 @@ TEST(HoleRules, a_maps_properties_set_its_rules_and_the_rest_keep_the_common_one
 TEST(HoleRules, an_opening_is_the_box_of_the_edges_its_map_gives_the_others_open) {
     // The pyramid top: taken in below y 42 between x 90 and 110; outlined below y 50; its light
     // box takes its edges in, the others do not.
-    const HoleRules top = holeRulesOf(mapWithProperties(
-        {{"capture_left", 90}, {"capture_right", 110}, {"capture_bottom", 42},
-         {"dark_opening_left", 90}, {"dark_opening_right", 110}, {"dark_opening_bottom", 50},
-         {"top_light_left", 90}, {"top_light_right", 110}, {"top_light_bottom", 50}}));
+    const HoleRules top = holeRulesOf(mapWithProperties({{"capture_left", 90},
+                                                         {"capture_right", 110},
+                                                         {"capture_bottom", 42},
+                                                         {"dark_opening_left", 90},
+                                                         {"dark_opening_right", 110},
+                                                         {"dark_opening_bottom", 50},
+                                                         {"top_light_left", 90},
+                                                         {"top_light_right", 110},
+                                                         {"top_light_bottom", 50}}));
     ASSERT_TRUE(top.hasCaptureOpening && top.hasDarkOpening && top.hasPyramidTopLight);
     EXPECT_TRUE(top.captureOpening.contains(100, 41));
     EXPECT_TRUE(top.captureOpening.contains(100, -1e6));

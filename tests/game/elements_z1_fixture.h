@@ -38,7 +38,8 @@ struct Z1Room : TestRoom {
         if (asRoomMap) {
             s.maps = true;
             s.levelsDir = freshDataDir("levels");
-            std::filesystem::copy_file(z1Map(map), std::filesystem::path(s.levelsDir) / (std::string(room) + ".tmj"));
+            std::filesystem::copy_file(z1Map(map),
+                                       std::filesystem::path(s.levelsDir) / (std::string(room) + ".tmj"));
         }
         return onlyRoom(std::move(s), room, [map, extra = std::move(extra)](Game& game) {
             if (!map.empty()) {

@@ -61,10 +61,10 @@ struct LaserLoss {
 
 TEST(Z2Lasers, a_lasered_ball_starts_again_where_it_lay_safe_unless_lost_on_the_lines_of_its_placing) {
     const LaserLoss cases[] = {
-        {"Hole18_1", 50, 100, 90, 50, 100, true},    // off both lines: back where it lay safe
+        {"Hole18_1", 50, 100, 90, 50, 100, true},     // off both lines: back where it lay safe
         {"Hole18_1", 100, 182, 90, 100, 120, false},  // up its own column
         {"Hole18_1", 100, 182, 0, 120, 182, false},   // along its own row into the short beam
-        {"Hole20", 50, 100, 90, 50, 100, false},     // the sweeping laser's hole starts again
+        {"Hole20", 50, 100, 90, 50, 100, false},      // the sweeping laser's hole starts again
     };
     for (const LaserLoss& k : cases) {
         SCOPED_TRACE(std::string(k.room) + " from " + std::to_string(k.x) + ", " + std::to_string(k.y));
@@ -90,7 +90,8 @@ TEST(Z2Lasers, a_lasered_ball_starts_again_where_it_lay_safe_unless_lost_on_the_
         EXPECT_EQ(fresh->lsxx, fresh->x) << "placed there";
         EXPECT_EQ(fresh->lsyy, fresh->y);
         EXPECT_EQ(h.strokes(), k.toSafe ? 2 : 0);
-        EXPECT_EQ(key->x == key->xstart, std::string(k.room) == "Hole20") << "only the restart puts keys back";
+        EXPECT_EQ(key->x == key->xstart, std::string(k.room) == "Hole20")
+            << "only the restart puts keys back";
     }
 }
 

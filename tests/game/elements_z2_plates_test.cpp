@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -50,7 +49,9 @@ struct PlateRoom : Z1Room {
     }
 };
 
-TEST(Z2Plates, a_plate_pressed_for_one_frame_counts_down_eight_lamps_with_eight_ticks_and_its_gate_closes_181_frames_after) {
+TEST(
+    Z2Plates,
+    a_plate_pressed_for_one_frame_counts_down_eight_lamps_with_eight_ticks_and_its_gate_closes_181_frames_after) {
     PlateRoom h("Hole12");
     ASSERT_NE(h.a, nullptr);
     ASSERT_NE(h.gate, nullptr);
@@ -207,7 +208,8 @@ TEST(Z2Plates, plates_and_gates_have_their_art_in_every_zones_colours) {
     const Sprite& plate = h.g->sprites().get("spr_plate");
     for (int zone = 0; zone < 4; ++zone) {
         const Image &up = plate.frame(2 * zone), &down = plate.frame(2 * zone + 1);
-        for (std::size_t i = 0; i < up.px.size(); ++i) ASSERT_EQ(up.px[i] >> 24 != 0, down.px[i] >> 24 != 0) << i;
+        for (std::size_t i = 0; i < up.px.size(); ++i)
+            ASSERT_EQ(up.px[i] >> 24 != 0, down.px[i] >> 24 != 0) << i;
     }
 }
 
@@ -232,10 +234,12 @@ TEST(Z2Plates, the_checker_wants_a_plate_named_by_each_gate_of_the_holes_that_li
     std::vector<std::string> about;
     for (const levels::MapProblem& p : rep.errors)
         if (p.problem.find("plate") != std::string::npos) about.push_back(p.text());
-    const std::string unowned = ": object 9: a plate gate names a plate only in a hole whose map sets "
-                                "own_plate_gates: here every plate gate follows the hole's first plate";
-    const std::string owned = ": object 9: in this hole each plate gate follows a plate of its own: name it "
-                              "in the gate's plate link";
+    const std::string unowned =
+        ": object 9: a plate gate names a plate only in a hole whose map sets "
+        "own_plate_gates: here every plate gate follows the hole's first plate";
+    const std::string owned =
+        ": object 9: in this hole each plate gate follows a plate of its own: name it "
+        "in the gate's plate link";
     EXPECT_EQ(about, (std::vector<std::string>{(dir / "Hole12.tmj").string() + unowned,
                                                (dir / "Hole66.tmj").string() + owned}));
     std::filesystem::remove_all(dir);

@@ -15,12 +15,22 @@ using nlohmann::json;
 // The water problems `--check-levels` reports for one map of `objects` saved as `room`, with the
 // rules of that hole of the course.
 std::vector<std::string> waterProblems(const std::string& room, const json& objects) {
-    std::filesystem::path dir = test::freshDataDir("z3check-" + room), own = test::freshDataDir("z3check-own");
-    json m = {{"type", "map"},          {"version", "1.8"},       {"tiledversion", "1.8.2"},
-              {"orientation", "orthogonal"}, {"renderorder", "right-down"}, {"width", 20},
-              {"height", 20},           {"tilewidth", 10},        {"tileheight", 10},
-              {"infinite", false},      {"nextobjectid", 10},     {"nextlayerid", 2},
-              {"tilesets", json::array()},  {"properties", test::courseRulesJson(room)},
+    std::filesystem::path dir = test::freshDataDir("z3check-" + room),
+                          own = test::freshDataDir("z3check-own");
+    json m = {{"type", "map"},
+              {"version", "1.8"},
+              {"tiledversion", "1.8.2"},
+              {"orientation", "orthogonal"},
+              {"renderorder", "right-down"},
+              {"width", 20},
+              {"height", 20},
+              {"tilewidth", 10},
+              {"tileheight", 10},
+              {"infinite", false},
+              {"nextobjectid", 10},
+              {"nextlayerid", 2},
+              {"tilesets", json::array()},
+              {"properties", test::courseRulesJson(room)},
               {"layers", {{{"id", 1}, {"name", "water"}, {"type", "objectgroup"}, {"objects", objects}}}}};
     std::ofstream(dir / (room + ".tmj")) << m.dump(1);
     LevelsReport rep = checkCourse(dir.string(), own.string(), registeredKind, {});

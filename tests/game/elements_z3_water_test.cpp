@@ -2,15 +2,15 @@
 
 #include "ball/ball_lost.h"
 #include "core/clone.h"
+#include "effects/splash.h"
 #include "elements/bridge.h"
+#include "elements/gate1.h"
 #include "elements/sinking_ball.h"
 #include "elements/spring.h"
-#include "elements/watersurf.h"
 #include "elements/waterripple.h"
-#include "effects/splash.h"
-#include "elements/gate1.h"
-#include "hud/restartpress.h"
+#include "elements/watersurf.h"
 #include "elements_z1_fixture.h"
+#include "hud/restartpress.h"
 #include "platform/sound/mixer.h"
 
 namespace wp {
@@ -50,19 +50,19 @@ struct WaterRoom : Z1Room {
 
 struct Sinking {
     const char* room;
-    double x, y;        // where the ball lies still
-    double sx, sy;      // where it last lay safe
+    double x, y;    // where the ball lies still
+    double sx, sy;  // where it last lay safe
     bool sinks;
-    double nx, ny;      // where the fresh ball starts
-    double strokes;     // the hole's count after (2 before)
+    double nx, ny;   // where the fresh ball starts
+    double strokes;  // the hole's count after (2 before)
 };
 
 TEST(Z3Water, a_ball_sinks_once_its_centre_is_over_water_and_comes_back_by_its_holes_rule) {
     const Sinking cases[] = {
-        {"Hole37", 60, 85, 60, 60, true, 60, 60, 2},      // centre 1 unit inside the edge
-        {"Hole37", 60, 81, 60, 60, false, 60, 81, 2},     // edge over water, centre on land
-        {"Hole37", 60, 115, 100, 170, true, 100, 170, 0}, // last safe at the tee: no strokes
-        {"Hole53", 60, 100, 60, 60, true, 100, 170, 0},   // the rain holes send it to the tee
+        {"Hole37", 60, 85, 60, 60, true, 60, 60, 2},       // centre 1 unit inside the edge
+        {"Hole37", 60, 81, 60, 60, false, 60, 81, 2},      // edge over water, centre on land
+        {"Hole37", 60, 115, 100, 170, true, 100, 170, 0},  // last safe at the tee: no strokes
+        {"Hole53", 60, 100, 60, 60, true, 100, 170, 0},    // the rain holes send it to the tee
         {"Hole46", 60, 100, 60, 60, true, 100, 170, 0},
     };
     for (const Sinking& k : cases) {
@@ -130,8 +130,8 @@ TEST(Z3Water, a_bridge_falls_when_only_a_probe_point_one_unit_off_the_centre_tou
         bool falls;
     };
     // The plank bridge covers x in [90, 110), y in [83, 117); the ball lies on dry land or on it.
-    const Touch cases[] = {{89.5, 82.5, false}, {89.5, 100, true},  {110.5, 100, true},
-                           {111.5, 100, false}, {100, 82.5, true}, {100, 117.5, true}, {100, 118.5, false}};
+    const Touch cases[] = {{89.5, 82.5, false}, {89.5, 100, true},  {110.5, 100, true}, {111.5, 100, false},
+                           {100, 82.5, true},   {100, 117.5, true}, {100, 118.5, false}};
     for (const Touch& k : cases) {
         SCOPED_TRACE(std::to_string(k.x) + ", " + std::to_string(k.y));
         WaterRoom h;
@@ -165,17 +165,17 @@ TEST(Z3Water, a_fresh_ball_and_the_restart_make_every_bridge_whole) {
 }
 
 struct SpringHit {
-    double y, dir;      // start, and the way it rolls
-    double speed;       // its speed as it meets the spring
-    double leavesDir;   // vertical direction after
+    double y, dir;     // start, and the way it rolls
+    double speed;      // its speed as it meets the spring
+    double leavesDir;  // vertical direction after
     double leavesSpeed;
 };
 
 TEST(Z3Water, a_ready_spring_throws_the_ball_back_at_least_at_4_and_then_waits_for_a_fresh_ball) {
     const SpringHit cases[] = {
-        {36, 90, 2, 270, 4},   // up at 2: down at 4
-        {36, 90, 6, 270, 6},   // up at 6: down at 6
-        {24, 270, 2, 90, 4},   // down: up
+        {36, 90, 2, 270, 4},  // up at 2: down at 4
+        {36, 90, 6, 270, 6},  // up at 6: down at 6
+        {24, 270, 2, 90, 4},  // down: up
     };
     for (const SpringHit& k : cases) {
         SCOPED_TRACE(std::to_string(k.speed) + " toward " + std::to_string(k.dir));

@@ -63,7 +63,9 @@ struct DarkRoom : Z1Room {
     }
 };
 
-TEST(Z4Dark, the_layer_shows_from_the_lift_off_frame_or_at_once_after_a_pause_restart_and_a_lost_surface_is_made_again) {
+TEST(
+    Z4Dark,
+    the_layer_shows_from_the_lift_off_frame_or_at_once_after_a_pause_restart_and_a_lost_surface_is_made_again) {
     DarkRoom h("Hole65");
     ASSERT_NE(h.dark, nullptr);
     constexpr double kX = 175, kY = 125;  // open floor far from every light
@@ -90,7 +92,8 @@ TEST(Z4Dark, the_layer_shows_from_the_lift_off_frame_or_at_once_after_a_pause_re
     EXPECT_EQ(h.worldAt(kX, kY), kNight);
 }
 
-TEST(Z4Dark, lights_reach_20_flickering_by_3_and_10_further_in_the_first_dark_hole_a_cloned_plate_gives_none) {
+TEST(Z4Dark,
+     lights_reach_20_flickering_by_3_and_10_further_in_the_first_dark_hole_a_cloned_plate_gives_none) {
     struct Case {
         const char* room;
         double ballGap;  // how far right of the ball's light centre the layer is looked at
@@ -99,7 +102,8 @@ TEST(Z4Dark, lights_reach_20_flickering_by_3_and_10_further_in_the_first_dark_ho
     };
     for (Case k : {Case{"Hole65", 16, false, true, true}, Case{"Hole65", 24, false, false, true},
                    Case{"Hole63", 24, false, true, true}, Case{"Hole65", 16, true, true, false}}) {
-        SCOPED_TRACE(std::string(k.room) + " gap " + std::to_string(k.ballGap) + (k.clonedPlate ? " cloned" : ""));
+        SCOPED_TRACE(std::string(k.room) + " gap " + std::to_string(k.ballGap) +
+                     (k.clonedPlate ? " cloned" : ""));
         DarkRoom h(k.room);
         h.lift();
         h.put(100, 150);
@@ -111,7 +115,8 @@ TEST(Z4Dark, lights_reach_20_flickering_by_3_and_10_further_in_the_first_dark_ho
     }
 }
 
-TEST(Z4Dark, a_clone_gives_light_10_wider_in_the_first_dark_hole_a_portal_lights_its_point_and_a_spent_cloner_none) {
+TEST(Z4Dark,
+     a_clone_gives_light_10_wider_in_the_first_dark_hole_a_portal_lights_its_point_and_a_spent_cloner_none) {
     struct Case {
         const char* room;
         double cloneGap;  // how far right of the clone's light centre the layer is looked at
@@ -184,7 +189,8 @@ TEST(Z4Dark, in_the_last_hole_the_balls_light_goes_out_over_the_pyramid_top_and_
         h.ball()->in = k.sunk ? 1 : 0;
         h.frame();
         EXPECT_EQ(h.lit(h.ball()->x - 1, h.ball()->y + 5), k.lit);
-        EXPECT_EQ(test::cueStarted(*h.g, "pyramidlight"), k.lit) << "the ambient light sounds with the ball's light";
+        EXPECT_EQ(test::cueStarted(*h.g, "pyramidlight"), k.lit)
+            << "the ambient light sounds with the ball's light";
     }
 }
 

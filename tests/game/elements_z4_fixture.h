@@ -25,7 +25,8 @@ inline nlohmann::json fixtureJson(const std::string& name) {
 
 // The problems the checker finds with a course of this one map as `room`, those that mention
 // `about`.
-inline std::vector<std::string> checkedAlone(const nlohmann::json& map, const std::string& room, const std::string& about) {
+inline std::vector<std::string> checkedAlone(const nlohmann::json& map, const std::string& room,
+                                             const std::string& about) {
     std::filesystem::path dir = freshDataDir("check"), own = freshDataDir("own");
     std::ofstream(dir / (room + ".tmj")) << map.dump(1);
     LevelsReport rep = checkCourse(dir.string(), own.string(), registeredKind, {});
@@ -41,7 +42,8 @@ inline std::vector<std::string> checkedAlone(const nlohmann::json& map, const st
 // of the fourth zone's pieces, drawn over the course.
 struct DarkLooks : Instance {
     static const KindInfo& looksKind() {
-        static KindInfo k{"darklooks", &Instance::kind(), [] { return std::unique_ptr<Instance>(new DarkLooks()); }};
+        static KindInfo k{"darklooks", &Instance::kind(),
+                          [] { return std::unique_ptr<Instance>(new DarkLooks()); }};
         if (k.id < 0) assignKindId(k);
         return k;
     }

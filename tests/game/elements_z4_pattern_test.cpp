@@ -19,9 +19,9 @@ using test::cueCount;
 using test::cueStarted;
 using test::Z1Room;
 
-// z4_pattern (as Hole64), walls in both phases alike: the ball's pattern plates pl1 (100, 140), pl2 (50, 100), pl3 (100, 60) and
-// pl4 (150, 100); the pattern gate in a 70-unit gap of a wall across y 30..40 (its point at
-// (85, 45)); the handler; the tee at (100, 182).
+// z4_pattern (as Hole64), walls in both phases alike: the ball's pattern plates pl1 (100, 140), pl2 (50,
+// 100), pl3 (100, 60) and pl4 (150, 100); the pattern gate in a 70-unit gap of a wall across y 30..40 (its
+// point at (85, 45)); the handler; the tee at (100, 182).
 constexpr double kGateX = 85;
 
 struct PatternRoom : Z1Room {
@@ -40,7 +40,9 @@ struct PatternRoom : Z1Room {
         b->hspd = b->vspd = 0;
     }
     void onPlate(int k) { put(pl(k)->x, pl(k)->y); }
-    bool waitForDemonstration() { return until([&] { return handler->ready == 1; }, 400); }
+    bool waitForDemonstration() {
+        return until([&] { return handler->ready == 1; }, 400);
+    }
     std::vector<std::string> notesNow() const {
         std::vector<std::string> out;
         for (const char* n : {"note1", "note2", "note3", "note4"})
@@ -78,7 +80,8 @@ TEST(Z4Pattern, the_demonstration_plays_pl1_pl2_pl4_pl1_from_frame_120_and_block
     ASSERT_EQ(heard.size(), 4u);
     const int first = heard[0].frame;
     EXPECT_EQ(first, 120);
-    const Note want[4] = {{first, "note1", 1}, {first + 40, "note2", 2}, {first + 80, "note4", 4}, {first + 120, "note1", 1}};
+    const Note want[4] = {
+        {first, "note1", 1}, {first + 40, "note2", 2}, {first + 80, "note4", 4}, {first + 120, "note1", 1}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(heard[std::size_t(i)].frame, want[i].frame) << i;
         EXPECT_EQ(heard[std::size_t(i)].note, want[i].note) << i;
@@ -224,7 +227,8 @@ TEST(Z4Pattern, in_the_dark_a_plate_shows_pressed_or_up_and_its_timer_follows_at
             for (int i = 0; i < dark.width(); ++i) {
                 Rgba want = dark.frame(frame).at(i, j);
                 double x = p->x - dark.xorig + i, y = p->y - dark.yorig + j;
-                if (want >> 24 != 0 && h.g->worldImage().at(int(x - h.g->view.x), int(y - h.g->view.y)) != want)
+                if (want >> 24 != 0 &&
+                    h.g->worldImage().at(int(x - h.g->view.x), int(y - h.g->view.y)) != want)
                     return false;
             }
         return true;

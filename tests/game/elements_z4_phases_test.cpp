@@ -123,8 +123,7 @@ TEST(Z4Phases, a_block_pops_with_one_sound_for_strikes_within_10_frames_and_none
     };
     for (const Case& k : {Case{"both settled: B sounds, A is muted", 2, 2, "B"},
                           Case{"B still popping up: silent, A sounds", 2, 8, "A"},
-                          Case{"both popping up", 6, 7, ""},
-                          Case{"a clone, both settled", 2, 2, "B", true},
+                          Case{"both popping up", 6, 7, ""}, Case{"a clone, both settled", 2, 2, "B", true},
                           Case{"a clone, B still popping up", 2, 8, "A", true}}) {
         SCOPED_TRACE(k.what);
         PhaseRoom h;
@@ -210,7 +209,9 @@ TEST(Z4Phases, the_zone_wall_draws_the_layout_of_its_phase) {
     ASSERT_NE(h.wall->phasePicture(true, true), nullptr) << "and a night picture for each";
     auto at = [](const Image* img, int x, int y) { return img->at(x + 4, y + 160); };
     // Where the layouts differ (with the 3-unit shadows below and to the right).
-    auto inBox = [](int x, int y, int left, int top) { return x >= left && x < left + 44 && y >= top && y < top + 14; };
+    auto inBox = [](int x, int y, int left, int top) {
+        return x >= left && x < left + 44 && y >= top && y < top + 14;
+    };
     int differ[2] = {0, 0}, elsewhere = 0;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x) {
@@ -225,7 +226,9 @@ TEST(Z4Phases, the_zone_wall_draws_the_layout_of_its_phase) {
     EXPECT_GT(differ[0], 300);
     EXPECT_GT(differ[1], 300);
     EXPECT_EQ(elsewhere, 0);
-    auto shown = [&](int x, int y) { return h.g->worldImage().at(int(x - h.g->view.x), int(y - h.g->view.y)); };
+    auto shown = [&](int x, int y) {
+        return h.g->worldImage().at(int(x - h.g->view.x), int(y - h.g->view.y));
+    };
     auto showing = [&](const Image* img) {
         for (int y = 88; y < 104; ++y)
             for (int x = 16; x < 184; ++x)
@@ -269,8 +272,14 @@ TEST(Z4Phases, the_checker_wants_version_0_switches_and_only_them_to_start_off_t
     const std::string v0 = "a version-0 switch starts off the course: its set-up gives on = 1";
     const std::string v1 = "only version-0 switches start with on = 1";
     for (const Case& k : {Case{"as placed", -1, {}, {}},
-                          Case{"version 0 on the course", 2, nlohmann::json::parse(R"([{"name": "version", "type": "float", "value": 0}])"), {v0}},
-                          Case{"a default switch off it", 0, nlohmann::json::parse(R"([{"name": "on", "type": "float", "value": 1}])"), {v1}}}) {
+                          Case{"version 0 on the course",
+                               2,
+                               nlohmann::json::parse(R"([{"name": "version", "type": "float", "value": 0}])"),
+                               {v0}},
+                          Case{"a default switch off it",
+                               0,
+                               nlohmann::json::parse(R"([{"name": "on", "type": "float", "value": 1}])"),
+                               {v1}}}) {
         SCOPED_TRACE(k.what);
         nlohmann::json map = placed;
         if (k.object >= 0) map["layers"][2]["objects"][std::size_t(k.object)]["properties"] = k.properties;
@@ -282,9 +291,10 @@ TEST(Z4Phases, the_checker_wants_walls_on_both_layers_of_a_zone_wall) {
     nlohmann::json map = test::fixtureJson("z4_phases.tmj");
     EXPECT_EQ(test::checkedAlone(map, "Hole55", "zone wall"), std::vector<std::string>{});
     map["layers"][1]["objects"] = nlohmann::json::array();
-    EXPECT_EQ(test::checkedAlone(map, "Hole55", "zone wall"),
-              std::vector<std::string>{
-                  "the zone wall's phases are drawn from the layers walls and walls2; \"walls2\" has no walls"});
+    EXPECT_EQ(
+        test::checkedAlone(map, "Hole55", "zone wall"),
+        std::vector<std::string>{
+            "the zone wall's phases are drawn from the layers walls and walls2; \"walls2\" has no walls"});
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ TEST(Z4Pyramid, stands_60_frames_lifts_off_with_its_sound_and_126_puffs_and_hang
         PyramidRoom h(room);
         ASSERT_NE(h.pyr, nullptr);
         Pyramidfloor* floor = h.g->first<Pyramidfloor>();
-        EXPECT_EQ(floor != nullptr, std::string(room) == "Hole63") << "only the first dark hole has the floor pictures";
+        EXPECT_EQ(floor != nullptr, std::string(room) == "Hole63")
+            << "only the first dark hole has the floor pictures";
         EXPECT_EQ(h.pyr->y, 33);
         h.frames(59);
         EXPECT_EQ(h.pyr->grounded, 1);
@@ -59,7 +60,8 @@ TEST(Z4Pyramid, stands_60_frames_lifts_off_with_its_sound_and_126_puffs_and_hang
     }
 }
 
-TEST(Z4Pyramid, a_ball_sunk_while_it_stands_rises_or_hangs_brings_it_down_once_and_the_hole_clears_30_frames_after) {
+TEST(Z4Pyramid,
+     a_ball_sunk_while_it_stands_rises_or_hangs_brings_it_down_once_and_the_hole_clears_30_frames_after) {
     struct Case {
         const char* when;
         int sinkAt;  // frames into the hole
@@ -123,7 +125,9 @@ TEST(Z4Pyramid, a_pause_menu_restart_starts_it_hanging_in_silence_and_the_out_of
     EXPECT_EQ(p->grounded, 0);
 }
 
-TEST(Z4Pyramid, the_last_hole_lands_with_victory_shakes_100_frames_from_1_5_to_1_with_200_confetti_and_clears_240_after) {
+TEST(
+    Z4Pyramid,
+    the_last_hole_lands_with_victory_shakes_100_frames_from_1_5_to_1_with_200_confetti_and_clears_240_after) {
     PyramidRoom h("Hole72");
     h.toLiftoff();
     h.frames(200);

@@ -35,8 +35,8 @@ struct Menu {
 };
 
 TEST(FrontLevelSelect, opens_on_the_zone_of_the_newest_unlocked_hole) {
-    const std::pair<double, double> cases[] = {{3, 0}, {19, 0}, {20, 1}, {37, 1}, {38, 2}, {55, 2},
-                                               {56, 3}, {73, 3}, {74, 0}};
+    const std::pair<double, double> cases[] = {{3, 0},  {19, 0}, {20, 1}, {37, 1}, {38, 2},
+                                               {55, 2}, {56, 3}, {73, 3}, {74, 0}};
     for (auto [locked, zone] : cases) {
         Menu m(locked);
         ASSERT_TRUE(m.ls) << locked;
@@ -58,8 +58,8 @@ TEST(FrontLevelSelect, the_newest_unlocked_hole_and_the_way_to_it_bob) {
         bool bobs;
     };
     const Case cases[] = {
-        {2, 0, 0, true},   {2, 0, 1, false},  {2, 0, 19, false},  // new save: hole 1 only
-        {20, 1, 0, true},  {20, 0, 19, true}, {20, 0, 17, false},  // zone 2 reached: page 0's next arrow
+        {2, 0, 0, true},   {2, 0, 1, false},   {2, 0, 19, false},   // new save: hole 1 only
+        {20, 1, 0, true},  {20, 0, 19, true},  {20, 0, 17, false},  // zone 2 reached: page 0's next arrow
         {74, 0, 0, false}, {74, 0, 19, false}, {74, 3, 17, false},  // course complete: nothing
     };
     for (const Case& k : cases) {
@@ -69,8 +69,10 @@ TEST(FrontLevelSelect, the_newest_unlocked_hole_and_the_way_to_it_bob) {
         m.ls->aaa = 1.1;
         m.ls->raise[std::size_t(k.slot)] = 4;
         double h = m.bobAfterPress(k.slot);
-        if (k.bobs) EXPECT_DOUBLE_EQ(h, 5 + 2 * std::sin(1.1)) << k.locked << " slot " << k.slot;
-        else EXPECT_DOUBLE_EQ(h, 4) << k.locked << " slot " << k.slot;
+        if (k.bobs)
+            EXPECT_DOUBLE_EQ(h, 5 + 2 * std::sin(1.1)) << k.locked << " slot " << k.slot;
+        else
+            EXPECT_DOUBLE_EQ(h, 4) << k.locked << " slot " << k.slot;
     }
 }
 

@@ -49,9 +49,9 @@ TEST(FrontTitle, intro_taps_skip_the_logo_then_the_label_and_do_nothing_in_betwe
         bool nextlevel;
     };
     const Case cases[] = {
-        {-200, 0, false}, {-22, 0, false},                     // maker's logo: on to the label
-        {-21, -21, false}, {0, 0, false}, {20, 20, false},     // too soon: nothing
-        {21, 280, true},  {200, 280, true}, {279, 280, true},  // label: straight to the title
+        {-200, 0, false},  {-22, 0, false},                     // maker's logo: on to the label
+        {-21, -21, false}, {0, 0, false},    {20, 20, false},   // too soon: nothing
+        {21, 280, true},   {200, 280, true}, {279, 280, true},  // label: straight to the title
     };
     for (const Case& k : cases) {
         Title m;
@@ -156,7 +156,7 @@ TEST(FrontTitle, toggles_flip_their_settings_and_save_music_and_sound_but_not_in
     EXPECT_FALSE(toggle(140));  // SOUND off: no press sound
     EXPECT_EQ(c->sound, 0);
     EXPECT_EQ(saved("sound"), 0);
-    EXPECT_TRUE(toggle(140));   // SOUND on again: it sounds
+    EXPECT_TRUE(toggle(140));  // SOUND on again: it sounds
     EXPECT_EQ(c->sound, 1);
     EXPECT_EQ(saved("sound"), 1);
     EXPECT_TRUE(toggle(100));
@@ -199,7 +199,7 @@ TEST(FrontTitle, a_later_visit_shows_the_title_at_once_and_starts_after_61_frame
 
 // A platform whose downloads never finish unless the test answers them.
 class SlowNetwork : public Platform {
-public:
+  public:
     int asked = 0;
     int askQuestion(const std::string&) override { return 100 + asked++; }
     void openUrl(const std::string&) override {}
@@ -231,7 +231,8 @@ TEST(FrontTitle, with_no_network_the_panel_asks_for_the_list_and_closes_at_once)
     int panelFrames = 0;
     for (int f = 0; f < 500; ++f) {
         d.frame();
-        asked = asked || test::called(*m.g, "download https://promo.kelvaro.com/interchange/crosspromotion/xml/");
+        asked =
+            asked || test::called(*m.g, "download https://promo.kelvaro.com/interchange/crosspromotion/xml/");
         panelFrames += m.g->exists<CrossPromo>() ? 1 : 0;
     }
     EXPECT_TRUE(asked);

@@ -17,9 +17,9 @@
 #include <string>
 
 #include "app/build_game.h"
-#include "hole_rules_fixture.h"
 #include "core/rooms.h"
 #include "core/save_file.h"
+#include "hole_rules_fixture.h"
 #include "platform/draw/compose.h"
 #include "platform/game.h"
 #include "platform/ini.h"
@@ -44,12 +44,12 @@ struct GameSetup {
     int windowW = 400, windowH = 756;
     std::string platform = "desktop";
     bool pixels = false;
-    std::string dataDir;  // empty: a fresh temporary folder
+    std::string dataDir;      // empty: a fresh temporary folder
     std::string promoServer;  // as --promo-server gives it
     // Builds each room's pieces. Unless `maps` is set, rooms without a builder are empty, and each
     // room has the rules of its hole of the course (hole_rules_fixture.h) when `build` runs.
     std::function<void(Game&, int room)> build;
-    bool maps = false;  // keep the game's own room builder (the level maps)
+    bool maps = false;      // keep the game's own room builder (the level maps)
     std::string levelsDir;  // maps here take precedence over the game's own
     // Runs once the data folder exists, before start-up (to place a save file, say).
     std::function<void(const std::string& dataDir)> beforeStart;

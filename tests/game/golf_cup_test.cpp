@@ -19,11 +19,15 @@ using test::GolfRoom;
 
 constexpr double kCupX = 100, kCupY = 100;
 
-GolfRoom withCup(const char* room, double bx = kCupX, double by = kCupY, std::function<void(Game&)> extra = {}) {
-    return GolfRoom(room, [extra](Game& g) {
-        g.create<wp::Hole>(kCupX, kCupY);
-        if (extra) extra(g);
-    }, bx, by);
+GolfRoom withCup(const char* room, double bx = kCupX, double by = kCupY,
+                 std::function<void(Game&)> extra = {}) {
+    return GolfRoom(
+        room,
+        [extra](Game& g) {
+            g.create<wp::Hole>(kCupX, kCupY);
+            if (extra) extra(g);
+        },
+        bx, by);
 }
 
 TEST(GolfCapture, needs_both_speeds_below_two_and_a_half) {
@@ -73,20 +77,25 @@ TEST(GolfCapture, a_big_cart_on_the_path_keeps_the_ball_out) {
 }
 
 TEST(GolfCapture, three_holes_take_the_ball_in_an_area_at_any_speed) {
-    const KindInfo& pyramid = test::kindOrStandIn("pyramid", {{"grounded", 1}, {"cleared", 0}, {"earthquake", 0}});
+    const KindInfo& pyramid =
+        test::kindOrStandIn("pyramid", {{"grounded", 1}, {"cleared", 0}, {"earthquake", 0}});
     struct Case {
         const char* room;
         double x, y;  // where the frame's move of 5 units to the right begins
         bool in;
     };
-    for (Case k : {Case{"Hole54", 100, 78.9, true}, Case{"Hole54", 100, 79.1, false},
-                   Case{"Hole62", 40, 79.9, true}, Case{"Hole62", 40, 80.1, false},
-                   Case{"Hole72", 90, 41, true}, Case{"Hole72", 80, 41, false}, Case{"Hole72", 95, 42.5, false}}) {
+    for (Case k :
+         {Case{"Hole54", 100, 78.9, true}, Case{"Hole54", 100, 79.1, false}, Case{"Hole62", 40, 79.9, true},
+          Case{"Hole62", 40, 80.1, false}, Case{"Hole72", 90, 41, true}, Case{"Hole72", 80, 41, false},
+          Case{"Hole72", 95, 42.5, false}}) {
         Instance* pyr = nullptr;
-        GolfRoom h(k.room, [&](Game& g) {
-            g.create<wp::Hole>(100, 20);
-            if (std::string(k.room) == "Hole72") pyr = g.create(pyramid, 100, 30);
-        }, k.x, k.y);
+        GolfRoom h(
+            k.room,
+            [&](Game& g) {
+                g.create<wp::Hole>(100, 20);
+                if (std::string(k.room) == "Hole72") pyr = g.create(pyramid, 100, 30);
+            },
+            k.x, k.y);
         Ball* b = h.ball();
         b->hspd = b->vspd = 5;
         b->h_dir = b->v_dir = 0;
@@ -165,7 +174,8 @@ TEST(GolfCapture, saves_the_strokes_and_unlocks_the_newest_hole_once) {
         IniFile ini = test::readSave(*h.g);
         EXPECT_EQ(ini.read("Locked", "locked", -1), k.lockedAfter);
         EXPECT_EQ(ini.read("Strokes", save::strokeKey(holeIndex(h.g->room())), -1), 3);
-        EXPECT_EQ(a->timers[2] == 3 && a->timers[3] == 4 && a->timers[4] == 5 && a->timers[5] == 6 && a->timers[10] == 9,
+        EXPECT_EQ(a->timers[2] == 3 && a->timers[3] == 4 && a->timers[4] == 5 && a->timers[5] == 6 &&
+                      a->timers[10] == 9,
                   k.unlockTimers);
         EXPECT_EQ(a->timers[6], -1);  // not a hole in one
         EXPECT_EQ(h.c->sh, 5);

@@ -4,8 +4,8 @@
 #include "effects/circles4.h"
 #include "effects/confetti.h"
 #include "effects/dust.h"
-#include "elements/goo.h"
 #include "effects/spark.h"
+#include "elements/goo.h"
 #include "elements/walls.h"
 #include "golf_fixture.h"
 
@@ -68,7 +68,8 @@ TEST(GolfConfetti, a_piece_falling_on_into_another_room_takes_its_colours_unless
         double addon;
     };
     // Made in the second zone; the third zone's last two holes and the fourth's keep its colours.
-    for (Case k : {Case{"Hole5", 0}, Case{"Hole45", 6}, Case{"Hole100", 0}, Case{"Hole53", 3}, Case{"Hole60", 3}}) {
+    for (Case k :
+         {Case{"Hole5", 0}, Case{"Hole45", 6}, Case{"Hole100", 0}, Case{"Hole53", 3}, Case{"Hole60", 3}}) {
         GolfRoom h("Hole13");
         Confetti* c = h.g->create<Confetti>(100, 0);
         c->spd = 0;
@@ -97,7 +98,8 @@ TEST(GolfDust, never_drifts_backward_and_shrinks_away) {
 }
 
 TEST(GolfGoo, a_blob_that_meets_a_wall_stops_dead_and_shrinks_in_place) {
-    GolfRoom h("Hole1", [](Game& g) { area<Walls>(g, 110, 0, 20, 200); }, 40, 100);
+    GolfRoom h(
+        "Hole1", [](Game& g) { area<Walls>(g, 110, 0, 20, 200); }, 40, 100);
     Ball* b = h.ball();
     b->hspd = 2;
     b->h_dir = 0;

@@ -18,7 +18,8 @@ TEST(GolfWholeHole, putt_bounce_twice_sink_save_and_move_on) {
     s.room = roomByName("Hole1");
     s.build = [](Game& g, int room) {
         if (room != roomByName("Hole1")) return;
-        levels::buildLevel(g, levels::loadMap(WP_TEST_DIR "/fixtures/golf_box.tmj", levels::checkContextFor(g)));
+        levels::buildLevel(g,
+                           levels::loadMap(WP_TEST_DIR "/fixtures/golf_box.tmj", levels::checkContextFor(g)));
     };
     auto g = test::makeGame(s);
     Controller* c = controllerOf(*g);

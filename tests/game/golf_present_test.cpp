@@ -44,7 +44,8 @@ TEST(GolfBallImage, a_fresh_ball_at_rest_blinks_for_180_frames_and_a_rolling_one
 
 TEST(GolfRings, show_only_at_a_ball_that_is_not_sinking) {
     Ball* sinking = nullptr;
-    GolfRoom h("Hole1", [&](Game& g) { sinking = g.create<Ball>(40, 60); }, 140, 60, withPixels());
+    GolfRoom h(
+        "Hole1", [&](Game& g) { sinking = g.create<Ball>(40, 60); }, 140, 60, withPixels());
     h.frames(30);  // the rings made with the balls are gone
     ASSERT_EQ(h.g->count<Actualcircles>(), 0);
     sinking->sunk = 1;
@@ -58,9 +59,11 @@ TEST(GolfRings, show_only_at_a_ball_that_is_not_sinking) {
 }
 
 TEST(GolfTrail, is_drawn_only_while_a_pyramid_is_lifted) {
-    const KindInfo& pyramid = test::kindOrStandIn("pyramid", {{"grounded", 1}, {"cleared", 0}, {"earthquake", 0}});
+    const KindInfo& pyramid =
+        test::kindOrStandIn("pyramid", {{"grounded", 1}, {"cleared", 0}, {"earthquake", 0}});
     Instance* pyr = nullptr;
-    GolfRoom h("Hole67", [&](Game& g) { pyr = g.create(pyramid, 100, 30); }, 100, 100, withPixels());
+    GolfRoom h(
+        "Hole67", [&](Game& g) { pyr = g.create(pyramid, 100, 30); }, 100, 100, withPixels());
     Trail* t = h.g->first<Trail>();
     ASSERT_TRUE(t);
     h.roll(2, 0);

@@ -3,9 +3,8 @@
 // a map's properties set by hand, or the rules of a hole of the course (its shipped map's, or for
 // a hole whose map is still to come, the rules the course plan gives it).
 #include <map>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "core/rooms.h"
 #include "elements/hole_rules.h"
@@ -57,9 +56,14 @@ inline const std::map<std::string, nlohmann::json>& plannedRules() {
         p["Hole51"] = {{"own_key_gate_image", true}};
         p["Hole52"] = {{"sink_to_tee", true}, {"water", "dry_first"}};
         p["Hole53"] = {{"sink_to_tee", true}, {"water", "wet_first"}, {"flood_overlay", true}};
-        p["Hole54"] = {{"sink_to_tee", true},    {"water", "flood"},     {"cup_in_opening", true},
-                       {"ball_on_cup", true},    {"capture_bottom", 79}};
-        p["Hole62"] = {{"cup_in_opening", true}, {"ball_on_cup", true}, {"capture_bottom", 80},
+        p["Hole54"] = {{"sink_to_tee", true},
+                       {"water", "flood"},
+                       {"cup_in_opening", true},
+                       {"ball_on_cup", true},
+                       {"capture_bottom", 79}};
+        p["Hole62"] = {{"cup_in_opening", true},
+                       {"ball_on_cup", true},
+                       {"capture_bottom", 80},
                        {"dark_opening_bottom", 89}};
         p["Hole63"] = {{"flag", "dark_near"}, {"lantern_hole", true}};
         for (int h = 53; h <= 72; ++h) p["Hole" + std::to_string(h)]["confetti_keeps_colours"] = true;
@@ -68,11 +72,21 @@ inline const std::map<std::string, nlohmann::json>& plannedRules() {
         for (int h = 66; h <= 72; ++h) p["Hole" + std::to_string(h)]["own_plate_gates"] = true;
         p["Hole67"]["clone_trail_cut"] = true;
         p["Hole71"]["hazard_restarts_hole"] = true;
-        p["Hole72"].update({{"flag", "none"}, {"cup_in_opening", true}, {"confetti", false},
-                            {"earthquake_on_capture", true}, {"capture_left", 90}, {"capture_right", 110},
-                            {"capture_bottom", 42}, {"dark_opening_left", 90}, {"dark_opening_right", 110},
-                            {"dark_opening_bottom", 50}, {"dark_opening_red", true}, {"top_light_left", 90},
-                            {"top_light_right", 110}, {"top_light_bottom", 50}, {"final_landing", true}});
+        p["Hole72"].update({{"flag", "none"},
+                            {"cup_in_opening", true},
+                            {"confetti", false},
+                            {"earthquake_on_capture", true},
+                            {"capture_left", 90},
+                            {"capture_right", 110},
+                            {"capture_bottom", 42},
+                            {"dark_opening_left", 90},
+                            {"dark_opening_right", 110},
+                            {"dark_opening_bottom", 50},
+                            {"dark_opening_red", true},
+                            {"top_light_left", 90},
+                            {"top_light_right", 110},
+                            {"top_light_bottom", 50},
+                            {"final_landing", true}});
         return p;
     }();
     return plan;

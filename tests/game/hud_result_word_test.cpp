@@ -58,7 +58,8 @@ TEST(HudResultWord, every_result_and_zone_has_its_lettered_animated_word) {
             EXPECT_NEAR((b.x0 + b.x1 + 1) / 2.0 - s->xorig, 100, 1);
             EXPECT_LT(b.x1 - b.x0, 190);
             bool animated = false;
-            for (int f = 1; f < kResultWordFrames; ++f) animated = animated || s->frames[std::size_t(f)].px != rest.px;
+            for (int f = 1; f < kResultWordFrames; ++f)
+                animated = animated || s->frames[std::size_t(f)].px != rest.px;
             EXPECT_TRUE(animated);
         }
     EXPECT_EQ(resultWordSprite(0), nullptr);
@@ -122,9 +123,7 @@ TEST(HudResultWord, placement) {
 
 TEST(HudResultWord, a_lifted_pyramid_hides_the_word_and_a_grounded_one_raises_it) {
     Instance* pyramid = nullptr;
-    HudRoom h({.room = holeRoom(60),
-               .pixels = true,
-               .extra = [&](Game& g) {
+    HudRoom h({.room = holeRoom(60), .pixels = true, .extra = [&](Game& g) {
                    pyramid = g.create(test::kindOrStandIn("pyramid", {{"grounded", 0}}), 100, 40);
                }});
     ASSERT_NE(pyramid, nullptr);

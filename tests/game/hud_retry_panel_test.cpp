@@ -172,8 +172,8 @@ TEST(HudRetryPanel, title_button_and_icon_in_their_colours) {
         outOfStrokes(h);
         Rgba face = pyramid ? h.c->dwhite : h.c->white;
         EXPECT_EQ(worldAt(h, 260, 100), face & 0xFFFFFFu);
-        EXPECT_EQ(worldAt(h, 260, 166), k.side & 0xFFFFFFu);  // 4 units of side below the face
-        EXPECT_EQ(worldAt(h, 260, 170), h.c->black & 0xFFFFFFu);  // then 4 of shadow
+        EXPECT_EQ(worldAt(h, 260, 166), k.side & 0xFFFFFFu);           // 4 units of side below the face
+        EXPECT_EQ(worldAt(h, 260, 170), h.c->black & 0xFFFFFFu);       // then 4 of shadow
         EXPECT_EQ(worldAt(h, 300 - 17, 111), h.c->black & 0xFFFFFFu);  // the arrow, tinted black
         // The face's corners are cut.
         EXPECT_NE(worldAt(h, 247, 58), face & 0xFFFFFFu);

@@ -122,8 +122,9 @@ TEST(HudScorecard, none_in_the_front_end_or_the_closing_room) {
         test::Driver(*g).frame();
         GuiMeasures m = guiMeasures(*g);
         int y = int(0.9 * m.v * m.s);
-        EXPECT_EQ(test::countColour(g->guiImage(), controllerOf(*g)->lite, 0, y - 30, g->guiImage().w - 1, y + 30),
-                  0);
+        EXPECT_EQ(
+            test::countColour(g->guiImage(), controllerOf(*g)->lite, 0, y - 30, g->guiImage().w - 1, y + 30),
+            0);
     }
 }
 
@@ -176,7 +177,8 @@ TEST(HudHoleLine, slides_in_with_the_pause_objects_offset_and_the_notch) {
         const Image& img = h.g->guiImage();
         for (int y = 0; y < int(40 * m.s); ++y)
             for (int x = int(10 * m.s); x < int(60 * m.s); ++x)
-                if ((img.at(x, y) & 0xFFFFFFu) == (h.c->lite & 0xFFFFFFu) && alphaOf(img.at(x, y)) > 0) return y;
+                if ((img.at(x, y) & 0xFFFFFFu) == (h.c->lite & 0xFFFFFFu) && alphaOf(img.at(x, y)) > 0)
+                    return y;
         return -1;
     };
     h.pause()->aa = 0;
@@ -196,8 +198,9 @@ TEST(HudHoleLine, sits_lower_by_the_notch_on_a_tall_notch_screen) {
     ASSERT_EQ(globals(*h.g).iphonexa, 9);
     int notched = int(std::lround(25 * m.s));  // 16 units down, and 9 more for the notch
     EXPECT_EQ(test::countColour(h.g->guiImage(), h.c->lite, int(10 * m.s), 0, int(60 * m.s), notched - 3), 0);
-    EXPECT_GT(test::countColour(h.g->guiImage(), h.c->lite, 0, notched - 2, int(60 * m.s), notched + int(10 * m.s)),
-              0);
+    EXPECT_GT(
+        test::countColour(h.g->guiImage(), h.c->lite, 0, notched - 2, int(60 * m.s), notched + int(10 * m.s)),
+        0);
 }
 
 }  // namespace

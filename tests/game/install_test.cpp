@@ -2,18 +2,16 @@
 // data under the prefix wherever the prefix is moved, and an executable without its data (or with
 // a piece of it missing) refuses to start with one line saying why.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "game_fixture.h"
 #include "platform/draw/image.h"
@@ -43,8 +41,8 @@ struct Ran {
 // Runs a command line in `cwd` with its output and errors caught.
 Ran run(const fs::path& cwd, const std::string& command) {
     fs::path out = cwd / "run.out", err = cwd / "run.err";
-    std::string line = "cd " + quoted(cwd) + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + command + " >" +
-                       quoted(out) + " 2>" + quoted(err);
+    std::string line = "cd " + quoted(cwd) + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + command +
+                       " >" + quoted(out) + " 2>" + quoted(err);
     Ran r;
     int s = std::system(line.c_str());
     r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
@@ -81,7 +79,8 @@ Solution hole1() {
 TEST(Install, the_installed_game_moved_elsewhere_plays_hole1_from_another_folder) {
     fs::path top = freshDir("install");
     fs::path prefix = top / "prefix";
-    Ran inst = run(top, quoted(WP_CMAKE) + " --install " + quoted(WP_BUILD_DIR) + " --prefix " + quoted(prefix));
+    Ran inst =
+        run(top, quoted(WP_CMAKE) + " --install " + quoted(WP_BUILD_DIR) + " --prefix " + quoted(prefix));
     ASSERT_EQ(inst.status, 0) << inst.out << inst.err;
 
     for (const char* f : {"bin/wickputt", "share/wickputt/assets/sprites/spr_ball.txt",
@@ -94,14 +93,16 @@ TEST(Install, the_installed_game_moved_elsewhere_plays_hole1_from_another_folder
     for (int size : {32, 64, 128, 256}) {
         std::string dir = std::to_string(size) + "x" + std::to_string(size);
         Image icon;
-        ASSERT_TRUE(readPng((prefix / "share/icons/hicolor" / dir / "apps/wickputt.png").string(), icon)) << dir;
+        ASSERT_TRUE(readPng((prefix / "share/icons/hicolor" / dir / "apps/wickputt.png").string(), icon))
+            << dir;
         EXPECT_EQ(icon.w, size);
         EXPECT_EQ(icon.h, size);
         // Drawn from the game's art: the ball's and the flag's light, the grass, the outlines, and
         // transparent cut corners.
         EXPECT_EQ(icon.at(0, 0), 0u) << dir;
         for (Rgba c : {rgba(0xFF, 0xFF, 0x9B), rgba(0x07, 0xB7, 0x41), rgba(0x03, 0x86, 0x72)})
-            EXPECT_NE(std::find(icon.px.begin(), icon.px.end(), c), icon.px.end()) << dir << " " << std::hex << c;
+            EXPECT_NE(std::find(icon.px.begin(), icon.px.end(), c), icon.px.end())
+                << dir << " " << std::hex << c;
     }
 
     // Nothing of the prefix's path is built in: it works moved.
@@ -113,8 +114,9 @@ TEST(Install, the_installed_game_moved_elsewhere_plays_hole1_from_another_folder
     ASSERT_GT(s.lastFrame, 0) << "no Hole1 solution";
     std::ofstream(elsewhere / "hole1.txt") << s.input;
     long last = s.lastFrame + 300;
-    Ran play = run(elsewhere, quoted(moved / "bin/wickputt") + " --headless --room Hole1 --seed 1 --input hole1.txt" +
-                                  " --data-dir " + quoted(save) + " --frames " + std::to_string(last) + " --dump " +
+    Ran play = run(elsewhere, quoted(moved / "bin/wickputt") +
+                                  " --headless --room Hole1 --seed 1 --input hole1.txt" + " --data-dir " +
+                                  quoted(save) + " --frames " + std::to_string(last) + " --dump " +
                                   std::to_string(last));
     ASSERT_EQ(play.status, 0) << play.err;
     nlohmann::json dump = nlohmann::json::parse(play.out);
@@ -127,7 +129,8 @@ TEST(Install, the_installed_game_moved_elsewhere_plays_hole1_from_another_folder
     // The save went to --data-dir, nothing to the folder it was started from.
     EXPECT_TRUE(fs::is_regular_file(save / "wpsave.ini"));
     std::vector<std::string> left;
-    for (const fs::directory_entry& e : fs::directory_iterator(elsewhere)) left.push_back(e.path().filename().string());
+    for (const fs::directory_entry& e : fs::directory_iterator(elsewhere))
+        left.push_back(e.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"hole1.txt"});
     fs::remove_all(top);
 }
@@ -144,8 +147,8 @@ TEST(Install, the_game_never_looks_for_its_data_where_it_was_built) {
     fs::path dir = gameCopy("alone");
     Ran r = run(dir, "./wickputt --headless --frames 1 --data-dir save");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "wickputt: the game's data (assets/ and levels/) is in neither " + dir.string() + " nor " +
-                         (dir.parent_path() / "share/wickputt").string() + "\n");
+    EXPECT_EQ(r.err, "wickputt: the game's data (assets/ and levels/) is in neither " + dir.string() +
+                         " nor " + (dir.parent_path() / "share/wickputt").string() + "\n");
     fs::remove_all(dir);
 }
 

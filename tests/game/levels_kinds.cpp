@@ -18,7 +18,8 @@ WP_REGISTER_KIND(TestFamily);
 
 static const bool portalLinks = levels::declareLink(TestPortal::kind(), "partner", "test_portal",
                                                     levels::kRequired | levels::kPaired, {"face", "reverse"});
-static const bool clonerLinks = levels::declareLink(TestCloner::kind(), "cex", "test_clonee", levels::kRequired);
+static const bool clonerLinks =
+    levels::declareLink(TestCloner::kind(), "cex", "test_clonee", levels::kRequired);
 static const bool gateLinks = levels::declareLink(TestGate::kind(), "plate", "test_plate");
 
 }  // namespace wp::test

@@ -153,7 +153,8 @@ TEST(LevelLoader, a_bad_map_stops_the_room_change_with_the_file_object_and_probl
         FAIL() << "the bad map was built";
     } catch (const levels::MapError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  (dir / "Hole1_0.tmj").string() + ": object 7: property \"cex\" links to object 99, which is not in the map");
+                  (dir / "Hole1_0.tmj").string() +
+                      ": object 7: property \"cex\" links to object 99, which is not in the map");
     }
 }
 
@@ -231,7 +232,8 @@ std::vector<std::string> problemsOf(const std::string& text) {
     return out;
 }
 
-void expectProblems(const std::vector<std::string>& got, const std::vector<std::string>& want, const char* name) {
+void expectProblems(const std::vector<std::string>& got, const std::vector<std::string>& want,
+                    const char* name) {
     ASSERT_EQ(got.size(), want.size()) << name << ": " << (got.empty() ? "no problems" : got[0]);
     for (std::size_t k = 0; k < want.size(); ++k) {
         const std::string& w = want[k];
@@ -244,23 +246,32 @@ void expectProblems(const std::vector<std::string>& got, const std::vector<std::
 
 TEST(LevelLoader, every_problem_names_the_file_the_object_and_what_is_wrong) {
     const std::vector<BadMap> cases = {
-        {"unknown kind", [](json& m) { obj(m, 5)["type"] = "test_portl"; },
+        {"unknown kind",
+         [](json& m) { obj(m, 5)["type"] = "test_portl"; },
          {"m.tmj: object 5: unknown kind \"test_portl\""}},
-        {"unknown property", [](json& m) { setProp(m, 13, "upo", "int", 100); },
+        {"unknown property",
+         [](json& m) { setProp(m, 13, "upo", "int", 100); },
          {"m.tmj: object 13: kind \"test_switch\" has no property \"upo\""}},
-        {"wrong type: text for a number", [](json& m) { setProp(m, 13, "version", "string", "0"); },
+        {"wrong type: text for a number",
+         [](json& m) { setProp(m, 13, "version", "string", "0"); },
          {"m.tmj: object 13: property \"version\" is a Tiled string, but the field takes a number"}},
-        {"wrong type: float for a whole number", [](json& m) { setProp(m, 12, "lane", "float", 1.5); },
+        {"wrong type: float for a whole number",
+         [](json& m) { setProp(m, 12, "lane", "float", 1.5); },
          {"m.tmj: object 12: property \"lane\" is a Tiled float, but the field takes a whole number"}},
-        {"wrong type: number for a link", [](json& m) { setProp(m, 7, "cex", "int", 8); },
+        {"wrong type: number for a link",
+         [](json& m) { setProp(m, 7, "cex", "int", 8); },
          {"m.tmj: object 7: property \"cex\" is a Tiled int, but the field takes a link"}},
-        {"value unlike its Tiled type", [](json& m) { setProp(m, 13, "version", "int", "zero"); },
+        {"value unlike its Tiled type",
+         [](json& m) { setProp(m, 13, "version", "int", "zero"); },
          {"m.tmj: object 13: property \"version\": the value is not a Tiled int"}},
-        {"dangling link", [](json& m) { setProp(m, 7, "cex", "object", 99); },
+        {"dangling link",
+         [](json& m) { setProp(m, 7, "cex", "object", 99); },
          {"m.tmj: object 7: property \"cex\" links to object 99, which is not in the map"}},
-        {"link to the wrong kind", [](json& m) { setProp(m, 10, "plate", "object", 1); },
+        {"link to the wrong kind",
+         [](json& m) { setProp(m, 10, "plate", "object", 1); },
          {"m.tmj: object 10: \"plate\" must link to a test_plate, not to a walls (object 1)"}},
-        {"required link missing", [](json& m) { setProp(m, 7, "cex", "object", 0); },
+        {"required link missing",
+         [](json& m) { setProp(m, 7, "cex", "object", 0); },
          {"m.tmj: object 7: no \"cex\" link: every test_cloner needs one"}},
         {"one-sided portal link",
          [](json& m) {
@@ -271,59 +282,84 @@ TEST(LevelLoader, every_problem_names_the_file_the_object_and_what_is_wrong) {
              setProp(m, 8, "partner", "object", 5);
          },
          {"m.tmj: object 8: its partner 5 does not link back (object 5's partner is object 6)"}},
-        {"portal linked to itself", [](json& m) { setProp(m, 6, "partner", "object", 6); },
+        {"portal linked to itself",
+         [](json& m) { setProp(m, 6, "partner", "object", 6); },
          {"m.tmj: object 5: its partner 6 does not link back (object 6's partner is object 6)",
           "m.tmj: object 6: \"partner\" links to itself"}},
-        {"pair attribute differs", [](json& m) { setProp(m, 6, "face", "string", "upright"); },
+        {"pair attribute differs",
+         [](json& m) { setProp(m, 6, "face", "string", "upright"); },
          {"m.tmj: object 5: \"face\" differs from its partner 6's (\"level\" here, \"upright\" there)"}},
-        {"pair attribute left to its default on one side", [](json& m) { obj(m, 6)["properties"].erase(2); },
+        {"pair attribute left to its default on one side",
+         [](json& m) { obj(m, 6)["properties"].erase(2); },
          {"m.tmj: object 5: \"reverse\" differs from its partner 6's (true here, false there)"}},
-        {"point outside the room", [](json& m) { obj(m, 13)["x"] = 210; },
+        {"point outside the room",
+         [](json& m) { obj(m, 13)["x"] = 210; },
          {"m.tmj: object 13: lies outside the room (200 x 200 units): at (210, 170)"}},
-        {"rotated shape outside the room", [](json& m) { obj(m, 1)["rotation"] = -90; },
+        {"rotated shape outside the room",
+         [](json& m) { obj(m, 1)["rotation"] = -90; },
          {"m.tmj: object 1: lies outside the room (200 x 200 units): it spans (0, -200) to (8, 0)"}},
-        {"route outside the room", [](json& m) { obj(m, 11)["y"] = 100; },
+        {"route outside the room",
+         [](json& m) { obj(m, 11)["y"] = 100; },
          {"m.tmj: object 11: lies outside the room (200 x 200 units): it spans (30, -10) to (170, 100)"}},
-        {"set-up position outside the room", [](json& m) { setProp(m, 12, "x", "float", 250); },
+        {"set-up position outside the room",
+         [](json& m) { setProp(m, 12, "x", "float", 250); },
          {"m.tmj: object 12: property \"x\" moves it outside the room (200 x 200 units)"}},
-        {"route property naming a piece", [](json& m) { setProp(m, 12, "route", "object", 9); },
+        {"route property naming a piece",
+         [](json& m) { setProp(m, 12, "route", "object", 9); },
          {"m.tmj: object 12: property \"route\" names object 9, which is a piece, not a route",
           "m.tmj: object 11: a route that no piece's property names"}},
-        {"polyline as a piece", [](json& m) { obj(m, 11)["type"] = "test_marker"; },
-         {"m.tmj: object 11: a polyline is a route, not a piece: give it the class route and name it from the piece's "
+        {"polyline as a piece",
+         [](json& m) { obj(m, 11)["type"] = "test_marker"; },
+         {"m.tmj: object 11: a polyline is a route, not a piece: give it the class route and name it from "
+          "the piece's "
           "route property",
           "m.tmj: object 12: property \"route\" names object 11, which is a piece, not a route"}},
-        {"object with no class", [](json& m) { obj(m, 8)["type"] = ""; },
-         {"m.tmj: object 7: property \"cex\" links to object 8, which is an object with no class, not a piece",
+        {"object with no class",
+         [](json& m) { obj(m, 8)["type"] = ""; },
+         {"m.tmj: object 7: property \"cex\" links to object 8, which is an object with no class, not a "
+          "piece",
           "m.tmj: object 8: no class: set it to the kind of the piece"}},
-        {"abstract family placed", [](json& m) { obj(m, 9)["type"] = "test_family"; },
+        {"abstract family placed",
+         [](json& m) { obj(m, 9)["type"] = "test_family"; },
          {"m.tmj: object 9: \"test_family\" is a family of kinds, not a kind a map can place",
           "m.tmj: object 10: \"plate\" must link to a test_plate, not to a test_family (object 9)"}},
-        {"kind that lives across rooms", [](json& m) { obj(m, 9)["type"] = "test_keeper"; },
+        {"kind that lives across rooms",
+         [](json& m) { obj(m, 9)["type"] = "test_keeper"; },
          {"m.tmj: object 9: \"test_keeper\" lives across rooms and is made by the game, not placed by maps",
           "m.tmj: object 10: \"plate\" must link to a test_plate, not to a test_keeper (object 9)"}},
-        {"shape too thin to cover anything", [](json& m) { obj(m, 2)["height"] = 0.2; },
+        {"shape too thin to cover anything",
+         [](json& m) { obj(m, 2)["height"] = 0.2; },
          {"m.tmj: object 2: the shape is too small to cover any unit of the room"}},
-        {"unknown sprite", [](json& m) { setProp(m, 9, "sprite", "string", "spr_nosuch"); },
+        {"unknown sprite",
+         [](json& m) { setProp(m, 9, "sprite", "string", "spr_nosuch"); },
          {"m.tmj: object 9: property \"sprite\" names no sprite: \"spr_nosuch\""}},
-        {"table property", [](json& m) { setProp(m, 9, "timers", "int", 3); },
+        {"table property",
+         [](json& m) { setProp(m, 9, "timers", "int", 3); },
          {"m.tmj: object 9: property \"timers\" names a table, which maps do not set"}},
-        {"duplicate object id", [](json& m) { obj(m, 13)["id"] = 12; },
+        {"duplicate object id",
+         [](json& m) { obj(m, 13)["id"] = 12; },
          {"m.tmj: object 12: two objects have this id"}},
-        {"stale nextobjectid", [](json& m) { m["nextobjectid"] = 13; },
+        {"stale nextobjectid",
+         [](json& m) { m["nextobjectid"] = 13; },
          {"m.tmj: map: nextobjectid 13 is not above every object id (Tiled would reuse 13)"}},
-        {"missing Tiled key", [](json& m) { m.erase("tilewidth"); }, {"m.tmj: map: \"tilewidth\" is missing"}},
-        {"tile layer", [](json& m) { m["layers"][0]["type"] = "tilelayer"; },
+        {"missing Tiled key",
+         [](json& m) { m.erase("tilewidth"); },
+         {"m.tmj: map: \"tilewidth\" is missing"}},
+        {"tile layer",
+         [](json& m) { m["layers"][0]["type"] = "tilelayer"; },
          {"m.tmj: map: layer \"walls\" is a tilelayer: rooms use object layers only"}},
-        {"tile object", [](json& m) { obj(m, 9)["gid"] = 1; },
+        {"tile object",
+         [](json& m) { obj(m, 9)["gid"] = 1; },
          {"m.tmj: object 9: tile objects are not used: place the piece as a point or a shape"}},
-        {"class and type disagree", [](json& m) { obj(m, 9)["class"] = "walls"; },
+        {"class and type disagree",
+         [](json& m) { obj(m, 9)["class"] = "walls"; },
          {"m.tmj: object 9: class \"walls\" and type \"test_plate\" disagree"}},
         {"too many objects",
          [](json& m) {
              json& objects = m["layers"][0]["objects"];
              for (int k = 0; k < levels::kMaxObjects; ++k)
-                 objects.push_back({{"id", 1000 + k}, {"type", "walls"}, {"x", 0}, {"y", 0}, {"width", 8}, {"height", 8}});
+                 objects.push_back(
+                     {{"id", 1000 + k}, {"type", "walls"}, {"x", 0}, {"y", 0}, {"width", 8}, {"height", 8}});
              m["nextobjectid"] = 1000 + levels::kMaxObjects;
          },
          {"m.tmj: map: more than 2000 objects"}},
@@ -333,11 +369,12 @@ TEST(LevelLoader, every_problem_names_the_file_the_object_and_what_is_wrong) {
         c.change(m);
         expectProblems(problemsOf(m.dump()), c.problems, c.name);
     }
-    expectProblems(problemsOf(readFile(kFixture).substr(0, 300)), {"m.tmj: map: broken JSON: parse error at line*"},
-                   "broken JSON");
+    expectProblems(problemsOf(readFile(kFixture).substr(0, 300)),
+                   {"m.tmj: map: broken JSON: parse error at line*"}, "broken JSON");
     std::string huge = readFile(kFixture);
     huge.replace(huge.find("\"x\":100"), 7, "\"x\":1e999");
-    expectProblems(problemsOf(huge), {"m.tmj: map: broken JSON: number overflow parsing '1e999'"}, "number too large");
+    expectProblems(problemsOf(huge), {"m.tmj: map: broken JSON: number overflow parsing '1e999'"},
+                   "number too large");
     expectProblems(problemsOf(readFile(kFixture)), {}, "the fixture itself");
 }
 
@@ -363,12 +400,14 @@ TEST(LevelLoader, shapes_of_a_layer_serve_the_room_pictures) {
 // ---------------------------------------------------------------- Tiled itself
 
 TEST(LevelLoader, maps_are_files_tiled_renders) {
-    if (std::system("command -v tmxrasterizer >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmxrasterizer not installed";
+    if (std::system("command -v tmxrasterizer >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "tmxrasterizer not installed";
     auto dir = freshDir("tiled");
     for (const std::string& map : {kFixture, std::string(WP_SOURCE_DIR "/levels/Titlescreen.tmj")}) {
         std::string png = (dir / "out.png").string();
         std::filesystem::remove(png);
-        std::string cmd = "QT_QPA_PLATFORM=offscreen tmxrasterizer '" + map + "' '" + png + "' >/dev/null 2>&1";
+        std::string cmd =
+            "QT_QPA_PLATFORM=offscreen tmxrasterizer '" + map + "' '" + png + "' >/dev/null 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << map;
         EXPECT_GT(std::filesystem::file_size(png), 0u) << map;
     }

@@ -26,7 +26,7 @@ struct Answer {
 };
 
 class LocalHttp {
-public:
+  public:
     LocalHttp() {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -56,7 +56,7 @@ public:
         return asked_[path];
     }
 
-private:
+  private:
     bool waitReadable(int fd) {
         while (!stop_) {
             pollfd p{fd, POLLIN, 0};

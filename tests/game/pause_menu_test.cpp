@@ -257,8 +257,8 @@ TEST(PauseMenu, icons_bar_buttons_and_labels_in_their_places_and_colours) {
         SCOPED_TRACE(i);
         double cx = kButtonX[i];
         // The button in zone 2's frames: its face in zone 2's white, its shadow in black below.
-        EXPECT_GT(test::countColour(img, zonePalette(2).white, int((cx - 9) * m.s), int(32 * m.s), int((cx + 9) * m.s),
-                                    int(48 * m.s)),
+        EXPECT_GT(test::countColour(img, zonePalette(2).white, int((cx - 9) * m.s), int(32 * m.s),
+                                    int((cx + 9) * m.s), int(48 * m.s)),
                   0);
         EXPECT_GT(test::countColour(img, h.c->black, int((cx - 9) * m.s), int(51 * m.s), int((cx + 9) * m.s),
                                     int(54 * m.s)),

@@ -18,7 +18,7 @@ constexpr std::int64_t kNewYear = 1767225600;  // 2026-01-01 00:00 UTC
 // Answers every download at once: the list from `list` (none: the download fails), the picture
 // from `picture` (empty: it cannot be loaded). The clock is the test's.
 class ScriptedNetwork : public Platform {
-public:
+  public:
     explicit ScriptedNetwork(Game& g) : g_(g) {}
     std::string list;
     Image picture = quarters(300, 200);
@@ -49,17 +49,18 @@ public:
     }
     std::int64_t now() const override { return clock; }
 
-private:
+  private:
     Game& g_;
     int next_ = 1;
 };
 
 // One entry of a list, as the maker's server writes it.
-inline std::string entry(int id, const std::string& game, const std::string& image = "http://promo.test/a.png",
+inline std::string entry(int id, const std::string& game,
+                         const std::string& image = "http://promo.test/a.png",
                          const std::string& url = "https://kelvaro.example/games/") {
-    return "<game id=\"" + std::to_string(id) + "\" image=\"" + image + "\" url=\"" + url + game + "\" game=\"" + game +
-           "\" icon=\"http://promo.test/icon.png\" packageName=\"com.kelvaro." + game + "\" appId=\"1\" urlScheme=\"" +
-           game + "://\"/>";
+    return "<game id=\"" + std::to_string(id) + "\" image=\"" + image + "\" url=\"" + url + game +
+           "\" game=\"" + game + "\" icon=\"http://promo.test/icon.png\" packageName=\"com.kelvaro." + game +
+           "\" appId=\"1\" urlScheme=\"" + game + "://\"/>";
 }
 inline std::string list(const std::vector<std::string>& entries, double reset = 24) {
     std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<crossPromotion reset=\"" +
@@ -103,7 +104,8 @@ struct PromoTitle {
     }
     // A press and release at a point of the GUI, in GUI pixels.
     void tapGui(double gx, double gy) {
-        double rx = g->view.x + gx / g->gui.width * g->view.w, ry = g->view.y + gy / g->gui.height * g->view.h;
+        double rx = g->view.x + gx / g->gui.width * g->view.w,
+               ry = g->view.y + gy / g->gui.height * g->view.h;
         tap(*d, rx, ry);
     }
 };

@@ -25,9 +25,10 @@ struct Networked {
     explicit Networked(bool pixels = false, NetLimits limits = {}) { start(server.base(), pixels, limits); }
     void start(const std::string& base, bool pixels, NetLimits limits) {
         m = std::make_unique<PromoTitle>("", "desktop", pixels, base);
-        m->g->setServices(nullptr, makeNetPlatform(
-                                       *m->g, limits, [this](const std::string& url) { opened.push_back(url); },
-                                       [] { return test::kNewYear; }));
+        m->g->setServices(nullptr,
+                          makeNetPlatform(
+                              *m->g, limits, [this](const std::string& url) { opened.push_back(url); },
+                              [] { return test::kNewYear; }));
     }
     std::string at(const std::string& path) const { return server.base() + path; }
 };
@@ -38,11 +39,13 @@ TEST(PromoNetwork, the_panel_shows_the_chosen_picture_a_tap_opens_its_address_an
         std::string bytes;
     };
     Image pic = test::quarters(300, 200);
-    for (const Case& k : {Case{"/tumble.png", test::pngBytes(pic)}, Case{"/orbit.jpg", test::jpegBytes(pic)}}) {
+    for (const Case& k :
+         {Case{"/tumble.png", test::pngBytes(pic)}, Case{"/orbit.jpg", test::jpegBytes(pic)}}) {
         SCOPED_TRACE(k.path);
         Networked n(true);
-        n.server.route(kListPath, {200, test::list({entry(0, "tumble", n.at(k.path), "https://kelvaro.example/"),
-                                                    entry(1, "orbit", n.at("/other.png"))})});
+        n.server.route(kListPath,
+                       {200, test::list({entry(0, "tumble", n.at(k.path), "https://kelvaro.example/"),
+                                         entry(1, "orbit", n.at("/other.png"))})});
         n.server.route(k.path, {200, k.bytes});
         PromoTitle& m = *n.m;
         m.settle();
@@ -56,7 +59,8 @@ TEST(PromoNetwork, the_panel_shows_the_chosen_picture_a_tap_opens_its_address_an
         m.g->composeWindow(shot);
         // The picture's top-left quarter is red, its bottom-right yellow, at their window places.
         CrossPromo& p = *m.panel();
-        Rgba tl = shot.at(int(p.x + p.w / 4), int(p.y + p.h / 4)), br = shot.at(int(p.x + 3 * p.w / 4), int(p.y + 3 * p.h / 4));
+        Rgba tl = shot.at(int(p.x + p.w / 4), int(p.y + p.h / 4)),
+             br = shot.at(int(p.x + 3 * p.w / 4), int(p.y + 3 * p.h / 4));
         EXPECT_GT(redOf(tl), 200);
         EXPECT_LT(greenOf(tl), 70);
         EXPECT_GT(greenOf(br), 200);
@@ -97,40 +101,54 @@ TEST(PromoNetwork, every_failure_closes_the_panel_with_nothing_opened_and_the_ti
              n.start(gone, false, {});
          }},
         {"a 404 for the list", [](Networked&) {}},
-        {"a broken list", [](Networked& n) {
+        {"a broken list",
+         [](Networked& n) {
              n.server.route(kListPath, {200, test::list({entry(0, "tumble")}).substr(0, 120)});
          }},
-        {"a list without crossPromotion", [](Networked& n) {
+        {"a list without crossPromotion",
+         [](Networked& n) {
              n.server.route(kListPath, {200, "<promotions reset=\"24\"><game id=\"0\"/></promotions>"});
          }},
-        {"a list whose reset is not a number", [](Networked& n) {
-             n.server.route(kListPath, {200, "<crossPromotion reset=\"soon\">" + entry(0, "tumble") + "</crossPromotion>"});
+        {"a list whose reset is not a number",
+         [](Networked& n) {
+             n.server.route(kListPath, {200, "<crossPromotion reset=\"soon\">" + entry(0, "tumble") +
+                                                 "</crossPromotion>"});
          }},
-        {"no entry for the slot", [](Networked& n) {
+        {"no entry for the slot",
+         [](Networked& n) {
              n.server.route(kListPath, {200, test::list({entry(3, "tumble"), entry(4, "orbit")})});
          }},
-        {"a picture that is not one", [&](Networked& n) {
+        {"a picture that is not one",
+         [&](Networked& n) {
              goodList(n);
              n.server.route("/p.png", {200, "<html>moved</html>"});
          }},
-        {"a truncated picture", [&](Networked& n) {
+        {"a truncated picture",
+         [&](Networked& n) {
              goodList(n);
              n.server.route("/p.png", {200, png.substr(0, png.size() / 2)});
          }},
         {"a 404 for the picture", [&](Networked& n) { goodList(n); }},
-        {"a javascript: address to open", [&](Networked& n) {
+        {"a javascript: address to open",
+         [&](Networked& n) {
              listOf(n, n.at("/p.png"), "javascript:alert(1)//");
              n.server.route("/p.png", {200, png});
          }},
-        {"a file: address for the picture", [&](Networked& n) {
-             listOf(n, "file:///etc/passwd", "https://kelvaro.example/");
+        {"a file: address for the picture",
+         [&](Networked& n) { listOf(n, "file:///etc/passwd", "https://kelvaro.example/"); }},
+        {"a 50 MB list",
+         [](Networked& n) {
+             n.server.route(kListPath, {200, "", 50u << 20});
          }},
-        {"a 50 MB list", [](Networked& n) { n.server.route(kListPath, {200, "", 50u << 20}); }},
-        {"a 50 MB picture of unknown length", [&](Networked& n) {
+        {"a 50 MB picture of unknown length",
+         [&](Networked& n) {
              goodList(n);
              n.server.route("/p.png", {200, "", 50u << 20, false});
          }},
-        {"a server that never answers", [](Networked& n) { n.server.route(kListPath, {200, "", 0, true, true}); },
+        {"a server that never answers",
+         [](Networked& n) {
+             n.server.route(kListPath, {200, "", 0, true, true});
+         },
          quick},
     };
     for (const Case& k : cases) {

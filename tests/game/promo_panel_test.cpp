@@ -9,7 +9,8 @@ namespace {
 using test::entry;
 using test::PromoTitle;
 
-const std::string kList = test::list({entry(0, "tumble", "http://promo.test/tumble.png", "https://kelvaro.example/")});
+const std::string kList =
+    test::list({entry(0, "tumble", "http://promo.test/tumble.png", "https://kelvaro.example/")});
 
 TEST(PromoPanel, the_picture_is_150_units_wide_and_centred_on_the_gui) {
     struct Case {

@@ -52,7 +52,7 @@ TEST(PromoRotation, each_launch_in_the_reset_period_shows_the_next_slot_and_afte
         {kNewYear, {"tumble", 0, double(kNewYear)}},  // the first run ever: no sb.ini yet
         {kNewYear + 1 * hour, {"orbit", 1, double(kNewYear)}},
         {kNewYear + 2 * hour, {"lantern", 2, double(kNewYear)}},
-        {kNewYear + 3 * hour, {"tumble", 0, double(kNewYear)}},  // wrapped
+        {kNewYear + 3 * hour, {"tumble", 0, double(kNewYear)}},               // wrapped
         {kNewYear + 25 * hour, {"tumble", 0, double(kNewYear + 25 * hour)}},  // past the period: renewed
         {kNewYear + 26 * hour, {"orbit", 1, double(kNewYear + 25 * hour)}},
     };
@@ -75,7 +75,10 @@ TEST(PromoRotation, an_entry_for_this_game_gives_way_to_a_later_entry_with_the_n
     const Case cases[] = {
         {"the next id comes later", {entry(0, "wickputt"), entry(1, "orbit")}, 0, "orbit"},
         {"the next id comes earlier", {entry(1, "orbit"), entry(0, "wickputt")}, 0, "wickputt"},
-        {"the last slot wraps to 0, which came earlier", {entry(0, "orbit"), entry(1, "wickputt")}, 1, "wickputt"},
+        {"the last slot wraps to 0, which came earlier",
+         {entry(0, "orbit"), entry(1, "wickputt")},
+         1,
+         "wickputt"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -87,7 +90,8 @@ TEST(PromoRotation, an_entry_for_this_game_gives_way_to_a_later_entry_with_the_n
     }
 }
 
-TEST(PromoRotation, a_failed_list_keeps_the_rotation_as_it_was_and_a_list_without_the_slot_keeps_the_new_one) {
+TEST(PromoRotation,
+     a_failed_list_keeps_the_rotation_as_it_was_and_a_list_without_the_slot_keeps_the_new_one) {
     std::string dir = test::freshDataDir();
     launch(dir, kNewYear, test::list({entry(0, "tumble"), entry(1, "orbit")}));
     Launch failed = launch(dir, kNewYear + 60, "");

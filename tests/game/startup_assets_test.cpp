@@ -2,7 +2,6 @@
 // declared literals ("spr_ball"_sprite, "putt"_cue), each collected before main(), and a game
 // whose assets lack one does not start.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -67,7 +66,8 @@ TEST(StartupAssets, the_names_written_anywhere_in_the_code_are_collected_and_the
     // own font set-up.
     for (const char* n : {"spr_cursor5", "spr_c4s1", "spr_triplebogey4", "spr_font"})
         EXPECT_TRUE(has(sprites, n)) << n;
-    for (const char* n : {"wallbounce3", "sand6", "birdloop", "Ball_Into_Hole"}) EXPECT_TRUE(has(cues, n)) << n;
+    for (const char* n : {"wallbounce3", "sand6", "birdloop", "Ball_Into_Hole"})
+        EXPECT_TRUE(has(cues, n)) << n;
 
     Game game(optionsFor(kSource / "assets"));
     for (const std::string& n : sprites) EXPECT_NE(game.sprites().find(n), nullptr) << n;
@@ -83,10 +83,12 @@ TEST(StartupAssets, a_missing_sprite_or_cue_stops_start_up_with_its_name) {
     const Case cases[] = {
         {"an art file", [](const fs::path& a) { fs::remove(a / "sprites" / "spr_ball.txt"); },
          "missing sprite: spr_ball"},
-        {"a font", [](const fs::path& a) { fs::remove(a / "fonts" / "spr_bfont.txt"); }, "missing sprite: spr_bfont"},
+        {"a font", [](const fs::path& a) { fs::remove(a / "fonts" / "spr_bfont.txt"); },
+         "missing sprite: spr_bfont"},
         {"an effect cue", [](const fs::path& a) { removeCue(a / "sounds" / "menu.sfx", "lockedstage"); },
          "missing sound cue: lockedstage"},
-        {"a song", [](const fs::path& a) { fs::remove(a / "sounds" / "song3.song"); }, "missing sound cue: song3"},
+        {"a song", [](const fs::path& a) { fs::remove(a / "sounds" / "song3.song"); },
+         "missing sound cue: song3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,7 +111,8 @@ TEST(StartupAssets, a_missing_achievements_table_stops_the_start_with_the_file_i
         game.start(kRoomFirstHole);
         ADD_FAILURE() << "the game started";
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find((assets / "achievements.ini").string()), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find((assets / "achievements.ini").string()), std::string::npos)
+            << e.what();
     }
     fs::remove_all(assets.parent_path());
 }
@@ -136,7 +139,8 @@ TEST(StartupAssets, game_code_reaches_art_and_sound_only_by_declared_name) {
             std::string code = line.substr(0, line.find("//"));
             if (code.find("#include") != std::string::npos) continue;
             code = std::regex_replace(code, fonts, "");
-            if (std::regex_search(code, rawDoor)) found.push_back(rel.string() + ":" + std::to_string(n) + ": " + line);
+            if (std::regex_search(code, rawDoor))
+                found.push_back(rel.string() + ":" + std::to_string(n) + ": " + line);
         }
     }
     ASSERT_GT(files, 0) << "no game code found under " << (kSource / "src");

@@ -29,8 +29,10 @@ TEST(StillLooks, a_hole_shows_what_drawing_every_piece_afresh_shows) {
             for (Instance* i : fresh->instancesInOrder()) i->still = false;
             if (const Ball* b = reused->first<Ball>(); b && (f == 30 || f == 34)) {
                 for (test::Driver* d : {&dr, &df}) {
-                    if (f == 30) d->press(b->x, b->y).move(b->x + 20, b->y + 35);
-                    else d->release(b->x + 20, b->y + 35);
+                    if (f == 30)
+                        d->press(b->x, b->y).move(b->x + 20, b->y + 35);
+                    else
+                        d->release(b->x + 20, b->y + 35);
                 }
             }
             dr.frame();

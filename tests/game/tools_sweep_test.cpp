@@ -2,15 +2,13 @@
 // sweep must list those putts with an input that replays one; the same belt ending in open floor
 // lets every putt end.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <string>
-
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/build_game.h"
 #include "core/ball.h"
@@ -41,13 +39,27 @@ std::string greenWithBelt(double beltWidth) {
                ("wickputt-sweep-" + std::to_string(::getpid()) + "-" + std::to_string(int(beltWidth)));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    json objects = {rect(1, "walls", 0, 0, 200, 10),   rect(2, "walls", 0, 190, 200, 10),
-                    rect(3, "walls", 0, 10, 10, 180),  rect(4, "walls", 190, 10, 10, 180),
-                    rect(5, "slide", 10, 90, beltWidth, 20), point(6, "ball", 100, 178),
-                    point(7, "hole", 120, 35),         point(8, "pause", 0, 0)};
-    json m = {{"type", "map"}, {"version", "1.8"}, {"tiledversion", "1.8.2"}, {"orientation", "orthogonal"},
-              {"renderorder", "right-down"}, {"width", 20}, {"height", 20}, {"tilewidth", 10}, {"tileheight", 10},
-              {"infinite", false}, {"nextobjectid", 9}, {"nextlayerid", 2}, {"tilesets", json::array()},
+    json objects = {rect(1, "walls", 0, 0, 200, 10),
+                    rect(2, "walls", 0, 190, 200, 10),
+                    rect(3, "walls", 0, 10, 10, 180),
+                    rect(4, "walls", 190, 10, 10, 180),
+                    rect(5, "slide", 10, 90, beltWidth, 20),
+                    point(6, "ball", 100, 178),
+                    point(7, "hole", 120, 35),
+                    point(8, "pause", 0, 0)};
+    json m = {{"type", "map"},
+              {"version", "1.8"},
+              {"tiledversion", "1.8.2"},
+              {"orientation", "orthogonal"},
+              {"renderorder", "right-down"},
+              {"width", 20},
+              {"height", 20},
+              {"tilewidth", 10},
+              {"tileheight", 10},
+              {"infinite", false},
+              {"nextobjectid", 9},
+              {"nextlayerid", 2},
+              {"tilesets", json::array()},
               {"layers", {{{"id", 1}, {"name", "pieces"}, {"type", "objectgroup"}, {"objects", objects}}}}};
     std::ofstream(dir / "Hole1_2.tmj") << m.dump(1);
     return dir.string();

@@ -7,10 +7,9 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/build_game.h"
 #include "core/ball.h"
@@ -19,13 +18,13 @@
 #include "core/globals.h"
 #include "core/rooms.h"
 #include "game_fixture.h"
-#include "zone_course.h"
 #include "platform/game.h"
 #include "platform/headless/input_script.h"
 #include "platform/headless/options.h"
 #include "platform/headless/runner.h"
 #include "platform/levels/room_builder.h"
 #include "platform/state_hash.h"
+#include "zone_course.h"
 
 namespace wp {
 namespace {
@@ -63,10 +62,10 @@ TEST(Zone1Course, pinned_replays_end_in_the_pinned_state) {
         std::uint64_t hash;
     };
     const Pin pins[] = {
-        {"Hole2", 247, 5812265630943259039ull},   // a key opens the gate
-        {"Hole5", 107, 17198371705647582774ull},  // moles come and go
-        {"Hole9", 215, 10174962101708223578ull},  // a blade turns, pins fall
-        {"Hole10", 233, 12221198216279102672ull}, // the big cart on its route
+        {"Hole2", 247, 5812265630943259039ull},    // a key opens the gate
+        {"Hole5", 107, 17198371705647582774ull},   // moles come and go
+        {"Hole9", 215, 10174962101708223578ull},   // a blade turns, pins fall
+        {"Hole10", 233, 12221198216279102672ull},  // the big cart on its route
     };
     std::map<std::string, Solution> solutions = pinnedSolutions(1);
     for (const Pin& p : pins) {
@@ -87,7 +86,8 @@ TEST(Zone1Course, pinned_replays_end_in_the_pinned_state) {
             if (drop == 0 && b && b->in == 1) drop = f;
         }
         EXPECT_EQ(drop, p.dropFrame);
-        EXPECT_EQ(stateHash(*game), p.hash) << "{\"" << p.room << "\", " << drop << ", " << stateHash(*game) << "ull},";
+        EXPECT_EQ(stateHash(*game), p.hash)
+            << "{\"" << p.room << "\", " << drop << ", " << stateHash(*game) << "ull},";
     }
 }
 

@@ -87,7 +87,8 @@ TEST(Zone1Looks, belts_show_whole_arrows_at_every_width) {
     constexpr int kTile = 20, kCap = 3, kSign = 6, kSignRows = 8;
     for (int run = 6; run <= 64; ++run) {
         std::vector<int> rows;
-        for (int k = 0; k < run; ++k) rows.push_back(wholeSignRow(k, run, kTile, kCap, kCap, kSign, kSignRows));
+        for (int k = 0; k < run; ++k)
+            rows.push_back(wholeSignRow(k, run, kTile, kCap, kCap, kSign, kSignRows));
         EXPECT_EQ(rows.front(), 0) << run;  // the outline on both sides
         EXPECT_EQ(rows.back(), kTile - 1) << run;
         std::vector<int> sign;

@@ -33,10 +33,13 @@ TEST(Zone2Course, solver_inputs_play_the_zone_through_from_a_save_that_has_just_
         ASSERT_TRUE(solutions.count(name)) << name;
         EXPECT_EQ(c->r[std::size_t(i)], solutions.at(name).strokes) << name;
     }
-    EXPECT_EQ(c->r[std::size_t(first - 1)], c->p[std::size_t(first - 1)]) << "the first zone's strokes are kept";
+    EXPECT_EQ(c->r[std::size_t(first - 1)], c->p[std::size_t(first - 1)])
+        << "the first zone's strokes are kept";
     EXPECT_EQ(globals(*again).lockedhole, holeRoom(first + kHolesPerZone));
     const TrophyBounds& b = trophyBounds(2);
-    EXPECT_EQ(globals(*again).trophy2, run.total < b.goldBelow ? 3 : run.total < b.silverBelow ? 2 : 1)
+    EXPECT_EQ(globals(*again).trophy2, run.total < b.goldBelow     ? 3
+                                       : run.total < b.silverBelow ? 2
+                                                                   : 1)
         << "zone total " << run.total;
     EXPECT_EQ(globals(*again).trophy1, 2);
     EXPECT_EQ(run.lastRoomAfter, "Titlescreen");

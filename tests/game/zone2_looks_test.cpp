@@ -71,8 +71,8 @@ TEST(Zone2Looks, the_invisible_wall_is_glass_with_the_floor_showing_through) {
             outline += p == c->black;
         }
     ASSERT_GT(glass, 100);
-    EXPECT_GT(floor, glass / 3);  // the floor seen through the pane
-    EXPECT_GT(rim, glass / 10);   // its rim and the light on it
+    EXPECT_GT(floor, glass / 3);     // the floor seen through the pane
+    EXPECT_GT(rim, glass / 10);      // its rim and the light on it
     EXPECT_LT(outline, glass / 10);  // not a wall's dark outline and shadow (the flag may stand over it)
 }
 

@@ -7,9 +7,8 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/build_game.h"
 #include "core/ball.h"
@@ -73,7 +72,7 @@ inline std::unique_ptr<Game> titleWithSave(const std::string& dataDir) {
 }
 
 struct ZoneRun {
-    int total = 0;  // the strokes of the zone's holes
+    int total = 0;              // the strokes of the zone's holes
     std::string lastRoomAfter;  // where the closing hole led
 };
 

@@ -49,8 +49,8 @@ TEST(Collision, segment_against_bitmap_mask_walks_every_cell) {
     spr.frames.push_back(img);
     auto* b = g->create<Block>(10, 10);
     b->sprite = &spr;
-    EXPECT_TRUE(g->firstOnSegment(13.2, 9.0, 13.9, 10.4, Block::kind()));   // enters cell (3,0)
-    EXPECT_FALSE(g->firstOnSegment(12.2, 10.5, 12.9, 13.9, Block::kind())); // stays in column 2
+    EXPECT_TRUE(g->firstOnSegment(13.2, 9.0, 13.9, 10.4, Block::kind()));    // enters cell (3,0)
+    EXPECT_FALSE(g->firstOnSegment(12.2, 10.5, 12.9, 13.9, Block::kind()));  // stays in column 2
     EXPECT_FALSE(g->firstOnSegment(10, 10.5, 12.99, 10.5, Block::kind()));
 }
 
@@ -102,8 +102,8 @@ TEST(Collision, point_query_through_the_grid_finds_the_first_member_holding_the_
         row.push_back(block(*g, 20.0 * k, 0, 12, 12));
         row.back()->anchored = true;
     }
-    Block* loose = block(*g, 40, 0, 30, 6);             // over blocks 2 and 3, later in the list
-    Block* under = block(*g, 100, 0, 12, 12);           // the same place as block 5, later
+    Block* loose = block(*g, 40, 0, 30, 6);    // over blocks 2 and 3, later in the list
+    Block* under = block(*g, 100, 0, 12, 12);  // the same place as block 5, later
     under->anchored = true;
     struct Case {
         double x, y;
@@ -111,10 +111,10 @@ TEST(Collision, point_query_through_the_grid_finds_the_first_member_holding_the_
         Instance* want;
     };
     const Case cases[] = {
-        {5, 5, nullptr, row[0]},       {585, 11.5, nullptr, row[29]}, {15, 5, nullptr, nullptr},
-        {45, 3, nullptr, row[2]},      {55, 3, nullptr, loose},       {55, 9, nullptr, nullptr},
-        {105, 5, nullptr, row[5]},     {105, 5, row[5], under},       {-3, 5, nullptr, nullptr},
-        {5, -0.5, nullptr, nullptr},   {700, 5, nullptr, nullptr},    {5, 12, nullptr, nullptr},
+        {5, 5, nullptr, row[0]},     {585, 11.5, nullptr, row[29]}, {15, 5, nullptr, nullptr},
+        {45, 3, nullptr, row[2]},    {55, 3, nullptr, loose},       {55, 9, nullptr, nullptr},
+        {105, 5, nullptr, row[5]},   {105, 5, row[5], under},       {-3, 5, nullptr, nullptr},
+        {5, -0.5, nullptr, nullptr}, {700, 5, nullptr, nullptr},    {5, 12, nullptr, nullptr},
     };
     for (const Case& c : cases)
         EXPECT_EQ(g->atPoint(c.x, c.y, Block::kind(), c.exclude), c.want) << c.x << " " << c.y;

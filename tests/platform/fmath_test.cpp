@@ -1,6 +1,8 @@
 // The game's own maths functions: near the C library's results everywhere the game uses them and
 // beyond, the special values the C standard gives, no steps at the seams between their pieces, and
 // bit-identical results on every machine (a pinned hash of many results).
+#include "platform/fmath.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -11,8 +13,6 @@
 #include <numbers>
 #include <string>
 #include <vector>
-
-#include "platform/fmath.h"
 
 namespace wp {
 namespace {
@@ -68,18 +68,21 @@ TEST(Fmath, results_stay_within_a_few_ulp_of_the_c_library) {
     const std::vector<Range> ranges = {
         {"sin of degrees", unary(fm::sin), unary(sinL), deg, one, 1},
         {"cos of degrees", unary(fm::cos), unary(cosL), deg, one, 1},
-        {"sin, wide", unary(fm::sin), unary(sinL), [](Inputs& r) { return r.logIn(1e-9, 1e300) * (r.unit() < 0.5 ? -1 : 1); }, one, 1},
+        {"sin, wide", unary(fm::sin), unary(sinL),
+         [](Inputs& r) { return r.logIn(1e-9, 1e300) * (r.unit() < 0.5 ? -1 : 1); }, one, 1},
         {"cos, wide", unary(fm::cos), unary(cosL), [](Inputs& r) { return r.logIn(1e-9, 1e300); }, one, 1},
         {"tan", unary(fm::tan), unary(tanL), [](Inputs& r) { return r.in(-1.6, 1.6); }, one, 2},
         {"atan2 of aims", binary(fm::atan2), binary(atan2L), [](Inputs& r) { return r.in(-200, 200); },
          [](Inputs& r) { return r.in(-200, 200); }, 1},
-        {"atan2, wide", binary(fm::atan2), binary(atan2L), [](Inputs& r) { return r.logIn(1e-300, 1e300) * (r.unit() < 0.5 ? -1 : 1); },
+        {"atan2, wide", binary(fm::atan2), binary(atan2L),
+         [](Inputs& r) { return r.logIn(1e-300, 1e300) * (r.unit() < 0.5 ? -1 : 1); },
          [](Inputs& r) { return r.logIn(1e-300, 1e300) * (r.unit() < 0.5 ? -1 : 1); }, 1},
         {"hypot", binary(fm::hypot), binary(hypotL), [](Inputs& r) { return r.logIn(1e-300, 1e300); },
          [](Inputs& r) { return r.logIn(1e-300, 1e300) * (r.unit() < 0.5 ? -1 : 1); }, 1},
         {"exp", unary(fm::exp), unary(expL), [](Inputs& r) { return r.in(-745, 709.7); }, one, 1},
         {"exp of envelopes", unary(fm::exp), unary(expL), [](Inputs& r) { return -r.in(0, 12); }, one, 1},
-        {"exp2 of semitones", unary(fm::exp2), unary(exp2L), [](Inputs& r) { return r.in(-60, 60) / 12; }, one, 1},
+        {"exp2 of semitones", unary(fm::exp2), unary(exp2L), [](Inputs& r) { return r.in(-60, 60) / 12; },
+         one, 1},
         {"exp2, wide", unary(fm::exp2), unary(exp2L), [](Inputs& r) { return r.in(-1074, 1023.9); }, one, 1},
         {"log", unary(fm::log), unary(logL), [](Inputs& r) { return r.logIn(4e-324, 1.7e308); }, one, 1},
         {"log near 1", unary(fm::log), unary(logL), [](Inputs& r) { return r.in(0.7, 1.45); }, one, 1},
@@ -115,53 +118,100 @@ TEST(Fmath, special_values_come_out_exact) {
     const double pi = kPi, half = kPi / 2, quarter = kPi / 4, threeQuarters = 3 * kPi / 4;
     const double minSub = std::numeric_limits<double>::denorm_min();
     const Case cases[] = {
-        {"sin +0", fm::sin(0.0), 0.0}, {"sin -0", fm::sin(-0.0), -0.0}, {"sin inf", fm::sin(kInf), kNaN},
-        {"sin nan", fm::sin(kNaN), kNaN}, {"sin tiny", fm::sin(1e-300), 1e-300}, {"cos -0", fm::cos(-0.0), 1.0},
-        {"cos -inf", fm::cos(-kInf), kNaN}, {"tan -0", fm::tan(-0.0), -0.0}, {"tan nan", fm::tan(kNaN), kNaN},
+        {"sin +0", fm::sin(0.0), 0.0},
+        {"sin -0", fm::sin(-0.0), -0.0},
+        {"sin inf", fm::sin(kInf), kNaN},
+        {"sin nan", fm::sin(kNaN), kNaN},
+        {"sin tiny", fm::sin(1e-300), 1e-300},
+        {"cos -0", fm::cos(-0.0), 1.0},
+        {"cos -inf", fm::cos(-kInf), kNaN},
+        {"tan -0", fm::tan(-0.0), -0.0},
+        {"tan nan", fm::tan(kNaN), kNaN},
 
-        {"atan2 +0,+0", fm::atan2(0.0, 0.0), 0.0}, {"atan2 -0,+0", fm::atan2(-0.0, 0.0), -0.0},
-        {"atan2 +0,-0", fm::atan2(0.0, -0.0), pi}, {"atan2 -0,-0", fm::atan2(-0.0, -0.0), -pi},
-        {"atan2 +0,-1", fm::atan2(0.0, -1.0), pi}, {"atan2 -0,-1", fm::atan2(-0.0, -1.0), -pi},
-        {"atan2 -0,1", fm::atan2(-0.0, 1.0), -0.0}, {"atan2 1,-0", fm::atan2(1.0, -0.0), half},
-        {"atan2 -1,0", fm::atan2(-1.0, 0.0), -half}, {"atan2 1,1", fm::atan2(1.0, 1.0), quarter},
-        {"atan2 1,-1", fm::atan2(1.0, -1.0), threeQuarters}, {"atan2 -1,-1", fm::atan2(-1.0, -1.0), -threeQuarters},
-        {"atan2 -1,1", fm::atan2(-1.0, 1.0), -quarter}, {"atan2 1,-inf", fm::atan2(1.0, -kInf), pi},
-        {"atan2 -1,inf", fm::atan2(-1.0, kInf), -0.0}, {"atan2 inf,inf", fm::atan2(kInf, kInf), quarter},
-        {"atan2 -inf,-inf", fm::atan2(-kInf, -kInf), -threeQuarters}, {"atan2 inf,1", fm::atan2(kInf, 1.0), half},
-        {"atan2 nan,1", fm::atan2(kNaN, 1.0), kNaN}, {"atan2 1e300,1e-300", fm::atan2(1e300, 1e-300), half},
+        {"atan2 +0,+0", fm::atan2(0.0, 0.0), 0.0},
+        {"atan2 -0,+0", fm::atan2(-0.0, 0.0), -0.0},
+        {"atan2 +0,-0", fm::atan2(0.0, -0.0), pi},
+        {"atan2 -0,-0", fm::atan2(-0.0, -0.0), -pi},
+        {"atan2 +0,-1", fm::atan2(0.0, -1.0), pi},
+        {"atan2 -0,-1", fm::atan2(-0.0, -1.0), -pi},
+        {"atan2 -0,1", fm::atan2(-0.0, 1.0), -0.0},
+        {"atan2 1,-0", fm::atan2(1.0, -0.0), half},
+        {"atan2 -1,0", fm::atan2(-1.0, 0.0), -half},
+        {"atan2 1,1", fm::atan2(1.0, 1.0), quarter},
+        {"atan2 1,-1", fm::atan2(1.0, -1.0), threeQuarters},
+        {"atan2 -1,-1", fm::atan2(-1.0, -1.0), -threeQuarters},
+        {"atan2 -1,1", fm::atan2(-1.0, 1.0), -quarter},
+        {"atan2 1,-inf", fm::atan2(1.0, -kInf), pi},
+        {"atan2 -1,inf", fm::atan2(-1.0, kInf), -0.0},
+        {"atan2 inf,inf", fm::atan2(kInf, kInf), quarter},
+        {"atan2 -inf,-inf", fm::atan2(-kInf, -kInf), -threeQuarters},
+        {"atan2 inf,1", fm::atan2(kInf, 1.0), half},
+        {"atan2 nan,1", fm::atan2(kNaN, 1.0), kNaN},
+        {"atan2 1e300,1e-300", fm::atan2(1e300, 1e-300), half},
         {"atan2 1e-300,-1e300", fm::atan2(1e-300, -1e300), pi},
 
-        {"hypot 3,4", fm::hypot(3.0, -4.0), 5.0}, {"hypot -0,-0", fm::hypot(-0.0, -0.0), 0.0},
-        {"hypot inf,nan", fm::hypot(kInf, kNaN), kInf}, {"hypot nan,-inf", fm::hypot(kNaN, -kInf), kInf},
-        {"hypot nan,1", fm::hypot(kNaN, 1.0), kNaN}, {"hypot max,max", fm::hypot(1e308, 1e308), std::hypot(1e308, 1e308)},
-        {"hypot sub,sub", fm::hypot(3 * minSub, 4 * minSub), 5 * minSub}, {"hypot 1e300,1", fm::hypot(1e300, 1.0), 1e300},
+        {"hypot 3,4", fm::hypot(3.0, -4.0), 5.0},
+        {"hypot -0,-0", fm::hypot(-0.0, -0.0), 0.0},
+        {"hypot inf,nan", fm::hypot(kInf, kNaN), kInf},
+        {"hypot nan,-inf", fm::hypot(kNaN, -kInf), kInf},
+        {"hypot nan,1", fm::hypot(kNaN, 1.0), kNaN},
+        {"hypot max,max", fm::hypot(1e308, 1e308), std::hypot(1e308, 1e308)},
+        {"hypot sub,sub", fm::hypot(3 * minSub, 4 * minSub), 5 * minSub},
+        {"hypot 1e300,1", fm::hypot(1e300, 1.0), 1e300},
 
-        {"exp 0", fm::exp(0.0), 1.0}, {"exp -0", fm::exp(-0.0), 1.0}, {"exp inf", fm::exp(kInf), kInf},
-        {"exp -inf", fm::exp(-kInf), 0.0}, {"exp nan", fm::exp(kNaN), kNaN}, {"exp 710", fm::exp(710.0), kInf},
-        {"exp -746", fm::exp(-746.0), 0.0}, {"exp -745", fm::exp(-745.0), std::exp(-745.0)},
-        {"exp2 10", fm::exp2(10.0), 1024.0}, {"exp2 -1074", fm::exp2(-1074.0), minSub},
-        {"exp2 1024", fm::exp2(1024.0), kInf}, {"exp2 -inf", fm::exp2(-kInf), 0.0},
+        {"exp 0", fm::exp(0.0), 1.0},
+        {"exp -0", fm::exp(-0.0), 1.0},
+        {"exp inf", fm::exp(kInf), kInf},
+        {"exp -inf", fm::exp(-kInf), 0.0},
+        {"exp nan", fm::exp(kNaN), kNaN},
+        {"exp 710", fm::exp(710.0), kInf},
+        {"exp -746", fm::exp(-746.0), 0.0},
+        {"exp -745", fm::exp(-745.0), std::exp(-745.0)},
+        {"exp2 10", fm::exp2(10.0), 1024.0},
+        {"exp2 -1074", fm::exp2(-1074.0), minSub},
+        {"exp2 1024", fm::exp2(1024.0), kInf},
+        {"exp2 -inf", fm::exp2(-kInf), 0.0},
 
-        {"log 1", fm::log(1.0), 0.0}, {"log +0", fm::log(0.0), -kInf}, {"log -0", fm::log(-0.0), -kInf},
-        {"log -1", fm::log(-1.0), kNaN}, {"log inf", fm::log(kInf), kInf}, {"log nan", fm::log(kNaN), kNaN},
-        {"log min subnormal", fm::log(minSub), std::log(minSub)}, {"log2 1", fm::log2(1.0), 0.0},
-        {"log2 2^-1074", fm::log2(minSub), -1074.0}, {"log2 2^1000", fm::log2(0x1p1000), 1000.0},
+        {"log 1", fm::log(1.0), 0.0},
+        {"log +0", fm::log(0.0), -kInf},
+        {"log -0", fm::log(-0.0), -kInf},
+        {"log -1", fm::log(-1.0), kNaN},
+        {"log inf", fm::log(kInf), kInf},
+        {"log nan", fm::log(kNaN), kNaN},
+        {"log min subnormal", fm::log(minSub), std::log(minSub)},
+        {"log2 1", fm::log2(1.0), 0.0},
+        {"log2 2^-1074", fm::log2(minSub), -1074.0},
+        {"log2 2^1000", fm::log2(0x1p1000), 1000.0},
         {"log2 -2", fm::log2(-2.0), kNaN},
 
-        {"pow nan,0", fm::pow(kNaN, 0.0), 1.0}, {"pow 1,nan", fm::pow(1.0, kNaN), 1.0},
-        {"pow -1,inf", fm::pow(-1.0, kInf), 1.0}, {"pow -1,-inf", fm::pow(-1.0, -kInf), 1.0},
-        {"pow nan,1", fm::pow(kNaN, 1.0), kNaN}, {"pow 2,nan", fm::pow(2.0, kNaN), kNaN},
-        {"pow -2,3", fm::pow(-2.0, 3.0), -8.0}, {"pow -2,2", fm::pow(-2.0, 2.0), 4.0},
-        {"pow -2,-3", fm::pow(-2.0, -3.0), -0.125}, {"pow -2,0.5", fm::pow(-2.0, 0.5), kNaN},
-        {"pow -3,2^60", fm::pow(-3.0, 0x1p60), kInf}, {"pow -0.5,2^60+", fm::pow(-0.5, 0x1p60), 0.0},
-        {"pow -0,3", fm::pow(-0.0, 3.0), -0.0}, {"pow -0,-3", fm::pow(-0.0, -3.0), -kInf},
-        {"pow -0,2", fm::pow(-0.0, 2.0), 0.0}, {"pow -0,-0.5", fm::pow(-0.0, -0.5), kInf},
-        {"pow +0,-2", fm::pow(0.0, -2.0), kInf}, {"pow -inf,3", fm::pow(-kInf, 3.0), -kInf},
-        {"pow -inf,-3", fm::pow(-kInf, -3.0), -0.0}, {"pow -inf,2", fm::pow(-kInf, 2.0), kInf},
-        {"pow inf,-1", fm::pow(kInf, -1.0), 0.0}, {"pow 0.5,inf", fm::pow(0.5, kInf), 0.0},
-        {"pow 0.5,-inf", fm::pow(0.5, -kInf), kInf}, {"pow 2,-inf", fm::pow(2.0, -kInf), 0.0},
-        {"pow 2,1024", fm::pow(2.0, 1024.0), kInf}, {"pow 2,-1074", fm::pow(2.0, -1074.0), minSub},
-        {"pow 16,0.25", fm::pow(16.0, 0.25), 2.0}, {"pow 10,2", fm::pow(10.0, 2.0), 100.0},
+        {"pow nan,0", fm::pow(kNaN, 0.0), 1.0},
+        {"pow 1,nan", fm::pow(1.0, kNaN), 1.0},
+        {"pow -1,inf", fm::pow(-1.0, kInf), 1.0},
+        {"pow -1,-inf", fm::pow(-1.0, -kInf), 1.0},
+        {"pow nan,1", fm::pow(kNaN, 1.0), kNaN},
+        {"pow 2,nan", fm::pow(2.0, kNaN), kNaN},
+        {"pow -2,3", fm::pow(-2.0, 3.0), -8.0},
+        {"pow -2,2", fm::pow(-2.0, 2.0), 4.0},
+        {"pow -2,-3", fm::pow(-2.0, -3.0), -0.125},
+        {"pow -2,0.5", fm::pow(-2.0, 0.5), kNaN},
+        {"pow -3,2^60", fm::pow(-3.0, 0x1p60), kInf},
+        {"pow -0.5,2^60+", fm::pow(-0.5, 0x1p60), 0.0},
+        {"pow -0,3", fm::pow(-0.0, 3.0), -0.0},
+        {"pow -0,-3", fm::pow(-0.0, -3.0), -kInf},
+        {"pow -0,2", fm::pow(-0.0, 2.0), 0.0},
+        {"pow -0,-0.5", fm::pow(-0.0, -0.5), kInf},
+        {"pow +0,-2", fm::pow(0.0, -2.0), kInf},
+        {"pow -inf,3", fm::pow(-kInf, 3.0), -kInf},
+        {"pow -inf,-3", fm::pow(-kInf, -3.0), -0.0},
+        {"pow -inf,2", fm::pow(-kInf, 2.0), kInf},
+        {"pow inf,-1", fm::pow(kInf, -1.0), 0.0},
+        {"pow 0.5,inf", fm::pow(0.5, kInf), 0.0},
+        {"pow 0.5,-inf", fm::pow(0.5, -kInf), kInf},
+        {"pow 2,-inf", fm::pow(2.0, -kInf), 0.0},
+        {"pow 2,1024", fm::pow(2.0, 1024.0), kInf},
+        {"pow 2,-1074", fm::pow(2.0, -1074.0), minSub},
+        {"pow 16,0.25", fm::pow(16.0, 0.25), 2.0},
+        {"pow 10,2", fm::pow(10.0, 2.0), 100.0},
         {"pow 10,-1", fm::pow(10.0, -1.0), 0.1},
     };
     for (const Case& c : cases)
@@ -211,17 +261,22 @@ TEST(Fmath, no_steps_at_the_seams) {
         int direction;  // +1 increasing there, -1 decreasing
     };
     std::vector<Seam> seams = {
-        {"sin at pi/4", fm::sin, kPi / 4, 1},       {"cos at pi/4", fm::cos, kPi / 4, -1},
-        {"sin at 3pi/4", fm::sin, 3 * kPi / 4, -1}, {"cos at -3pi/4", fm::cos, -3 * kPi / 4, 1},
-        {"sin at 2^20", fm::sin, 0x1p20, 1},        {"tan at pi/4", fm::tan, kPi / 4, 1},
-        {"exp at log(2)/2", fm::exp, std::log(2.0) / 2, 1}, {"exp at -log(2)*3/2", fm::exp, -1.5 * std::log(2.0), 1},
-        {"log at sqrt(2)", fm::log, std::sqrt(2.0), 1}, {"log at 1", fm::log, 1.0, 1},
-        {"log2 at 1", fm::log2, 1.0, 1},            {"exp2 at 0.5", fm::exp2, 0.5, 1},
+        {"sin at pi/4", fm::sin, kPi / 4, 1},
+        {"cos at pi/4", fm::cos, kPi / 4, -1},
+        {"sin at 3pi/4", fm::sin, 3 * kPi / 4, -1},
+        {"cos at -3pi/4", fm::cos, -3 * kPi / 4, 1},
+        {"sin at 2^20", fm::sin, 0x1p20, 1},
+        {"tan at pi/4", fm::tan, kPi / 4, 1},
+        {"exp at log(2)/2", fm::exp, std::log(2.0) / 2, 1},
+        {"exp at -log(2)*3/2", fm::exp, -1.5 * std::log(2.0), 1},
+        {"log at sqrt(2)", fm::log, std::sqrt(2.0), 1},
+        {"log at 1", fm::log, 1.0, 1},
+        {"log2 at 1", fm::log2, 1.0, 1},
+        {"exp2 at 0.5", fm::exp2, 0.5, 1},
     };
     for (double a : {0.4375, 0.6875, 1.1875, 2.4375})
         seams.push_back({"atan2 at a table point", [](double v) { return fm::atan2(v, 1.0); }, a, 1});
-    for (int j = 45; j <= 91; j += 2)
-        seams.push_back({"log at a table point", fm::log, (j + 0.5) / 64, 1});
+    for (int j = 45; j <= 91; j += 2) seams.push_back({"log at a table point", fm::log, (j + 0.5) / 64, 1});
     for (const Seam& s : seams) {
         double x = s.at;
         for (int i = 0; i < 300; ++i) x = std::nextafter(x, -kInf);
@@ -255,7 +310,8 @@ TEST(Fmath, results_are_the_same_bits_everywhere) {
     };
     Inputs r;
     for (int i = 0; i < 4000; ++i) {
-        double a = r.in(-7200, 7200) * kPi / 180, w = r.logIn(1e-6, 1e300), u = r.in(-200, 200), v = r.in(-200, 200);
+        double a = r.in(-7200, 7200) * kPi / 180, w = r.logIn(1e-6, 1e300), u = r.in(-200, 200),
+               v = r.in(-200, 200);
         mix(fm::sin(a)), mix(fm::cos(a)), mix(fm::tan(a)), mix(fm::sin(w)), mix(fm::cos(w));
         mix(fm::atan2(u, v)), mix(fm::hypot(u, v)), mix(fm::exp(u / 10)), mix(fm::exp2(v / 12));
         mix(fm::log(w)), mix(fm::log2(w)), mix(fm::pow(std::fabs(u), 0.25)), mix(fm::pow(w, v / 100));

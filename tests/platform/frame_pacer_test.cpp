@@ -16,7 +16,8 @@ namespace {
 // time stamp off by `jitterMs` one way and then the other.
 std::vector<int> pace(FramePacer& p, double startMs, double periodMs, int count, double jitterMs = 0) {
     std::vector<int> ran;
-    for (int k = 0; k < count; ++k) ran.push_back(p.framesDue(startMs + k * periodMs + (k % 2 ? jitterMs : -jitterMs)));
+    for (int k = 0; k < count; ++k)
+        ran.push_back(p.framesDue(startMs + k * periodMs + (k % 2 ? jitterMs : -jitterMs)));
     return ran;
 }
 
@@ -24,11 +25,12 @@ TEST(FramePacer, runs_60_game_frames_a_second_whatever_the_display_rate) {
     const struct {
         double hz, jitterMs;
         int perSecond, mostAtOnce;
-    } cases[] = {
-        {60, 0, 60, 1}, {60, 0.3, 60, 1}, {75, 0, 60, 1}, {120, 0.2, 60, 1}, {144, 0, 60, 1}, {240, 0, 60, 1},
-        {30, 0, 60, 2}, {20, 0, 60, 3}, {15, 0, 60, 4},
-        {10, 0, 40, 4},  // too slow to keep up: the game slows down rather than jumps
-    };
+    } cases[] =
+        {
+            {60, 0, 60, 1},  {60, 0.3, 60, 1}, {75, 0, 60, 1}, {120, 0.2, 60, 1},
+            {144, 0, 60, 1}, {240, 0, 60, 1},  {30, 0, 60, 2}, {20, 0, 60, 3},
+            {15, 0, 60, 4},  {10, 0, 40, 4},  // too slow to keep up: the game slows down rather than jumps
+        };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hz << " Hz, jitter " << c.jitterMs << " ms");
         FramePacer p;

@@ -1,3 +1,5 @@
+#include "platform/ini.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -6,8 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "platform/ini.h"
 
 namespace wp {
 namespace {
@@ -44,11 +44,11 @@ TEST(Ini, garbled_file_keeps_what_it_can_and_defaults_the_rest) {
         "[Strokes]\nstroke0=\"4\"\nstroke1=abc\nstroke2=\nstroke3=1e999\n\x01\xff garbage line\n"
         "[Broken\nstroke4=9\n[Settings]\n sound = 0 \nmusic=\"1\"\n=5\n[Strokes]\nstroke5=2");
     EXPECT_EQ(f.read("Strokes", "stroke0", 0), 4);
-    EXPECT_EQ(f.read("Strokes", "stroke1", 0), 0);   // not a number
-    EXPECT_EQ(f.read("Strokes", "stroke2", 8), 8);   // empty
-    EXPECT_EQ(f.read("Strokes", "stroke3", 0), 0);   // out of range
-    EXPECT_EQ(f.read("Strokes", "stroke4", 0), 0);   // under a broken header
-    EXPECT_EQ(f.read("Strokes", "stroke5", 0), 2);   // a section seen twice merges
+    EXPECT_EQ(f.read("Strokes", "stroke1", 0), 0);  // not a number
+    EXPECT_EQ(f.read("Strokes", "stroke2", 8), 8);  // empty
+    EXPECT_EQ(f.read("Strokes", "stroke3", 0), 0);  // out of range
+    EXPECT_EQ(f.read("Strokes", "stroke4", 0), 0);  // under a broken header
+    EXPECT_EQ(f.read("Strokes", "stroke5", 0), 2);  // a section seen twice merges
     EXPECT_EQ(f.read("Settings", "sound", 1), 0);
     EXPECT_EQ(f.read("Settings", "music", 0), 1);
 }
@@ -74,8 +74,8 @@ TEST(Ini, killed_writer_leaves_old_or_new_contents_never_a_torn_file) {
         std::stringstream ss;
         ss << in.rdbuf();
         std::string text = ss.str();
-        EXPECT_TRUE(text == contents(0) || text == contents(round)) << "round " << round << ", " << text.size()
-                                                                   << " bytes";
+        EXPECT_TRUE(text == contents(0) || text == contents(round))
+            << "round " << round << ", " << text.size() << " bytes";
     }
 }
 

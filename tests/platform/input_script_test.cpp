@@ -1,8 +1,8 @@
+#include "platform/headless/input_script.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "platform/headless/input_script.h"
 
 namespace wp {
 namespace {
@@ -22,13 +22,13 @@ FrameInput at(float x, float y, bool pressed, bool released, bool held, std::vec
 TEST(InputRecorder, its_script_replays_every_frame_exactly) {
     const std::vector<FrameInput> frames = {
         at(0, 0, false, false, false),
-        at(7.83f, 298.4f, false, false, false),              // hover
-        at(7.83f, 298.4f, true, false, true),                // press
-        at(1e-7f, -12.5f, false, false, true),               // drag outside the window
-        at(400.91f, 431.83f, false, true, false, {'R'}),     // release with a key
+        at(7.83f, 298.4f, false, false, false),           // hover
+        at(7.83f, 298.4f, true, false, true),             // press
+        at(1e-7f, -12.5f, false, false, true),            // drag outside the window
+        at(400.91f, 431.83f, false, true, false, {'R'}),  // release with a key
         at(400.91f, 431.83f, false, false, false, {key::Backspace, key::Left, 'Q'}),
-        at(3, 4, true, true, false),                         // a tap inside one frame
-        at(5, 6, true, true, true),                          // up and down again in one frame
+        at(3, 4, true, true, false),  // a tap inside one frame
+        at(5, 6, true, true, true),   // up and down again in one frame
         at(5, 6, false, false, true),
         at(16777217.0f, 0.1f, false, true, false),
     };

@@ -62,7 +62,8 @@ TEST(Frame, drawing_steps_run_in_drawing_order_and_drawing_only_with_pixels) {
         SCOPED_TRACE(pixels ? "pixels" : "no pixels");
         auto g = test::makeBareGame(2, 1, pixels);
         std::vector<Painter*> painters;
-        for (auto [name, depth, visible] : {std::tuple{"a", 0, true}, {"b", 5, true}, {"c", 0, true}, {"d", 9, false}}) {
+        for (auto [name, depth, visible] :
+             {std::tuple{"a", 0, true}, {"b", 5, true}, {"c", 0, true}, {"d", 9, false}}) {
             auto* p = g->create<Painter>(0, 0);
             p->name = name;
             p->depth = depth;

@@ -1,3 +1,5 @@
+#include "platform/headless/options.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "platform/headless/input_script.h"
-#include "platform/headless/options.h"
 #include "platform/read_file.h"
 
 namespace wp {
@@ -36,7 +37,8 @@ std::string parseError(const std::vector<std::string>& args) {
 }
 
 std::string tempDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("wickputt-options-" + std::to_string(::getpid()) + "-" + name);
+    auto dir = std::filesystem::temp_directory_path() /
+               ("wickputt-options-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
@@ -47,13 +49,15 @@ TEST(Options, bad_arguments_are_refused_with_one_line_naming_them) {
         {{"--seed", " -1"}, "--seed: not a whole number from 0 up:  -1"},
         {{"--seed", "-1"}, "--seed: not a whole number from 0 up: -1"},
         {{"--seed", "+3"}, "--seed: not a whole number from 0 up: +3"},
-        {{"--seed", "99999999999999999999999"}, "--seed: not a whole number from 0 up: 99999999999999999999999"},
+        {{"--seed", "99999999999999999999999"},
+         "--seed: not a whole number from 0 up: 99999999999999999999999"},
         {{"--frames", " 5"}, "--frames: not a whole number:  5"},
         {{"--frames", "0x10"}, "--frames: not a whole number: 0x10"},
         {{"--room", ""}, "--room: empty value"},
         {{"--input", ""}, "--input: empty value"},
         {{"--data-dir", ""}, "--data-dir: empty value"},
-        {{"--levels", "/nonexistent/wickputt-levels"}, "--levels: no such folder: /nonexistent/wickputt-levels"},
+        {{"--levels", "/nonexistent/wickputt-levels"},
+         "--levels: no such folder: /nonexistent/wickputt-levels"},
         {{"--levels", "/dev/null"}, "--levels: no such folder: /dev/null"},
         {{"--dump", "9-3"}, "--dump: bad range 9-3"},
         {{"--dump", "1,,2"}, "--dump: expected a number"},
@@ -74,9 +78,20 @@ TEST(Options, dump_frames_are_kept_as_ranges) {
         long frame;
         bool in;
     };
-    for (Case c : {Case{0, false}, {1, true}, {10000000, true}, {20000000, true}, {20000001, false},
-                   {25000001, true}, {25000003, false}, {29999999, false}, {30000000, true}, {30000001, false},
-                   {39999999, false}, {52000000, true}, {60000000, true}, {60000001, false}})
+    for (Case c : {Case{0, false},
+                   {1, true},
+                   {10000000, true},
+                   {20000000, true},
+                   {20000001, false},
+                   {25000001, true},
+                   {25000003, false},
+                   {29999999, false},
+                   {30000000, true},
+                   {30000001, false},
+                   {39999999, false},
+                   {52000000, true},
+                   {60000000, true},
+                   {60000001, false}})
         EXPECT_EQ(o.dumpFrames.contains(c.frame), c.in) << c.frame;
 }
 
@@ -136,7 +151,8 @@ TEST(InputScript, the_game_refuses_a_device_a_pipe_and_a_folder_with_one_line) {
 TEST(Options, error_lines_show_control_bytes_escaped) {
     std::string dir = tempDir("escape");
     std::string out;
-    EXPECT_EQ(run("--headless --frames 1 --data-dir " + dir + " --room \"$(printf 'x\\033[2J\\ty')\"", out), 1);
+    EXPECT_EQ(run("--headless --frames 1 --data-dir " + dir + " --room \"$(printf 'x\\033[2J\\ty')\"", out),
+              1);
     EXPECT_EQ(out, "wickputt: unknown room: x\\x1b[2J\\ty\n");
     EXPECT_EQ(run("--seed \"$(printf '\\033c')\"", out), 2);
     EXPECT_EQ(out.substr(0, out.find('\n')), "wickputt: --seed: not a whole number from 0 up: \\x1bc");
@@ -151,10 +167,14 @@ TEST(Printable, control_bytes_come_out_escaped_and_text_is_kept) {
         {std::string("nul\0x", 5), "nul\\x00x"},
         {"\x7f", "\\x7f"},
         {"caf\xc3\xa9 \xe2\x9b\xb3", "caf\xc3\xa9 \xe2\x9b\xb3"},  // UTF-8 stays
-        {"\xc2\x9b" "31m", "\\xc2\\x9b31m"},                          // a C1 control in UTF-8
-        {"\x9b" "31m", "\\x9b31m"},                                   // the same as a raw byte
-        {"\xe2\x9b", "\\xe2\\x9b"},                                   // cut short
-        {"\xc0\xaf", "\\xc0\\xaf"},                                   // overlong
+        {"\xc2\x9b"
+         "31m",
+         "\\xc2\\x9b31m"},  // a C1 control in UTF-8
+        {"\x9b"
+         "31m",
+         "\\x9b31m"},                // the same as a raw byte
+        {"\xe2\x9b", "\\xe2\\x9b"},  // cut short
+        {"\xc0\xaf", "\\xc0\\xaf"},  // overlong
     };
     for (const auto& [in, want] : cases) EXPECT_EQ(printable(in), want) << want;
 }

@@ -1,10 +1,11 @@
+#include "platform/state_hash.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "engine_fixture.h"
-#include "platform/state_hash.h"
 
 namespace wp {
 namespace {

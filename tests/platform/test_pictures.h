@@ -24,7 +24,8 @@ inline Image quarters(int w, int h) {
 }
 
 inline std::string pngBytes(const Image& img) {
-    auto path = std::filesystem::temp_directory_path() / ("wickputt-picture-" + std::to_string(::getpid()) + ".png");
+    auto path =
+        std::filesystem::temp_directory_path() / ("wickputt-picture-" + std::to_string(::getpid()) + ".png");
     writePng(img, path.string());
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;

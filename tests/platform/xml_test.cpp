@@ -10,7 +10,8 @@ namespace wp {
 namespace {
 
 std::string fileWith(const std::string& text) {
-    auto path = std::filesystem::temp_directory_path() / ("wickputt-xml-" + std::to_string(::getpid()) + ".xml");
+    auto path =
+        std::filesystem::temp_directory_path() / ("wickputt-xml-" + std::to_string(::getpid()) + ".xml");
     std::ofstream(path, std::ios::binary) << text;
     return path.string();
 }

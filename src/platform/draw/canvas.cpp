@@ -51,7 +51,8 @@ struct Paint {
         if constexpr (M == kFlat) {
             r = tr, g = tg, b = tb;
         } else if constexpr (M == kTinted) {
-            r = div255(int((s >> 16) & 255) * tr), g = div255(int((s >> 8) & 255) * tg), b = div255(int(s & 255) * tb);
+            r = div255(int((s >> 16) & 255) * tr), g = div255(int((s >> 8) & 255) * tg),
+            b = div255(int(s & 255) * tb);
         } else {
             r = int((s >> 16) & 255), g = int((s >> 8) & 255), b = int(s & 255);
         }
@@ -175,13 +176,13 @@ void axisTable(std::vector<int>& tab, int p0, int p1, double pos, double org, do
 alignas(16) constexpr Rgba kLanes[16] = {~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, 0, 0, 0, 0, 0, 0, 0, 0};
 
 // Source-over of effective pixels (see Paint::effective) onto n target pixels; at(k) gives the source
-// pixel of target pixel k, at4(k) those of k … k + 3. Where every alpha of 8 pixels is 0 or 255 (most sprites,
-// all text) the result is a select by the alpha's top bit, without a branch per pixel. With `spare`
+// pixel of target pixel k, at4(k) those of k … k + 3. Where every alpha of 8 pixels is 0 or 255 (most
+// sprites, all text) the result is a select by the alpha's top bit, without a branch per pixel. With `spare`
 // the 8 pixels from the last whole block on may be read (and the target's rewritten as they are),
 // so that the row's end is done as one more block with its extra lanes masked off.
 template <int M, class At4>
-[[gnu::always_inline]] inline void overBlock(Rgba* d, int k, int n, const Paint<Normal, M>& paint, At4 at4, V4 m0,
-                                             V4 m1) {
+[[gnu::always_inline]] inline void overBlock(Rgba* d, int k, int n, const Paint<Normal, M>& paint, At4 at4,
+                                             V4 m0, V4 m1) {
     const V4 e0 = paint.effective(at4(k)) & m0, e1 = paint.effective(at4(k + 4)) & m1;
     if (!anySoft(e0, e1)) {
         store4(d + k, selectOver(e0, load4(d + k)));
@@ -314,8 +315,8 @@ struct Box {
 // One-colour ink put at the whole scales kx and ky (1, 2, 4): rows are the source's bit rows, of which
 // the columns [shift, shift + 64) are kept where `keep` has bits. The source's top left pixel lands
 // on (bx, by) and the drawn box is [x0, x1) × [y0, y1); the kept columns spread by kx fit in 64 bits.
-void putInk(Image& dst, const std::uint64_t* rows, int shift, std::uint64_t keep, int kx, int ky, int bx, int by,
-            int x0, int x1, int y0, int y1, Rgba colour) {
+void putInk(Image& dst, const std::uint64_t* rows, int shift, std::uint64_t keep, int kx, int ky, int bx,
+            int by, int x0, int x1, int y0, int y1, Rgba colour) {
     const int n = x1 - x0, skip = x0 - bx;
     const std::uint64_t mask = lowBits(n);
     const V4 c = V4{} + (colour | 0xFF000000u);
@@ -337,8 +338,8 @@ void putInk(Image& dst, const std::uint64_t* rows, int shift, std::uint64_t keep
 // silhouette at full opacity are one colour where the source has ink: those are put pixel by pixel
 // from a bit row, made once per source row.
 template <int M>
-void normalAxisAligned(const BlitArgs& A, const Paint<Normal, M>& paint, int bx, int x0, int x1, int by, int y0,
-                       int y1) {
+void normalAxisAligned(const BlitArgs& A, const Paint<Normal, M>& paint, int bx, int x0, int x1, int by,
+                       int y0, int y1) {
     Image& dst = *A.dst;
     const Image& src = *A.src;
     if constexpr (M != kPlain) {
@@ -346,8 +347,8 @@ void normalAxisAligned(const BlitArgs& A, const Paint<Normal, M>& paint, int bx,
         if (A.a8 == 255 && A.ink && (M == kFlat ? A.ink->opaqueOnly : A.ink->whiteOnly) && x1 - x0 <= 64) {
             const int kx = exactScale(A.xs, A.x, A.ox), ky = exactScale(A.ys, A.y, A.oy);
             if (kx && ky && A.sw * kx <= 64) {
-                putInk(dst, (M == kFlat ? A.ink->opaque : A.ink->white).data() + A.st, A.sl, lowBits(A.sw), kx, ky,
-                       bx, by, x0, x1, y0, y1, pack(255, paint.tr, paint.tg, paint.tb));
+                putInk(dst, (M == kFlat ? A.ink->opaque : A.ink->white).data() + A.st, A.sl, lowBits(A.sw),
+                       kx, ky, bx, by, x0, x1, y0, y1, pack(255, paint.tr, paint.tg, paint.tb));
                 return;
             }
         }
@@ -401,7 +402,9 @@ void normalAxisAligned(const BlitArgs& A, const Paint<Normal, M>& paint, int bx,
         if (!unitX) {
             overRow(
                 d, n, spare, paint, [srow, ct](int k) { return srow[ct[k]]; },
-                [srow, ct](int k) { return V4{srow[ct[k]], srow[ct[k + 1]], srow[ct[k + 2]], srow[ct[k + 3]]}; });
+                [srow, ct](int k) {
+                    return V4{srow[ct[k]], srow[ct[k + 1]], srow[ct[k + 2]], srow[ct[k + 3]]};
+                });
         } else if (A.xs > 0) {
             const Rgba* s = srow + (x0 - bx);
             overRow(
@@ -424,7 +427,8 @@ void normalAxisAligned(const BlitArgs& A, const Paint<Normal, M>& paint, int bx,
 // the loop keeps its values in registers.
 template <int M>
 [[gnu::noinline]] void rotatedRun(Rgba* d, int n, const Rgba* src, std::size_t stride, std::int64_t U,
-                                  std::int64_t V, std::int64_t dU, std::int64_t dV, const Paint<Normal, M>& p) {
+                                  std::int64_t V, std::int64_t dU, std::int64_t dV,
+                                  const Paint<Normal, M>& p) {
     const Paint<Normal, M> paint = p;
     for (int k = 0; k < n; ++k, U += dU, V += dV) {
         // As overRow: opaque and clear pixels by a select, without a branch on the shape.
@@ -635,9 +639,9 @@ void Canvas::clear(Rgba c) {
     cleanH_ = img_->h;
 }
 
-void Canvas::blitImage(const Image& img, int left, int top, int w, int h, double ox, double oy, double x, double y,
-                       double xs, double ys, double angle, Rgba colour, double alpha, bool flat, const FrameInk* ink,
-                       int* drawn) {
+void Canvas::blitImage(const Image& img, int left, int top, int w, int h, double ox, double oy, double x,
+                       double y, double xs, double ys, double angle, Rgba colour, double alpha, bool flat,
+                       const FrameInk* ink, int* drawn) {
     int a8 = alpha8(alpha);
     if (!a8 || xs == 0 || ys == 0 || !std::isfinite(x) || !std::isfinite(y)) return;
     // Keep the part inside the image; a part hanging off the left or top still puts
@@ -676,8 +680,16 @@ void Canvas::drawSprite(const Sprite& s, double frame, double x, double y, doubl
     if (img_->px.empty()) return;  // nothing to draw on (a game run without pixels)
     if (s.frames.empty()) return;
     if (keeps(s))
-        return keep({.kind = DrawCall::Kind::Sprite, .what = &s, .frame = frame, .x = x, .y = y, .xs = xscale,
-                     .ys = yscale, .angle = angleDeg, .alpha = alpha, .colour = tint});
+        return keep({.kind = DrawCall::Kind::Sprite,
+                     .what = &s,
+                     .frame = frame,
+                     .x = x,
+                     .y = y,
+                     .xs = xscale,
+                     .ys = yscale,
+                     .angle = angleDeg,
+                     .alpha = alpha,
+                     .colour = tint});
     const Image& img = s.frame(frame);
     blitImage(img, 0, 0, img.w, img.h, s.xorig, s.yorig, x, y, xscale, yscale, angleDeg, tint, alpha, false,
               s.inkOf(img));
@@ -688,8 +700,18 @@ void Canvas::drawSpritePart(const Sprite& s, double frame, int left, int top, in
     if (img_->px.empty()) return;
     if (s.frames.empty()) return;
     if (keeps(s))
-        return keep({.kind = DrawCall::Kind::SpritePart, .what = &s, .frame = frame, .x = x, .y = y, .xs = xscale,
-                     .ys = yscale, .alpha = alpha, .left = left, .top = top, .w = width, .hgt = height,
+        return keep({.kind = DrawCall::Kind::SpritePart,
+                     .what = &s,
+                     .frame = frame,
+                     .x = x,
+                     .y = y,
+                     .xs = xscale,
+                     .ys = yscale,
+                     .alpha = alpha,
+                     .left = left,
+                     .top = top,
+                     .w = width,
+                     .hgt = height,
                      .colour = tint});
     const Image& img = s.frame(frame);
     blitImage(img, left, top, width, height, 0, 0, x, y, xscale, yscale, 0, tint, alpha, false, s.inkOf(img));
@@ -700,8 +722,16 @@ void Canvas::drawSilhouette(const Sprite& s, double frame, double x, double y, d
     if (img_->px.empty()) return;
     if (s.frames.empty()) return;
     if (keeps(s))
-        return keep({.kind = DrawCall::Kind::Silhouette, .what = &s, .frame = frame, .x = x, .y = y, .xs = xscale,
-                     .ys = yscale, .angle = angleDeg, .alpha = alpha, .colour = colour});
+        return keep({.kind = DrawCall::Kind::Silhouette,
+                     .what = &s,
+                     .frame = frame,
+                     .x = x,
+                     .y = y,
+                     .xs = xscale,
+                     .ys = yscale,
+                     .angle = angleDeg,
+                     .alpha = alpha,
+                     .colour = colour});
     const Image& img = s.frame(frame);
     blitImage(img, 0, 0, img.w, img.h, s.xorig, s.yorig, x, y, xscale, yscale, angleDeg, colour, alpha, true,
               s.inkOf(img));
@@ -717,7 +747,12 @@ void Canvas::drawImage(const Image& img, double x, double y, double xscale, doub
 void Canvas::fillRect(double x1, double y1, double x2, double y2, Rgba colour, double alpha) {
     if (img_->px.empty()) return;
     if (deferring())
-        return keep({.kind = DrawCall::Kind::FillRect, .x = x1, .y = y1, .x2 = x2, .y2 = y2, .alpha = alpha,
+        return keep({.kind = DrawCall::Kind::FillRect,
+                     .x = x1,
+                     .y = y1,
+                     .x2 = x2,
+                     .y2 = y2,
+                     .alpha = alpha,
                      .colour = colour});
     int a = alpha8(alpha);
     if (!a) return;
@@ -735,7 +770,8 @@ void Canvas::fillRect(double x1, double y1, double x2, double y2, Rgba colour, d
 void Canvas::fillCircle(double x, double y, double r, Rgba colour, double alpha) {
     if (img_->px.empty()) return;
     if (deferring())
-        return keep({.kind = DrawCall::Kind::FillCircle, .x = x, .y = y, .x2 = r, .alpha = alpha, .colour = colour});
+        return keep(
+            {.kind = DrawCall::Kind::FillCircle, .x = x, .y = y, .x2 = r, .alpha = alpha, .colour = colour});
     int a = alpha8(alpha);
     if (!a || !(r > 0)) return;
     double cx = x - ox_, cy = y - oy_;
@@ -746,7 +782,8 @@ void Canvas::fillCircle(double x, double y, double r, Rgba colour, double alpha)
         double q = r * r - dy * dy;
         if (q < 0) continue;
         double half = std::sqrt(q);
-        int px0 = std::max(0, ceilInt(cx - half - 0.5)), px1 = std::min(img_->w - 1, floorInt(cx + half - 0.5));
+        int px0 = std::max(0, ceilInt(cx - half - 0.5)),
+            px1 = std::min(img_->w - 1, floorInt(cx + half - 0.5));
         if (px0 <= px1) span(&img_->px[std::size_t(py) * img_->w + px0], px1 - px0 + 1, colour, a);
         mark(px0, px1 + 1, py, py + 1);
     }
@@ -755,16 +792,24 @@ void Canvas::fillCircle(double x, double y, double r, Rgba colour, double alpha)
 void Canvas::drawLine(double x1, double y1, double x2, double y2, double width, Rgba colour, double alpha) {
     if (img_->px.empty()) return;
     if (deferring())
-        return keep({.kind = DrawCall::Kind::Line, .x = x1, .y = y1, .x2 = x2, .y2 = y2, .width = width,
-                     .alpha = alpha, .colour = colour});
+        return keep({.kind = DrawCall::Kind::Line,
+                     .x = x1,
+                     .y = y1,
+                     .x2 = x2,
+                     .y2 = y2,
+                     .width = width,
+                     .alpha = alpha,
+                     .colour = colour});
     int a = alpha8(alpha);
     double len = fm::hypot(x2 - x1, y2 - y1);
     if (!a || !(width > 0) || !(len > 0)) return;
     x1 -= ox_, x2 -= ox_, y1 -= oy_, y2 -= oy_;
     double ux = (x2 - x1) / len, uy = (y2 - y1) / len, hw = width / 2;
     double ex = std::abs(uy) * hw, ey = std::abs(ux) * hw;
-    int px0 = std::max(0, floorInt(std::min(x1, x2) - ex)), px1 = std::min(img_->w, ceilInt(std::max(x1, x2) + ex) + 1);
-    int py0 = std::max(0, floorInt(std::min(y1, y2) - ey)), py1 = std::min(img_->h, ceilInt(std::max(y1, y2) + ey) + 1);
+    int px0 = std::max(0, floorInt(std::min(x1, x2) - ex)),
+        px1 = std::min(img_->w, ceilInt(std::max(x1, x2) + ex) + 1);
+    int py0 = std::max(0, floorInt(std::min(y1, y2) - ey)),
+        py1 = std::min(img_->h, ceilInt(std::max(y1, y2) + ey) + 1);
     SpanFn span = kSpan[int(blend_)];
     mark(px0, px1, py0, py1);
     for (int py = py0; py < py1; ++py) {
@@ -806,22 +851,39 @@ void Canvas::fillMask(double x, double y, int w, int h, const std::uint8_t* mask
             int a = div255(cover * a8);
             if (!a) continue;
             switch (blend_) {
-                case Blend::Normal: Normal::put(row[px], r, g, b, a); break;
-                case Blend::Add: Add::put(row[px], r, g, b, a); break;
-                case Blend::Subtract: Subtract::put(row[px], r, g, b, a); break;
-                case Blend::DestAlpha: DestAlpha::put(row[px], r, g, b, a); break;
+                case Blend::Normal:
+                    Normal::put(row[px], r, g, b, a);
+                    break;
+                case Blend::Add:
+                    Add::put(row[px], r, g, b, a);
+                    break;
+                case Blend::Subtract:
+                    Subtract::put(row[px], r, g, b, a);
+                    break;
+                case Blend::DestAlpha:
+                    DestAlpha::put(row[px], r, g, b, a);
+                    break;
             }
         }
     }
 }
 
-void Canvas::drawText(const Font& f, double x, double y, const std::string& text, HAlign h, VAlign v, Rgba tint,
-                      double alpha, double xscale, double yscale) {
+void Canvas::drawText(const Font& f, double x, double y, const std::string& text, HAlign h, VAlign v,
+                      Rgba tint, double alpha, double xscale, double yscale) {
     if (img_->px.empty()) return;
     if (f.strip.frames.empty()) return;
     if (deferring())
-        return keep({.kind = DrawCall::Kind::Text, .h = h, .v = v, .what = &f, .x = x, .y = y, .xs = xscale,
-                     .ys = yscale, .alpha = alpha, .text = text, .colour = tint});
+        return keep({.kind = DrawCall::Kind::Text,
+                     .h = h,
+                     .v = v,
+                     .what = &f,
+                     .x = x,
+                     .y = y,
+                     .xs = xscale,
+                     .ys = yscale,
+                     .alpha = alpha,
+                     .text = text,
+                     .colour = tint});
     double top = y;
     if (v != VAlign::Top) {
         double total = textHeight(f, text) * yscale;
@@ -911,7 +973,8 @@ void Canvas::drawText(const Font& f, double x, double y, const std::string& text
             if (g.frame >= 0) {
                 const Image& frame = f.strip.frames[std::size_t(g.frame)];
                 const FrameInk* ink = f.strip.inkOf(frame);
-                blitImage(frame, 0, 0, fw, fh, g.left, 0, pen, ly, xscale, yscale, 0, tint, alpha, false, ink, box);
+                blitImage(frame, 0, 0, fw, fh, g.left, 0, pen, ly, xscale, yscale, 0, tint, alpha, false, ink,
+                          box);
             }
             pen += (g.width + f.spacing) * xscale;
         }

@@ -34,7 +34,7 @@ struct DrawCall;
 // so the next clear() to transparent, and composeWindow() of a GUI, touch only those.
 // That holds while the image is drawn on only through this one canvas.
 class Canvas {
-public:
+  public:
     explicit Canvas(Image& target);
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -71,11 +71,11 @@ public:
     void drawSpritePart(const Sprite& s, double frame, int left, int top, int width, int height, double x,
                         double y, double xscale = 1, double yscale = 1, Rgba tint = kWhite, double alpha = 1);
     // The sprite's shape (its alpha) in one flat colour.
-    void drawSilhouette(const Sprite& s, double frame, double x, double y, double xscale = 1, double yscale = 1,
-                        double angleDeg = 0, Rgba colour = kWhite, double alpha = 1);
+    void drawSilhouette(const Sprite& s, double frame, double x, double y, double xscale = 1,
+                        double yscale = 1, double angleDeg = 0, Rgba colour = kWhite, double alpha = 1);
     // A whole image (an off-screen surface) with its top left corner as origin.
-    void drawImage(const Image& img, double x, double y, double xscale = 1, double yscale = 1, double angleDeg = 0,
-                   Rgba tint = kWhite, double alpha = 1);
+    void drawImage(const Image& img, double x, double y, double xscale = 1, double yscale = 1,
+                   double angleDeg = 0, Rgba tint = kWhite, double alpha = 1);
 
     // Fills the pixels x1…x2 and y1…y2, both ends included (x2 − x1 + 1 pixels across
     // for whole numbers); the corners may come in either order.
@@ -103,7 +103,7 @@ public:
     void beginPass(Rgba clearTo);
     bool endPass();
 
-private:
+  private:
     struct Pass;
     // Whether the call being made is to be kept for the pass's end rather than drawn now.
     bool deferring();
@@ -115,8 +115,8 @@ private:
     void replay(const std::vector<DrawCall>& calls);
 
     // `ink`, when given, is img's; `drawn`, when given, takes the drawn box instead of marking it.
-    void blitImage(const Image& img, int left, int top, int w, int h, double ox, double oy, double x, double y,
-                   double xs, double ys, double angle, Rgba colour, double alpha, bool flat,
+    void blitImage(const Image& img, int left, int top, int w, int h, double ox, double oy, double x,
+                   double y, double xs, double ys, double angle, Rgba colour, double alpha, bool flat,
                    const FrameInk* ink = nullptr, int* drawn = nullptr);
 
     void mark(int x0, int x1, int y0, int y1);

@@ -69,17 +69,28 @@ void Canvas::replay(const std::vector<DrawCall>& calls) {
         ox_ = c.ox, oy_ = c.oy, blend_ = c.blend;
         const Sprite* s = static_cast<const Sprite*>(c.what);
         switch (c.kind) {
-            case K::Sprite: drawSprite(*s, c.frame, c.x, c.y, c.xs, c.ys, c.angle, c.colour, c.alpha); break;
-            case K::SpritePart:
-                drawSpritePart(*s, c.frame, c.left, c.top, c.w, c.hgt, c.x, c.y, c.xs, c.ys, c.colour, c.alpha);
+            case K::Sprite:
+                drawSprite(*s, c.frame, c.x, c.y, c.xs, c.ys, c.angle, c.colour, c.alpha);
                 break;
-            case K::Silhouette: drawSilhouette(*s, c.frame, c.x, c.y, c.xs, c.ys, c.angle, c.colour, c.alpha); break;
-            case K::FillRect: fillRect(c.x, c.y, c.x2, c.y2, c.colour, c.alpha); break;
-            case K::FillCircle: fillCircle(c.x, c.y, c.x2, c.colour, c.alpha); break;
-            case K::Line: drawLine(c.x, c.y, c.x2, c.y2, c.width, c.colour, c.alpha); break;
+            case K::SpritePart:
+                drawSpritePart(*s, c.frame, c.left, c.top, c.w, c.hgt, c.x, c.y, c.xs, c.ys, c.colour,
+                               c.alpha);
+                break;
+            case K::Silhouette:
+                drawSilhouette(*s, c.frame, c.x, c.y, c.xs, c.ys, c.angle, c.colour, c.alpha);
+                break;
+            case K::FillRect:
+                fillRect(c.x, c.y, c.x2, c.y2, c.colour, c.alpha);
+                break;
+            case K::FillCircle:
+                fillCircle(c.x, c.y, c.x2, c.colour, c.alpha);
+                break;
+            case K::Line:
+                drawLine(c.x, c.y, c.x2, c.y2, c.width, c.colour, c.alpha);
+                break;
             case K::Text:
-                drawText(*static_cast<const Font*>(c.what), c.x, c.y, c.text, c.h, c.v, c.colour, c.alpha, c.xs,
-                         c.ys);
+                drawText(*static_cast<const Font*>(c.what), c.x, c.y, c.text, c.h, c.v, c.colour, c.alpha,
+                         c.xs, c.ys);
                 break;
         }
     }

@@ -76,7 +76,9 @@ void blendRow(Rgba* d, const Rgba* g, int n) {
         if (g[i] >> 24) d[i] = blend::overOpaque(d[i], g[i]);
 }
 
-[[gnu::always_inline]] inline Rgba opaque(Rgba w, Rgba bg) { return (w >> 24) == 255 ? w : blend::overOpaque(bg, w); }
+[[gnu::always_inline]] inline Rgba opaque(Rgba w, Rgba bg) {
+    return (w >> 24) == 255 ? w : blend::overOpaque(bg, w);
+}
 
 // One world row scaled to the letterbox width. Runs of opaque pixels (most of a world) are
 // copied without the blend onto the background.
@@ -288,7 +290,8 @@ void WindowPicture::update(const Image& world, const Canvas& canvas, Rgba backgr
         spanOf(y, a, b);
         int& la = k.gx0[std::size_t(y)];
         int& lb = k.gx1[std::size_t(y)];
-        int u0 = a < b ? (la < lb ? std::min(a, la) : a) : la, u1 = a < b ? (la < lb ? std::max(b, lb) : b) : lb;
+        int u0 = a < b ? (la < lb ? std::min(a, la) : a) : la,
+            u1 = a < b ? (la < lb ? std::max(b, lb) : b) : lb;
         la = a, lb = b;
         if (u0 >= u1) continue;
         const Rgba* now = &gui.px[std::size_t(y) * gui.w + u0];

@@ -40,7 +40,7 @@ void composeWindow(const Image& world, const Canvas& gui, Rgba background, int w
 // puts only those on the screen (nothing at all when the frame is the same as the last). The
 // picture is always the one composeWindow would make from the same images.
 class WindowPicture {
-public:
+  public:
     struct Band {
         int y0, y1;  // window rows [y0, y1)
     };
@@ -60,7 +60,7 @@ public:
     // The next update composes and lists every row (the screen lost what it showed).
     void invalidate() { valid_ = false; }
 
-private:
+  private:
     struct Kept;
     Image image_;
     std::vector<Band> changed_;

@@ -22,7 +22,8 @@ struct Image {
     std::vector<Rgba> px;
 
     Image() = default;
-    Image(int width, int height, Rgba fill = 0) : w(width), h(height), px(std::size_t(width) * height, fill) {}
+    Image(int width, int height, Rgba fill = 0)
+        : w(width), h(height), px(std::size_t(width) * height, fill) {}
     Rgba at(int x, int y) const { return px[std::size_t(y) * w + x]; }
     Rgba& at(int x, int y) { return px[std::size_t(y) * w + x]; }
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }

@@ -41,7 +41,8 @@ bool writePng(const Image& img, const std::string& path) {
         rgbaBytes[i * 4 + 3] = static_cast<unsigned char>(alphaOf(c));
     }
     std::vector<unsigned char> file;
-    if (!stbi_write_png_to_func(appendBytes, &file, img.w, img.h, 4, rgbaBytes.data(), img.w * 4) || file.empty())
+    if (!stbi_write_png_to_func(appendBytes, &file, img.w, img.h, 4, rgbaBytes.data(), img.w * 4) ||
+        file.empty())
         return false;
     // Written beside the target and renamed, so a reader never sees half a file.
     std::string tmp = path + ".tmp";

@@ -26,7 +26,7 @@ struct Sprite {
     // Set on the sprites a SpriteBank holds, whose pixels never change once made. It belongs to the
     // object, not to its value: a copy, or a sprite assigned from one, is not held.
     class Held {
-    public:
+      public:
         Held() = default;
         Held(const Held&) {}
         // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): it copies nothing, itself included
@@ -34,7 +34,7 @@ struct Sprite {
         void set() { on_ = true; }  // for the bank
         explicit operator bool() const { return on_; }
 
-    private:
+      private:
         bool on_ = false;
     };
     Held held{};
@@ -50,7 +50,8 @@ struct Sprite {
     // The ink of one of this sprite's frames, or null when it has none or the frame changed since.
     const FrameInk* inkOf(const Image& f) const {
         // Compared as addresses: f need not be one of the frames.
-        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(&f), first = reinterpret_cast<std::uintptr_t>(frames.data());
+        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(&f),
+                             first = reinterpret_cast<std::uintptr_t>(frames.data());
         const std::size_t i = at >= first ? std::size_t((at - first) / sizeof(Image)) : ink.size();
         if (i >= ink.size() || ink[i].px != f.px.data() || ink[i].px == nullptr) return nullptr;
         return &ink[i];

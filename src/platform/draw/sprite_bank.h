@@ -13,7 +13,7 @@ namespace wp {
 // Every sprite the game can draw, by name: art files loaded from folders, and
 // computed art made by generator functions the first time it is asked for.
 class SpriteBank {
-public:
+  public:
     // Loads every *.txt art file of a folder (sorted by name). Throws on a bad file
     // or on a name that is already taken. Returns how many files were read.
     int loadFolder(const std::string& dir);
@@ -38,7 +38,7 @@ public:
     const GlyphStrip* glyphs(const std::string& name) const;
     std::vector<std::string> names() const;
 
-private:
+  private:
     struct Entry {
         std::unique_ptr<Sprite> sprite;  // stable address: callers keep references
         std::function<Sprite()> gen;

@@ -51,7 +51,7 @@ struct RawFrame {
 };
 
 class Parser {
-public:
+  public:
     Parser(const std::string& where) : where_(where) {
         palette_.fill(0);
         known_.fill(false);
@@ -137,7 +137,7 @@ public:
         return finish(line);
     }
 
-private:
+  private:
     RawFrame* newFrame(int line) {
         frames_.emplace_back();
         frames_.back().line = line;

@@ -8,7 +8,7 @@ namespace wp {
 // Off-screen images by id. Surfaces can be lost (as a graphics device can lose them):
 // an owner checks exists() before use and creates its surface again when it is gone.
 class SurfaceStore {
-public:
+  public:
     // A new transparent surface; ids are never reused, so a stale id stays missing.
     int create(int w, int h);
     bool exists(int id) const { return surfaces_.count(id) != 0; }
@@ -19,7 +19,7 @@ public:
     void loseAll() { surfaces_.clear(); }
     int count() const { return int(surfaces_.size()); }
 
-private:
+  private:
     std::map<int, Image> surfaces_;
     int next_ = 1;
 };

@@ -17,14 +17,14 @@ namespace wp {
 //   alpha   its opacity at the owner; it fades to nothing at the tail
 //   every   a position is kept every this many calls (1: every frame)
 class TrailKit {
-public:
+  public:
     void draw(Canvas& c, double ownerX, double ownerY, double length, double width, Rgba colour, double taper,
               double alpha, double every);
     // Forgets the positions (the owner jumped).
     void reset();
     int kept() const { return int(points_.size()); }
 
-private:
+  private:
     struct Point {
         double x, y;
     };

@@ -10,7 +10,7 @@ struct FrameInput;
 // What a desktop window runs: the game, seen through the few calls a window makes
 // each frame. Implemented by the game, driven by runWindow (platform/sdl/window.h).
 class WindowHost {
-public:
+  public:
     virtual ~WindowHost() = default;
 
     // The window size the game wants, in pixels; the window follows when it changes.

@@ -16,7 +16,7 @@ nlohmann::json number(double v) {
 }
 
 class JsonFields : public FieldVisitor {
-public:
+  public:
     nlohmann::json out = nlohmann::json::object();
     void field(const char* n, double& v) override { out[n] = number(v); }
     void field(const char* n, int& v) override { out[n] = v; }
@@ -24,8 +24,10 @@ public:
     void field(const char* n, std::string& v) override { out[n] = v; }
     void field(const char* n, InstanceId& v) override { out[n] = v.number(); }
     void field(const char* n, const Sprite*& v) override {
-        if (v) out[n] = v->name;
-        else out[n] = nullptr;
+        if (v)
+            out[n] = v->name;
+        else
+            out[n] = nullptr;
     }
     void field(const char* n, std::span<double> v) override {
         auto a = nlohmann::json::array();
@@ -53,7 +55,8 @@ nlohmann::json dumpFrame(Game& game) {
     j["frame"] = game.frameNumber();
     j["room"] = game.roomName();
     j["room_number"] = game.room();
-    j["view"] = {{"x", number(game.view.x)}, {"y", number(game.view.y)}, {"w", game.view.w}, {"h", game.view.h}};
+    j["view"] = {
+        {"x", number(game.view.x)}, {"y", number(game.view.y)}, {"w", game.view.w}, {"h", game.view.h}};
     j["gui"] = {{"width", number(game.gui.width)}, {"height", number(game.gui.height)}};
     JsonFields globals;
     if (GameGlobals* own = game.globals()) own->fields(globals);

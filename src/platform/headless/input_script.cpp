@@ -25,14 +25,22 @@ int keyByName(const std::string& n) {
 
 std::string keyName(int k) {
     switch (k) {
-        case key::Backspace: return "Backspace";
-        case key::Left: return "Left";
-        case key::Right: return "Right";
-        case key::Up: return "Up";
-        case key::Down: return "Down";
-        case key::Numpad0: return "Numpad0";
-        case key::Numpad1: return "Numpad1";
-        default: break;
+        case key::Backspace:
+            return "Backspace";
+        case key::Left:
+            return "Left";
+        case key::Right:
+            return "Right";
+        case key::Up:
+            return "Up";
+        case key::Down:
+            return "Down";
+        case key::Numpad0:
+            return "Numpad0";
+        case key::Numpad1:
+            return "Numpad1";
+        default:
+            break;
     }
     if (k >= 'A' && k <= 'Z') return std::string(1, char(k));
     return "";
@@ -76,12 +84,14 @@ void InputRecorder::add(const FrameInput& in) {
 
 std::string InputRecorder::replay(const std::string& room, std::uint64_t seed) const {
     return "# wickputt replay" + (room.empty() ? std::string() : " --room " + room) + " --seed " +
-           std::to_string(seed) + "\n# " + std::to_string(frame_) + " frames, from a new player's start\n" + text_;
+           std::to_string(seed) + "\n# " + std::to_string(frame_) + " frames, from a new player's start\n" +
+           text_;
 }
 
 void InputScript::load(const std::string& path) {
     FileText f = readRegularFile(path, kMaxFileBytes);
-    if (f.status != ReadStatus::Read) throw std::runtime_error("cannot read input file " + path + ": " + f.why);
+    if (f.status != ReadStatus::Read)
+        throw std::runtime_error("cannot read input file " + path + ": " + f.why);
     parse(f.text, path);
 }
 
@@ -99,7 +109,9 @@ void InputScript::parse(const std::string& text, const std::string& name) {
         if (!(in >> frame)) {
             std::string rest;
             std::istringstream again(line);
-            if (again >> rest) throw std::invalid_argument(name + ":" + std::to_string(lineNo) + ": expected a frame number");
+            if (again >> rest)
+                throw std::invalid_argument(name + ":" + std::to_string(lineNo) +
+                                            ": expected a frame number");
             continue;
         }
         auto fail = [&](const std::string& why) {
@@ -115,10 +127,14 @@ void InputScript::parse(const std::string& text, const std::string& name) {
             e.key = keyByName(k);
             if (e.key < 0) fail("unknown key " + k);
         } else {
-            if (what == "press") e.type = Event::Press;
-            else if (what == "move") e.type = Event::Move;
-            else if (what == "release") e.type = Event::Release;
-            else fail("unknown event " + what);
+            if (what == "press")
+                e.type = Event::Press;
+            else if (what == "move")
+                e.type = Event::Move;
+            else if (what == "release")
+                e.type = Event::Release;
+            else
+                fail("unknown event " + what);
             double x = 0, y = 0;
             if (!(in >> x >> y)) fail("expected X Y");
             e.x = float(x);

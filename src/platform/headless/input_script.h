@@ -13,7 +13,7 @@ namespace wp {
 // Throws std::invalid_argument naming the line; load throws std::runtime_error for a file that
 // cannot be read (see readRegularFile).
 class InputScript {
-public:
+  public:
     // A script is a regular file of at most this size (about a million events).
     static constexpr std::size_t kMaxFileBytes = 32 << 20;
 
@@ -25,7 +25,7 @@ public:
     // The frame of the last event, 0 for an empty script.
     long lastFrame() const { return events_.empty() ? 0 : events_.rbegin()->first; }
 
-private:
+  private:
     struct Event {
         enum Type { Press, Move, Release, Key } type;
         float x = 0, y = 0;
@@ -41,7 +41,7 @@ private:
 // the same FrameInput for every frame when read back by InputScript (pointer positions that are
 // 32-bit floats, as every back end gives them, come back exactly).
 class InputRecorder {
-public:
+  public:
     // Adds the input of the next frame (the first call is frame 1).
     void add(const FrameInput& in);
     long frames() const { return frame_; }
@@ -51,7 +51,7 @@ public:
     // seed, which the page's replays read, then the events.
     std::string replay(const std::string& room, std::uint64_t seed) const;
 
-private:
+  private:
     std::string text_;
     long frame_ = 0;
     double mx_ = 0, my_ = 0;

@@ -90,8 +90,10 @@ Options parseOptions(int argc, char** argv) {
             if (v.empty()) throw std::invalid_argument(a + ": empty value");
             return v;
         };
-        if (a == "--headless") o.headless = true;
-        else if (a == "--room") o.room = value();
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--room")
+            o.room = value();
         else if (a == "--frames") {
             o.frames = toLong(value(), a);
             if (o.frames < 0) throw std::invalid_argument("--frames: must not be negative");
@@ -107,46 +109,57 @@ Options parseOptions(int argc, char** argv) {
             std::size_t x = v.find('x');
             if (x == std::string::npos) throw std::invalid_argument("--window: expected WxH, got " + v);
             long w = toLong(v.substr(0, x), a), h = toLong(v.substr(x + 1), a);
-            if (w < 1 || h < 1 || w > 16384 || h > 16384) throw std::invalid_argument("--window: size out of range: " + v);
+            if (w < 1 || h < 1 || w > 16384 || h > 16384)
+                throw std::invalid_argument("--window: size out of range: " + v);
             o.windowW = int(w);
             o.windowH = int(h);
         } else if (a == "--platform") {
             o.platform = value();
             if (o.platform != "desktop" && o.platform != "android" && o.platform != "ios")
-                throw std::invalid_argument("--platform: expected desktop, android or ios, got " + o.platform);
-        } else if (a == "--data-dir") o.dataDir = value();
+                throw std::invalid_argument("--platform: expected desktop, android or ios, got " +
+                                            o.platform);
+        } else if (a == "--data-dir")
+            o.dataDir = value();
         else if (a == "--levels") {
             o.levelsDir = value();
             struct stat st;
             if (::stat(o.levelsDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
                 throw std::invalid_argument("--levels: no such folder: " + o.levelsDir);
-        }
-        else if (a == "--input") o.inputFile = value();
-        else if (a == "--record") o.recordFile = value();
-        else if (a == "--promo-server") o.promoServer = value();
-        else if (a == "--dump") parseFrameList(value(), o);
+        } else if (a == "--input")
+            o.inputFile = value();
+        else if (a == "--record")
+            o.recordFile = value();
+        else if (a == "--promo-server")
+            o.promoServer = value();
+        else if (a == "--dump")
+            parseFrameList(value(), o);
         else if (a == "--screenshot") {
             std::string v = value();
             std::size_t c = v.find(':');
             if (c == std::string::npos || c + 1 >= v.size())
                 throw std::invalid_argument("--screenshot: expected FRAME:FILE.png, got " + v);
             o.screenshots.push_back({toLong(v.substr(0, c), a), v.substr(c + 1)});
-        } else if (a == "--check-levels") o.checkLevels = true;
-        else if (a == "--solve") o.solveRoom = value();
-        else if (a == "--sweep") o.sweepRoom = value();
+        } else if (a == "--check-levels")
+            o.checkLevels = true;
+        else if (a == "--solve")
+            o.solveRoom = value();
+        else if (a == "--sweep")
+            o.sweepRoom = value();
         else if (a == "--max-strokes") {
             o.maxStrokes = int(toLong(value(), a));
             if (o.maxStrokes < 1) throw std::invalid_argument("--max-strokes: must be at least 1");
-        } else if (a == "--export-sounds") o.exportSoundsDir = value();
+        } else if (a == "--export-sounds")
+            o.exportSoundsDir = value();
         else if (a == "--icon") {
             std::string v = value();
             std::size_t c = v.find(':');
             if (c == std::string::npos || c + 1 >= v.size())
                 throw std::invalid_argument("--icon: expected SIZE:FILE.png, got " + v);
             o.icons.push_back({toLong(v.substr(0, c), a), v.substr(c + 1)});
-        }
-        else if (a == "--help" || a == "-h") o.help = true;
-        else throw std::invalid_argument("unknown argument: " + a);
+        } else if (a == "--help" || a == "-h")
+            o.help = true;
+        else
+            throw std::invalid_argument("unknown argument: " + a);
     }
     return o;
 }
@@ -171,7 +184,8 @@ void makeDirs(const std::string& dir) {
             throw std::runtime_error("cannot create folder " + cur);
     }
     struct stat st;
-    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw std::runtime_error("not a folder: " + dir);
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        throw std::runtime_error("not a folder: " + dir);
 }
 
 }  // namespace wp

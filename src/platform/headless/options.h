@@ -9,29 +9,29 @@ namespace wp {
 
 // A set of frames kept as ranges, so "1-10000000" costs one pair, not ten million entries.
 class FrameRanges {
-public:
+  public:
     void add(long first, long last);  // first <= last
     bool contains(long frame) const;
     bool empty() const { return ranges_.empty(); }
     std::size_t rangeCount() const { return ranges_.size(); }
 
-private:
+  private:
     std::map<long, long> ranges_;  // first frame -> last frame, disjoint
 };
 
 // The command line shared by the windowed game, headless runs and the tools.
 struct Options {
     bool headless = false;
-    std::string room;                 // start room (default Titlescreen)
-    long frames = -1;                 // headless: frames to run, -1 until the game ends
+    std::string room;  // start room (default Titlescreen)
+    long frames = -1;  // headless: frames to run, -1 until the game ends
     std::uint64_t seed = 1;
     int windowW = 400, windowH = 756;
     std::string platform = "desktop";
-    std::string dataDir;              // empty: the user's data folder
+    std::string dataDir;  // empty: the user's data folder
     std::string levelsDir;
     std::string inputFile;
-    std::string recordFile;           // the whole run's input is written here as an input script
-    std::string promoServer;          // the cross-promotion server (http or https address)
+    std::string recordFile;   // the whole run's input is written here as an input script
+    std::string promoServer;  // the cross-promotion server (http or https address)
     bool dumpAll = false;
     FrameRanges dumpFrames;
     std::vector<std::pair<long, std::string>> screenshots;

@@ -58,7 +58,8 @@ int runHeadless(const Options& o, const GameBuilder& build) {
         for (const auto& s : o.screenshots)
             if (s.first == f) {
                 game->composeWindow(shot);
-                if (!writePng(shot, s.second)) throw std::runtime_error("cannot write screenshot " + s.second);
+                if (!writePng(shot, s.second))
+                    throw std::runtime_error("cannot write screenshot " + s.second);
             }
     }
     std::cout.flush();

@@ -11,14 +11,22 @@ namespace wp::levels {
 
 const char* typeWord(FieldType t) {
     switch (t) {
-    case FieldType::Number: return "a number";
-    case FieldType::Int: return "a whole number";
-    case FieldType::Flag: return "true or false";
-    case FieldType::Text: return "a text";
-    case FieldType::Sprite: return "a sprite name";
-    case FieldType::Link: return "a link";
-    case FieldType::Points: return "a route";
-    case FieldType::Table: return "a table";
+        case FieldType::Number:
+            return "a number";
+        case FieldType::Int:
+            return "a whole number";
+        case FieldType::Flag:
+            return "true or false";
+        case FieldType::Text:
+            return "a text";
+        case FieldType::Sprite:
+            return "a sprite name";
+        case FieldType::Link:
+            return "a link";
+        case FieldType::Points:
+            return "a route";
+        case FieldType::Table:
+            return "a table";
     }
     return "?";
 }
@@ -26,7 +34,7 @@ const char* typeWord(FieldType t) {
 namespace {
 
 class TypeCollector : public FieldVisitor {
-public:
+  public:
     std::vector<FieldInfo> out;
     void add(const char* n, FieldType t) {
         for (const FieldInfo& f : out)
@@ -45,7 +53,7 @@ public:
 };
 
 class ValueReader : public FieldVisitor {
-public:
+  public:
     std::vector<std::pair<std::string, FieldValue>> out;
     void add(const char* n, FieldValue v) {
         for (const auto& f : out)
@@ -64,14 +72,17 @@ public:
 };
 
 class Assigner : public FieldVisitor {
-public:
+  public:
     Assigner(const std::string& name, const AssignValue& v) : name_(name), v_(v) {}
     bool done = false;
     void field(const char* n, double& f) override {
         if (name_ != n) return;
-        if (auto* d = std::get_if<double>(&v_)) f = *d, done = true;
-        else if (auto* i = std::get_if<int>(&v_)) f = *i, done = true;
-        else if (auto* b = std::get_if<bool>(&v_)) f = *b ? 1 : 0, done = true;
+        if (auto* d = std::get_if<double>(&v_))
+            f = *d, done = true;
+        else if (auto* i = std::get_if<int>(&v_))
+            f = *i, done = true;
+        else if (auto* b = std::get_if<bool>(&v_))
+            f = *b ? 1 : 0, done = true;
     }
     void field(const char* n, int& f) override { take(n, f); }
     void field(const char* n, bool& f) override { take(n, f); }
@@ -82,7 +93,7 @@ public:
     void field(const char*, std::span<int>) override {}
     void field(const char* n, std::vector<double>& f) override { take(n, f); }
 
-private:
+  private:
     template <class T>
     void take(const char* n, T& f) {
         if (name_ != n) return;
@@ -150,35 +161,37 @@ std::optional<FieldValue> convert(const MapProperty& p, FieldType t, std::string
     const nlohmann::json& v = p.value;
     auto wrong = [&]() -> std::optional<FieldValue> {
         if (problem)
-            *problem = "property \"" + p.name + "\" is a Tiled " + p.type + ", but the field takes " + typeWord(t);
+            *problem =
+                "property \"" + p.name + "\" is a Tiled " + p.type + ", but the field takes " + typeWord(t);
         return std::nullopt;
     };
     switch (t) {
-    case FieldType::Number:
-        if (p.type == "int" || p.type == "float") return v.get<double>();
-        if (p.type == "bool") return v.get<bool>() ? 1.0 : 0.0;
-        return wrong();
-    case FieldType::Int:
-        if (p.type != "int") return wrong();
-        if (v.get<long long>() < std::numeric_limits<int>::min() || v.get<long long>() > std::numeric_limits<int>::max()) {
-            if (problem) *problem = "property \"" + p.name + "\" is out of range";
+        case FieldType::Number:
+            if (p.type == "int" || p.type == "float") return v.get<double>();
+            if (p.type == "bool") return v.get<bool>() ? 1.0 : 0.0;
+            return wrong();
+        case FieldType::Int:
+            if (p.type != "int") return wrong();
+            if (v.get<long long>() < std::numeric_limits<int>::min() ||
+                v.get<long long>() > std::numeric_limits<int>::max()) {
+                if (problem) *problem = "property \"" + p.name + "\" is out of range";
+                return std::nullopt;
+            }
+            return v.get<int>();
+        case FieldType::Flag:
+            if (p.type != "bool") return wrong();
+            return v.get<bool>();
+        case FieldType::Text:
+        case FieldType::Sprite:
+            if (p.type != "string") return wrong();
+            return v.get<std::string>();
+        case FieldType::Link:
+        case FieldType::Points:
+            if (p.type != "object") return wrong();
+            return ObjectRef{v.get<int>()};
+        case FieldType::Table:
+            if (problem) *problem = "property \"" + p.name + "\" names a table, which maps do not set";
             return std::nullopt;
-        }
-        return v.get<int>();
-    case FieldType::Flag:
-        if (p.type != "bool") return wrong();
-        return v.get<bool>();
-    case FieldType::Text:
-    case FieldType::Sprite:
-        if (p.type != "string") return wrong();
-        return v.get<std::string>();
-    case FieldType::Link:
-    case FieldType::Points:
-        if (p.type != "object") return wrong();
-        return ObjectRef{v.get<int>()};
-    case FieldType::Table:
-        if (problem) *problem = "property \"" + p.name + "\" names a table, which maps do not set";
-        return std::nullopt;
     }
     return wrong();
 }
@@ -189,7 +202,8 @@ std::optional<FieldValue> initialValue(const KindInfo& kind, const std::string& 
     return std::nullopt;
 }
 
-std::optional<FieldValue> effectiveValue(const MapObject& obj, const KindInfo& kind, const std::string& field) {
+std::optional<FieldValue> effectiveValue(const MapObject& obj, const KindInfo& kind,
+                                         const std::string& field) {
     const FieldInfo* info = kindField(kind, field);
     if (!info) return std::nullopt;
     if (const MapProperty* p = obj.property(field)) {

@@ -50,7 +50,8 @@ std::optional<FieldValue> convert(const MapProperty& p, FieldType t, std::string
 // value and its create handler sets none). Sprites read as their names, links as none.
 std::optional<FieldValue> initialValue(const KindInfo& kind, const std::string& field);
 // The value a piece of the map starts with: its property, else the kind's initial value.
-std::optional<FieldValue> effectiveValue(const MapObject& obj, const KindInfo& kind, const std::string& field);
+std::optional<FieldValue> effectiveValue(const MapObject& obj, const KindInfo& kind,
+                                         const std::string& field);
 // Numbers, counts and flags as a number; NaN for text and links.
 double asNumber(const FieldValue& v);
 std::string describe(const FieldValue& v);
@@ -58,7 +59,8 @@ std::string describe(const FieldValue& v);
 // Assigns a value to an instance's field by name. Sprites must be resolved by the caller;
 // routes are passed as their points. Returns false when the kind lists no such field of a
 // type that takes the value.
-using AssignValue = std::variant<double, int, bool, std::string, InstanceId, const Sprite*, std::vector<double>>;
+using AssignValue =
+    std::variant<double, int, bool, std::string, InstanceId, const Sprite*, std::vector<double>>;
 bool assignField(Instance& inst, const std::string& name, const AssignValue& v);
 
 }  // namespace wp::levels

@@ -28,9 +28,9 @@ namespace {
 // Built-in properties under the names older maps used; such maps still load, with a warning.
 const char* renamedProperty(const std::string& name) {
     static const std::pair<const char*, const char*> kOld[] = {
-        {"sprite_index", "sprite"},     {"mask_index", "mask"},       {"image_index", "frame"},
-        {"image_speed", "frame_speed"}, {"image_xscale", "scale_x"},  {"image_yscale", "scale_y"},
-        {"image_angle", "rotation"},    {"image_alpha", "opacity"},   {"image_blend", "tint"},
+        {"sprite_index", "sprite"},     {"mask_index", "mask"},      {"image_index", "frame"},
+        {"image_speed", "frame_speed"}, {"image_xscale", "scale_x"}, {"image_yscale", "scale_y"},
+        {"image_angle", "rotation"},    {"image_alpha", "opacity"},  {"image_blend", "tint"},
     };
     for (const auto& [old, now] : kOld)
         if (name == old) return now;
@@ -38,7 +38,7 @@ const char* renamedProperty(const std::string& name) {
 }
 
 class Parser {
-public:
+  public:
     explicit Parser(const std::string& file) : file_(file) {}
 
     LevelMap map(const json& root) {
@@ -70,15 +70,18 @@ public:
         if (!layers.is_array()) fail(0, "\"layers\" is not a list");
         for (const json& l : layers) layer(l, 0, 0, 0, m);
         if (!objectIds_.empty() && nextObject <= *objectIds_.rbegin())
-            fail(0, "nextobjectid " + std::to_string(nextObject) + " is not above every object id (Tiled would reuse " +
-                        std::to_string(nextObject) + ")");
+            fail(0, "nextobjectid " + std::to_string(nextObject) +
+                        " is not above every object id (Tiled would reuse " + std::to_string(nextObject) +
+                        ")");
         if (!layerIds_.empty() && nextLayer <= *layerIds_.rbegin())
             fail(0, "nextlayerid " + std::to_string(nextLayer) + " is not above every layer id");
         return m;
     }
 
-private:
-    [[noreturn]] void fail(int object, std::string what) const { throw MapError({file_, object, std::move(what)}); }
+  private:
+    [[noreturn]] void fail(int object, std::string what) const {
+        throw MapError({file_, object, std::move(what)});
+    }
 
     static const json* find(const json& o, const char* key) {
         auto it = o.find(key);
@@ -183,8 +186,10 @@ private:
         if (flag(o, "point", id)) obj.geometry = Geometry::Point, ++shapes;
         if (flag(o, "ellipse", id)) obj.geometry = Geometry::Ellipse, ++shapes;
         if (flag(o, "capsule", id)) fail(id, "capsule objects are not used");
-        if (const json* p = find(o, "polygon")) obj.geometry = Geometry::Polygon, points(*p, id, 3, obj), ++shapes;
-        if (const json* p = find(o, "polyline")) obj.geometry = Geometry::Polyline, points(*p, id, 2, obj), ++shapes;
+        if (const json* p = find(o, "polygon"))
+            obj.geometry = Geometry::Polygon, points(*p, id, 3, obj), ++shapes;
+        if (const json* p = find(o, "polyline"))
+            obj.geometry = Geometry::Polyline, points(*p, id, 2, obj), ++shapes;
         if (find(o, "text")) obj.geometry = Geometry::Text, ++shapes;
         if (shapes == 0) obj.geometry = Geometry::Rectangle;
         if (shapes > 1) fail(id, "more than one shape (point, ellipse, polygon, polyline, text)");
@@ -223,16 +228,24 @@ private:
                 if (q.name == prop.name) fail(id, "property \"" + prop.name + "\" is given twice");
             const json& v = prop.value;
             bool ok = true;
-            if (prop.type == "int") ok = v.is_number_integer();
-            else if (prop.type == "float") ok = v.is_number() && std::isfinite(v.get<double>());
-            else if (prop.type == "bool") ok = v.is_boolean();
-            else if (prop.type == "string" || prop.type == "color" || prop.type == "file") ok = v.is_string();
-            else if (prop.type == "object") ok = v.is_number_integer() && v.get<long long>() >= 0;
-            else if (prop.type == "class") ok = v.is_object();
-            else fail(id, "property \"" + prop.name + "\" has an unknown Tiled type \"" + prop.type + "\"");
+            if (prop.type == "int")
+                ok = v.is_number_integer();
+            else if (prop.type == "float")
+                ok = v.is_number() && std::isfinite(v.get<double>());
+            else if (prop.type == "bool")
+                ok = v.is_boolean();
+            else if (prop.type == "string" || prop.type == "color" || prop.type == "file")
+                ok = v.is_string();
+            else if (prop.type == "object")
+                ok = v.is_number_integer() && v.get<long long>() >= 0;
+            else if (prop.type == "class")
+                ok = v.is_object();
+            else
+                fail(id, "property \"" + prop.name + "\" has an unknown Tiled type \"" + prop.type + "\"");
             if (!ok) fail(id, "property \"" + prop.name + "\": the value is not a Tiled " + prop.type);
             if (prop.type == "object" && v.get<long long>() > std::numeric_limits<int>::max())
-                fail(id, "property \"" + prop.name + "\" names object " + v.dump() + ", which is not in the map");
+                fail(id,
+                     "property \"" + prop.name + "\" names object " + v.dump() + ", which is not in the map");
             into.push_back(std::move(prop));
         }
     }
@@ -265,7 +278,8 @@ void MapObject::toRoom(double u, double v, double& rx, double& ry) const {
 
 std::vector<double> MapObject::roomPoints() const {
     std::vector<double> out(points.size());
-    for (std::size_t k = 0; k + 1 < points.size(); k += 2) toRoom(points[k], points[k + 1], out[k], out[k + 1]);
+    for (std::size_t k = 0; k + 1 < points.size(); k += 2)
+        toRoom(points[k], points[k + 1], out[k], out[k + 1]);
     return out;
 }
 
@@ -279,73 +293,74 @@ void MapObject::bounds(double& left, double& top, double& right, double& bottom)
         bottom = std::max(bottom, py);
     };
     switch (geometry) {
-    case Geometry::Point:
-    case Geometry::Text:
-        break;
-    case Geometry::Rectangle: {
-        const double us[4] = {0, width, width, 0}, vs[4] = {0, 0, height, height};
-        for (int k = 0; k < 4; ++k) {
-            double px, py;
-            toRoom(us[k], vs[k], px, py);
-            add(px, py);
+        case Geometry::Point:
+        case Geometry::Text:
+            break;
+        case Geometry::Rectangle: {
+            const double us[4] = {0, width, width, 0}, vs[4] = {0, 0, height, height};
+            for (int k = 0; k < 4; ++k) {
+                double px, py;
+                toRoom(us[k], vs[k], px, py);
+                add(px, py);
+            }
+            break;
         }
-        break;
-    }
-    case Geometry::Ellipse: {
-        double s, c, cx, cy;
-        fm::sinCosDegrees(rotation, s, c);
-        toRoom(width / 2, height / 2, cx, cy);
-        double a = width / 2, b = height / 2;
-        double ex = std::sqrt(a * c * a * c + b * s * b * s), ey = std::sqrt(a * s * a * s + b * c * b * c);
-        left = std::min(x, cx - ex);
-        right = std::max(x, cx + ex);
-        top = std::min(y, cy - ey);
-        bottom = std::max(y, cy + ey);
-        break;
-    }
-    case Geometry::Polygon:
-    case Geometry::Polyline: {
-        std::vector<double> rp = roomPoints();
-        for (std::size_t k = 0; k + 1 < rp.size(); k += 2) add(rp[k], rp[k + 1]);
-        break;
-    }
+        case Geometry::Ellipse: {
+            double s, c, cx, cy;
+            fm::sinCosDegrees(rotation, s, c);
+            toRoom(width / 2, height / 2, cx, cy);
+            double a = width / 2, b = height / 2;
+            double ex = std::sqrt(a * c * a * c + b * s * b * s),
+                   ey = std::sqrt(a * s * a * s + b * c * b * c);
+            left = std::min(x, cx - ex);
+            right = std::max(x, cx + ex);
+            top = std::min(y, cy - ey);
+            bottom = std::max(y, cy + ey);
+            break;
+        }
+        case Geometry::Polygon:
+        case Geometry::Polyline: {
+            std::vector<double> rp = roomPoints();
+            for (std::size_t k = 0; k + 1 < rp.size(); k += 2) add(rp[k], rp[k + 1]);
+            break;
+        }
     }
 }
 
 std::shared_ptr<const MaskBits> MapObject::mask() const {
     switch (geometry) {
-    case Geometry::Rectangle:
-        if (width >= 1 && height >= 1 && width == std::floor(width) && height == std::floor(height))
-            return MaskBits::rect(int(width), int(height), 0, 0);
-        return MaskBits::polygon({0, 0, width, 0, width, height, 0, height});
-    case Geometry::Polygon:
-        return MaskBits::polygon(points);
-    case Geometry::Ellipse: {
-        // Pixels whose centres lie inside the ellipse inscribed in the object's box.
-        auto m = std::make_shared<MaskBits>();
-        m->w = int(std::ceil(width));
-        m->h = int(std::ceil(height));
-        m->bits.assign(std::size_t(m->w) * std::size_t(m->h), 0);
-        double a = width / 2, b = height / 2;
-        m->bx0 = m->w;
-        m->by0 = m->h;
-        for (int j = 0; j < m->h && a > 0 && b > 0; ++j)
-            for (int i = 0; i < m->w; ++i) {
-                double du = (i + 0.5 - a) / a, dv = (j + 0.5 - b) / b;
-                if (du * du + dv * dv >= 1) continue;
-                m->bits[std::size_t(j) * std::size_t(m->w) + std::size_t(i)] = 1;
-                m->bx0 = std::min(m->bx0, i);
-                m->by0 = std::min(m->by0, j);
-                m->bx1 = std::max(m->bx1, i + 1);
-                m->by1 = std::max(m->by1, j + 1);
-            }
-        if (m->bx1 <= m->bx0) m->bx0 = m->by0 = m->bx1 = m->by1 = 0;
-        return m;
-    }
-    case Geometry::Point:
-    case Geometry::Polyline:
-    case Geometry::Text:
-        break;
+        case Geometry::Rectangle:
+            if (width >= 1 && height >= 1 && width == std::floor(width) && height == std::floor(height))
+                return MaskBits::rect(int(width), int(height), 0, 0);
+            return MaskBits::polygon({0, 0, width, 0, width, height, 0, height});
+        case Geometry::Polygon:
+            return MaskBits::polygon(points);
+        case Geometry::Ellipse: {
+            // Pixels whose centres lie inside the ellipse inscribed in the object's box.
+            auto m = std::make_shared<MaskBits>();
+            m->w = int(std::ceil(width));
+            m->h = int(std::ceil(height));
+            m->bits.assign(std::size_t(m->w) * std::size_t(m->h), 0);
+            double a = width / 2, b = height / 2;
+            m->bx0 = m->w;
+            m->by0 = m->h;
+            for (int j = 0; j < m->h && a > 0 && b > 0; ++j)
+                for (int i = 0; i < m->w; ++i) {
+                    double du = (i + 0.5 - a) / a, dv = (j + 0.5 - b) / b;
+                    if (du * du + dv * dv >= 1) continue;
+                    m->bits[std::size_t(j) * std::size_t(m->w) + std::size_t(i)] = 1;
+                    m->bx0 = std::min(m->bx0, i);
+                    m->by0 = std::min(m->by0, j);
+                    m->bx1 = std::max(m->bx1, i + 1);
+                    m->by1 = std::max(m->by1, j + 1);
+                }
+            if (m->bx1 <= m->bx0) m->bx0 = m->by0 = m->bx1 = m->by1 = 0;
+            return m;
+        }
+        case Geometry::Point:
+        case Geometry::Polyline:
+        case Geometry::Text:
+            break;
     }
     return nullptr;
 }
@@ -371,7 +386,8 @@ LevelMap parseMap(std::string_view text, const std::string& file) {
         } catch (const json::exception& e) {
             std::string what = e.what();
             std::size_t tag = what.find("] ");
-            throw MapError({file, 0, "broken JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2))});
+            throw MapError(
+                {file, 0, "broken JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2))});
         }
         throw MapError({file, 0, "broken JSON"});
     }

@@ -1,11 +1,10 @@
 #pragma once
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace wp {
 struct MaskBits;
@@ -25,11 +24,11 @@ struct MapProblem {
 
 // A map that cannot be built. Its message is the problem's text.
 class MapError : public std::runtime_error {
-public:
+  public:
     explicit MapError(MapProblem p);
     const MapProblem& where() const { return p_; }
 
-private:
+  private:
     MapProblem p_;
 };
 
@@ -43,8 +42,9 @@ struct MapProperty {
 };
 
 // Classes with a meaning of their own instead of a kind.
-inline constexpr const char* kRouteClass = "route";  // a polyline or polygon named by a piece's route property
-inline constexpr const char* kArtClass = "art";      // an area drawn into the room's pictures, no piece
+inline constexpr const char* kRouteClass =
+    "route";                                     // a polyline or polygon named by a piece's route property
+inline constexpr const char* kArtClass = "art";  // an area drawn into the room's pictures, no piece
 
 struct MapObject {
     int id = 0;
@@ -64,7 +64,8 @@ struct MapObject {
     // A piece of the room: an object whose class names a kind.
     bool isPiece() const { return geometry != Geometry::Text && !kind.empty() && !isRoute() && !isArt(); }
     bool isArea() const {
-        return geometry == Geometry::Rectangle || geometry == Geometry::Ellipse || geometry == Geometry::Polygon;
+        return geometry == Geometry::Rectangle || geometry == Geometry::Ellipse ||
+               geometry == Geometry::Polygon;
     }
     // The instance's rotation: counter-clockwise degrees in [0, 360).
     double gameRotation() const;
@@ -81,10 +82,10 @@ struct MapObject {
 
 struct LevelMap {
     std::string file;
-    int width = 0, height = 0;        // room units
+    int width = 0, height = 0;            // room units
     std::vector<MapProperty> properties;  // the map's own, as Tiled gives them (see map_properties.h)
-    std::vector<std::string> layers;  // object layers in file order (groups flattened)
-    std::vector<MapObject> objects;   // in file order, which is the order pieces are made in
+    std::vector<std::string> layers;      // object layers in file order (groups flattened)
+    std::vector<MapObject> objects;       // in file order, which is the order pieces are made in
     const MapObject* object(int id) const;
     const MapProperty* property(const std::string& name) const;
 };

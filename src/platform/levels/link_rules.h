@@ -9,7 +9,8 @@ namespace wp::levels {
 // What a kind asks of one of its links (an InstanceId field set from an object property).
 // A kind declares its rules in its .cpp, beside WP_REGISTER_KIND:
 //   static const bool portalLinks = wp::levels::declareLink(
-//       Portal::kind(), "partner", "portal", wp::levels::kRequired | wp::levels::kPaired, {"face", "reverse"});
+//       Portal::kind(), "partner", "portal", wp::levels::kRequired | wp::levels::kPaired, {"face",
+//       "reverse"});
 // The loader and the level checker hold every map to them.
 struct LinkRule {
     std::string field;

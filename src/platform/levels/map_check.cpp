@@ -32,7 +32,7 @@ const char* whatIs(const MapObject& o) {
 }
 
 class Checker {
-public:
+  public:
     Checker(const LevelMap& m, const CheckContext& ctx) : m_(m), ctx_(ctx) {}
 
     std::vector<MapProblem> run() {
@@ -43,13 +43,15 @@ public:
         return std::move(out_);
     }
 
-private:
+  private:
     void add(const MapObject& o, std::string what) { out_.push_back({m_.file, o.id, std::move(what)}); }
 
     bool inRoom(double x, double y) const {
         return x >= -kEps && y >= -kEps && x <= m_.width + kEps && y <= m_.height + kEps;
     }
-    std::string roomSize() const { return std::to_string(m_.width) + " x " + std::to_string(m_.height) + " units"; }
+    std::string roomSize() const {
+        return std::to_string(m_.width) + " x " + std::to_string(m_.height) + " units";
+    }
 
     void object(const MapObject& o) {
         if (o.geometry == Geometry::Text) {
@@ -67,8 +69,8 @@ private:
             if (o.geometry == Geometry::Point)
                 add(o, "lies outside the room (" + roomSize() + "): at (" + num(o.x) + ", " + num(o.y) + ")");
             else
-                add(o, "lies outside the room (" + roomSize() + "): it spans (" + num(l) + ", " + num(t) + ") to (" +
-                           num(r) + ", " + num(b) + ")");
+                add(o, "lies outside the room (" + roomSize() + "): it spans (" + num(l) + ", " + num(t) +
+                           ") to (" + num(r) + ", " + num(b) + ")");
         }
         if (o.isRoute()) {
             if (o.geometry != Geometry::Polyline && o.geometry != Geometry::Polygon)
@@ -77,8 +79,10 @@ private:
             return;
         }
         if (o.isArt()) {
-            if (!o.isArea()) add(o, "art is a rectangle, an ellipse or a polygon");
-            else if (inside) area(o);
+            if (!o.isArea())
+                add(o, "art is a rectangle, an ellipse or a polygon");
+            else if (inside)
+                area(o);
             return;
         }
         const KindInfo* kind = KindRegistry::get().find(o.kind);
@@ -95,7 +99,9 @@ private:
             return;
         }
         if (o.geometry == Geometry::Polyline)
-            add(o, "a polyline is a route, not a piece: give it the class route and name it from the piece's route property");
+            add(o,
+                "a polyline is a route, not a piece: give it the class route and name it from the piece's "
+                "route property");
         else if (o.isArea() && inside)
             area(o);
         for (const MapProperty& p : o.properties) property(o, *kind, p);
@@ -128,20 +134,21 @@ private:
             if (id == 0) return;
             const MapObject* target = m_.object(id);
             if (!target) {
-                add(o, "property " + quoted(p.name) + " links to object " + std::to_string(id) + ", which is not in the map");
+                add(o, "property " + quoted(p.name) + " links to object " + std::to_string(id) +
+                           ", which is not in the map");
                 return;
             }
             if (f->type == FieldType::Points) {
                 if (!target->isRoute())
-                    add(o, "property " + quoted(p.name) + " names object " + std::to_string(id) + ", which is " +
-                               whatIs(*target) + ", not a route");
+                    add(o, "property " + quoted(p.name) + " names object " + std::to_string(id) +
+                               ", which is " + whatIs(*target) + ", not a route");
                 else
                     usedRoutes_.insert(id);
                 return;
             }
             if (!target->isPiece())
-                add(o, "property " + quoted(p.name) + " links to object " + std::to_string(id) + ", which is " +
-                           whatIs(*target) + ", not a piece");
+                add(o, "property " + quoted(p.name) + " links to object " + std::to_string(id) +
+                           ", which is " + whatIs(*target) + ", not a piece");
         } else if ((p.name == "x" || p.name == "y") && f->type == FieldType::Number) {
             double px = p.name == "x" ? asNumber(*v) : o.x, py = p.name == "y" ? asNumber(*v) : o.y;
             if (!inRoom(px, py))
@@ -164,7 +171,8 @@ private:
         int id = linkOf(o, rule.field);
         if (id < 0) return;
         if (id == 0) {
-            if (rule.required) add(o, "no " + quoted(rule.field) + " link: every " + kind.name + " needs one");
+            if (rule.required)
+                add(o, "no " + quoted(rule.field) + " link: every " + kind.name + " needs one");
             return;
         }
         const MapObject* target = m_.object(id);
@@ -174,8 +182,8 @@ private:
         if (!rule.target.empty()) {
             const KindInfo* want = KindRegistry::get().find(rule.target);
             if (want && !tk->isA(*want)) {
-                add(o, quoted(rule.field) + " must link to a " + rule.target + ", not to a " + tk->name + " (object " +
-                           std::to_string(id) + ")");
+                add(o, quoted(rule.field) + " must link to a " + rule.target + ", not to a " + tk->name +
+                           " (object " + std::to_string(id) + ")");
                 return;
             }
         }
@@ -186,14 +194,15 @@ private:
         }
         int back = linkOf(*target, rule.field);
         if (back != o.id) {
-            add(o, "its " + rule.field + " " + std::to_string(id) + " does not link back (object " + std::to_string(id) +
-                       "'s " + rule.field + " is " + (back ? "object " + std::to_string(back) : std::string("none")) +
-                       ")");
+            add(o, "its " + rule.field + " " + std::to_string(id) + " does not link back (object " +
+                       std::to_string(id) + "'s " + rule.field + " is " +
+                       (back ? "object " + std::to_string(back) : std::string("none")) + ")");
             return;
         }
         if (o.id > target->id) return;  // a pair's agreement is reported once
         for (const std::string& attr : rule.sameOnBoth) {
-            std::optional<FieldValue> mine = effectiveValue(o, kind, attr), theirs = effectiveValue(*target, *tk, attr);
+            std::optional<FieldValue> mine = effectiveValue(o, kind, attr),
+                                      theirs = effectiveValue(*target, *tk, attr);
             if (mine && theirs && (asNumber(*mine) == asNumber(*theirs) || *mine == *theirs)) continue;
             add(o, quoted(attr) + " differs from its " + rule.field + " " + std::to_string(id) + "'s (" +
                        (mine ? describe(*mine) : std::string("none")) + " here, " +
@@ -209,6 +218,8 @@ private:
 
 }  // namespace
 
-std::vector<MapProblem> checkMap(const LevelMap& map, const CheckContext& ctx) { return Checker(map, ctx).run(); }
+std::vector<MapProblem> checkMap(const LevelMap& map, const CheckContext& ctx) {
+    return Checker(map, ctx).run();
+}
 
 }  // namespace wp::levels

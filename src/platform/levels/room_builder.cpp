@@ -60,27 +60,28 @@ void setUp(Game& game, const LevelMap& m, const MapObject& o, const KindInfo& ki
         if (!v) fail(m, o, problem);
         AssignValue a;
         switch (f->type) {
-        case FieldType::Link:
-            continue;  // once every piece exists
-        case FieldType::Sprite: {
-            const std::string& name = std::get<std::string>(*v);
-            const Sprite* s = name.empty() ? nullptr : game.sprites().find(name);
-            if (!name.empty() && !s) fail(m, o, "property \"" + p.name + "\" names no sprite: \"" + name + "\"");
-            a = s;
-            break;
-        }
-        case FieldType::Points: {
-            const MapObject* route = m.object(std::get<ObjectRef>(*v).id);
-            a = route ? route->roomPoints() : std::vector<double>();
-            break;
-        }
-        default:
-            std::visit(
-                [&](const auto& x) {
-                    if constexpr (!std::is_same_v<std::decay_t<decltype(x)>, ObjectRef>) a = x;
-                },
-                *v);
-            break;
+            case FieldType::Link:
+                continue;  // once every piece exists
+            case FieldType::Sprite: {
+                const std::string& name = std::get<std::string>(*v);
+                const Sprite* s = name.empty() ? nullptr : game.sprites().find(name);
+                if (!name.empty() && !s)
+                    fail(m, o, "property \"" + p.name + "\" names no sprite: \"" + name + "\"");
+                a = s;
+                break;
+            }
+            case FieldType::Points: {
+                const MapObject* route = m.object(std::get<ObjectRef>(*v).id);
+                a = route ? route->roomPoints() : std::vector<double>();
+                break;
+            }
+            default:
+                std::visit(
+                    [&](const auto& x) {
+                        if constexpr (!std::is_same_v<std::decay_t<decltype(x)>, ObjectRef>) a = x;
+                    },
+                    *v);
+                break;
         }
         if (!assignField(inst, p.name, a)) fail(m, o, "property \"" + p.name + "\" cannot be set");
     }
@@ -119,11 +120,14 @@ void buildLevel(Game& game, const LevelMap& m) {
             InstanceId to;
             if (target != 0) {
                 auto it = ids.find(target);
-                if (it == ids.end()) fail(m, *p.obj, "property \"" + prop.name + "\" links to object " +
-                                                         std::to_string(target) + ", which is not a piece of the map");
+                if (it == ids.end())
+                    fail(m, *p.obj,
+                         "property \"" + prop.name + "\" links to object " + std::to_string(target) +
+                             ", which is not a piece of the map");
                 to = it->second;
             }
-            if (!assignField(*inst, prop.name, to)) fail(m, *p.obj, "property \"" + prop.name + "\" cannot be set");
+            if (!assignField(*inst, prop.name, to))
+                fail(m, *p.obj, "property \"" + prop.name + "\" cannot be set");
         }
     }
 }

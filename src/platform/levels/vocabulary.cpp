@@ -15,14 +15,22 @@ namespace {
 
 std::string typeLabel(FieldType t) {
     switch (t) {
-    case FieldType::Number: return "number";
-    case FieldType::Int: return "int";
-    case FieldType::Flag: return "bool";
-    case FieldType::Text: return "string";
-    case FieldType::Sprite: return "sprite name";
-    case FieldType::Link: return "link";
-    case FieldType::Points: return "route";
-    case FieldType::Table: return "table";
+        case FieldType::Number:
+            return "number";
+        case FieldType::Int:
+            return "int";
+        case FieldType::Flag:
+            return "bool";
+        case FieldType::Text:
+            return "string";
+        case FieldType::Sprite:
+            return "sprite name";
+        case FieldType::Link:
+            return "link";
+        case FieldType::Points:
+            return "route";
+        case FieldType::Table:
+            return "table";
     }
     return "?";
 }
@@ -66,14 +74,15 @@ std::string vocabularyMarkdown() {
             type.clear();
             for (const std::string& w : p.words) type += (type.empty() ? "" : " | ") + w;
         }
-        out += std::string(first ? " " : ", ") + "`" + p.name + "` " + type + " (" + describe(p.initial) +
-               ")";
+        out +=
+            std::string(first ? " " : ", ") + "`" + p.name + "` " + type + " (" + describe(p.initial) + ")";
         first = false;
     }
     if (first) out += " nothing";
     out += ".\n\n| Kind | Family | Properties of its own |\n|---|---|---|\n";
     std::vector<const KindInfo*> kinds(KindRegistry::get().all().begin(), KindRegistry::get().all().end());
-    std::sort(kinds.begin(), kinds.end(), [](const KindInfo* a, const KindInfo* b) { return a->name < b->name; });
+    std::sort(kinds.begin(), kinds.end(),
+              [](const KindInfo* a, const KindInfo* b) { return a->name < b->name; });
     for (const KindInfo* k : kinds) {
         std::string family;
         for (const KindInfo* p = k->parent; p && p->parent; p = p->parent)
@@ -88,8 +97,8 @@ std::string vocabularyMarkdown() {
                          linkNote(*k, f.name);
             }
         }
-        out += "| `" + k->name + "` | " + (family.empty() ? "—" : family) + " | " + (props.empty() ? "—" : props) +
-               " |\n";
+        out += "| `" + k->name + "` | " + (family.empty() ? "—" : family) + " | " +
+               (props.empty() ? "—" : props) + " |\n";
     }
     return out;
 }

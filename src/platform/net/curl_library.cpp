@@ -26,7 +26,8 @@ const CurlLibrary* load() {
         return nullptr;
     }
     if (!bind(lib, "curl_global_init", api.global_init) || !bind(lib, "curl_easy_init", api.easy_init) ||
-        !bind(lib, "curl_easy_setopt", api.easy_setopt) || !bind(lib, "curl_easy_perform", api.easy_perform) ||
+        !bind(lib, "curl_easy_setopt", api.easy_setopt) ||
+        !bind(lib, "curl_easy_perform", api.easy_perform) ||
         !bind(lib, "curl_easy_cleanup", api.easy_cleanup)) {
         std::fprintf(stderr, "wickputt: the download library lacks %s\n", dlerror());
         return nullptr;

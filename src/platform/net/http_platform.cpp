@@ -46,7 +46,7 @@ int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 class NetPlatform : public Platform {
-public:
+  public:
     NetPlatform(Game& g, NetLimits limits, std::function<void(const std::string&)> open,
                 std::function<std::int64_t()> clock)
         : g_(g), limits_(limits), open_(std::move(open)), clock_(std::move(clock)) {
@@ -95,7 +95,7 @@ public:
     }
     std::int64_t now() const override { return clock_(); }
 
-private:
+  private:
     int enqueue(Job j) {
         j.handle = next_++;
         if (!isWebAddress(j.url)) {
@@ -128,8 +128,10 @@ private:
             if (fetch(j.url, body)) {
                 if (j.picture) {
                     picture = std::make_unique<Image>();
-                    if (decodePicture(body, *picture, nullptr, limits_.maxPictureSide)) e.status = 0;
-                    else picture.reset();
+                    if (decodePicture(body, *picture, nullptr, limits_.maxPictureSide))
+                        e.status = 0;
+                    else
+                        picture.reset();
                 } else if (writeFileAtomic(j.path, body)) {
                     e.status = 0;
                     e.result = j.path;
@@ -192,7 +194,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Platform> makeNetPlatform(Game& g, NetLimits limits, std::function<void(const std::string&)> openBrowser,
+std::unique_ptr<Platform> makeNetPlatform(Game& g, NetLimits limits,
+                                          std::function<void(const std::string&)> openBrowser,
                                           std::function<std::int64_t()> clock) {
     return std::make_unique<NetPlatform>(g, limits, std::move(openBrowser), std::move(clock));
 }

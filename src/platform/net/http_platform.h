@@ -13,8 +13,8 @@ class Game;
 
 // What a download may cost. Anything past a limit fails the request.
 struct NetLimits {
-    long connectSeconds = 5;   // to reach the server
-    long totalSeconds = 15;    // for the whole transfer
+    long connectSeconds = 5;         // to reach the server
+    long totalSeconds = 15;          // for the whole transfer
     std::size_t maxBytes = 2 << 20;  // the body of any one answer
     int maxPictureSide = 2048;       // pixels, either way
 };
@@ -27,7 +27,8 @@ struct NetLimits {
 // Every call is also recorded in the game's serviceCalls, as by the recording backend.
 //   openBrowser: shows a web address in the system's browser (null: record only)
 //   clock: the date and time, seconds since 1970
-std::unique_ptr<Platform> makeNetPlatform(Game& g, NetLimits limits, std::function<void(const std::string&)> openBrowser,
+std::unique_ptr<Platform> makeNetPlatform(Game& g, NetLimits limits,
+                                          std::function<void(const std::string&)> openBrowser,
                                           std::function<std::int64_t()> clock);
 
 }  // namespace wp

@@ -24,8 +24,10 @@ bool decodePng(const std::string& bytes, Image& out, std::string& why, int maxSi
         why = std::string("bad PNG: ") + img.message;
         return false;
     }
-    if (img.width < 1 || img.height < 1 || img.width > png_uint_32(maxSide) || img.height > png_uint_32(maxSide)) {
-        why = "PNG of " + std::to_string(img.width) + " x " + std::to_string(img.height) + " pixels is too large";
+    if (img.width < 1 || img.height < 1 || img.width > png_uint_32(maxSide) ||
+        img.height > png_uint_32(maxSide)) {
+        why = "PNG of " + std::to_string(img.width) + " x " + std::to_string(img.height) +
+              " pixels is too large";
         png_image_free(&img);
         return false;
     }
@@ -75,7 +77,8 @@ bool decodeJpegInto(const std::string& bytes, Image& out, std::vector<unsigned c
         return false;
     }
     jpeg_create_decompress(&c);
-    jpeg_mem_src(&c, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&c, reinterpret_cast<const unsigned char*>(bytes.data()),
+                 static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&c, TRUE);
     if (c.image_width < 1 || c.image_height < 1 || c.image_width > JDIMENSION(maxSide) ||
         c.image_height > JDIMENSION(maxSide)) {

@@ -23,7 +23,8 @@ bool copyElement(const pugi::xml_node& from, XmlElement& to, int depthLeft) {
 
 }  // namespace
 
-bool readXmlFile(const std::string& path, XmlElement& doc, std::string* why, std::size_t maxBytes, int maxDepth) {
+bool readXmlFile(const std::string& path, XmlElement& doc, std::string* why, std::size_t maxBytes,
+                 int maxDepth) {
     auto fail = [why](const std::string& w) {
         if (why) *why = w;
         return false;
@@ -32,8 +33,11 @@ bool readXmlFile(const std::string& path, XmlElement& doc, std::string* why, std
     FileText f = readRegularFile(path, maxBytes);
     if (f.status != ReadStatus::Read) return fail(f.why);
     pugi::xml_document x;
-    pugi::xml_parse_result r = x.load_buffer(f.text.data(), f.text.size(), pugi::parse_default, pugi::encoding_utf8);
-    if (!r) return fail(std::string("not well-formed XML: ") + r.description() + " at byte " + std::to_string(r.offset));
+    pugi::xml_parse_result r =
+        x.load_buffer(f.text.data(), f.text.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!r)
+        return fail(std::string("not well-formed XML: ") + r.description() + " at byte " +
+                    std::to_string(r.offset));
     if (!copyElement(x, doc, maxDepth)) return fail("XML nested too deeply");
     return true;
 }

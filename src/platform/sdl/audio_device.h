@@ -7,7 +7,7 @@ namespace wp {
 // here; nothing runs the mixer from the audio thread. A small queue (two to four frames) keeps
 // latency low while absorbing the jitter between the game's clock and the sound card's.
 class AudioDevice {
-public:
+  public:
     AudioDevice() = default;
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
@@ -20,7 +20,7 @@ public:
     void queue(const float* stereo, int samples);
     void close();
 
-private:
+  private:
     std::uint32_t device_ = 0;
     bool subsystem_ = false;
 };

@@ -36,14 +36,22 @@ constexpr int kFps = 60;
 
 int keyCode(SDL_Keycode k) {
     switch (k) {
-        case SDLK_BACKSPACE: return key::Backspace;
-        case SDLK_LEFT: return key::Left;
-        case SDLK_UP: return key::Up;
-        case SDLK_RIGHT: return key::Right;
-        case SDLK_DOWN: return key::Down;
-        case SDLK_KP_0: return key::Numpad0;
-        case SDLK_KP_1: return key::Numpad1;
-        default: break;
+        case SDLK_BACKSPACE:
+            return key::Backspace;
+        case SDLK_LEFT:
+            return key::Left;
+        case SDLK_UP:
+            return key::Up;
+        case SDLK_RIGHT:
+            return key::Right;
+        case SDLK_DOWN:
+            return key::Down;
+        case SDLK_KP_0:
+            return key::Numpad0;
+        case SDLK_KP_1:
+            return key::Numpad1;
+        default:
+            break;
     }
     if (k >= SDLK_a && k <= SDLK_z) return 'A' + int(k - SDLK_a);
     return 0;
@@ -60,7 +68,7 @@ struct SdlSession {
 
 // Puts the window's picture on the screen, only the rows that changed since the last frame.
 class Screen {
-public:
+  public:
     virtual ~Screen() = default;
     // False when the picture could not be shown (the next one must then be whole).
     virtual bool show(const WindowPicture& pic) = 0;
@@ -69,12 +77,12 @@ public:
 
 // Straight to a local X display, through memory shared with it.
 class SharedScreen : public Screen {
-public:
+  public:
     explicit SharedScreen(std::unique_ptr<X11Screen> x) : x_(std::move(x)) {}
     bool show(const WindowPicture& pic) override { return x_->show(pic); }
     void systemEvent(const SDL_SysWMmsg& msg) override { x_->systemEvent(msg); }
 
-private:
+  private:
     std::unique_ptr<X11Screen> x_;
 };
 
@@ -82,7 +90,7 @@ private:
 // anyway this costs least, with no graphics library loaded, and only the changed rows go to the
 // display server.
 class FramebufferScreen : public Screen {
-public:
+  public:
     explicit FramebufferScreen(SDL_Window* w) : window_(w) {}
     bool show(const WindowPicture& pic) override {
         const std::vector<WindowPicture::Band>& bands = pic.changed();
@@ -104,15 +112,15 @@ public:
                 for (int y = b.y0; y < b.y1; ++y, src += img.w, dst += s->pitch)
                     std::memcpy(dst, src, std::size_t(img.w) * 4);
             else
-                SDL_ConvertPixels(img.w, b.y1 - b.y0, SDL_PIXELFORMAT_ARGB8888, src, img.w * 4, s->format->format, dst,
-                                  s->pitch);
+                SDL_ConvertPixels(img.w, b.y1 - b.y0, SDL_PIXELFORMAT_ARGB8888, src, img.w * 4,
+                                  s->format->format, dst, s->pitch);
             rects_.push_back({0, b.y0, img.w, b.y1 - b.y0});
         }
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
         return SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size())) == 0;
     }
 
-private:
+  private:
     SDL_Window* window_;
     std::vector<SDL_Rect> rects_;
 };
@@ -120,7 +128,7 @@ private:
 // A texture drawn by the graphics card, presented in step with the display; the changed rows are
 // uploaded, and a frame the same as the last is not presented at all.
 class RendererScreen : public Screen {
-public:
+  public:
     explicit RendererScreen(SDL_Renderer* r) : renderer_(r) {}
     ~RendererScreen() override {
         if (texture_) SDL_DestroyTexture(texture_);
@@ -133,11 +141,13 @@ public:
         if (!texture_ || texW_ != img.w || texH_ != img.h) {
             if (texture_) SDL_DestroyTexture(texture_);
             // ARGB8888 is a packed 32-bit format: the same 0xAARRGGBB words as Image.
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, img.w, img.h);
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         img.w, img.h);
             texW_ = img.w;
             texH_ = img.h;
             if (!texture_) return false;
-            if (bands.size() != 1 || bands[0].y0 != 0 || bands[0].y1 != img.h) return false;  // needs a whole picture
+            if (bands.size() != 1 || bands[0].y0 != 0 || bands[0].y1 != img.h)
+                return false;  // needs a whole picture
         }
         for (const WindowPicture::Band& b : bands) {
             SDL_Rect r{0, b.y0, img.w, b.y1 - b.y0};
@@ -149,7 +159,7 @@ public:
         return true;
     }
 
-private:
+  private:
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
     int texW_ = 0, texH_ = 0;
@@ -159,7 +169,8 @@ private:
 // renderer or software GL), or no graphics device the display could use.
 bool softwareOnly() {
     if (const char* d = SDL_GetHint(SDL_HINT_RENDER_DRIVER); d && *d) return std::strcmp(d, "software") == 0;
-    if (const char* v = std::getenv("LIBGL_ALWAYS_SOFTWARE"); v && *v && std::strcmp(v, "0") != 0) return true;
+    if (const char* v = std::getenv("LIBGL_ALWAYS_SOFTWARE"); v && *v && std::strcmp(v, "0") != 0)
+        return true;
     const char* video = SDL_GetCurrentVideoDriver();
     if (!video || (std::strcmp(video, "x11") != 0 && std::strcmp(video, "wayland") != 0 &&
                    std::strcmp(video, "kmsdrm") != 0))
@@ -187,15 +198,18 @@ bool onGraphicsCard(SDL_Renderer* r) {
 std::unique_ptr<Screen> openScreen(SDL_Window* window) {
     if (!softwareOnly()) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-        if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
+        if (SDL_Renderer* r =
+                SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
             if (onGraphicsCard(r)) return std::make_unique<RendererScreen>(r);
             SDL_DestroyRenderer(r);
         }
     }
-    if (std::unique_ptr<X11Screen> x = openX11Screen(window)) return std::make_unique<SharedScreen>(std::move(x));
+    if (std::unique_ptr<X11Screen> x = openX11Screen(window))
+        return std::make_unique<SharedScreen>(std::move(x));
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_GetWindowSurface(window)) return std::make_unique<FramebufferScreen>(window);
-    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) return std::make_unique<RendererScreen>(r);
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE))
+        return std::make_unique<RendererScreen>(r);
     return nullptr;
 }
 
@@ -207,7 +221,7 @@ int fail(const char* what) {
 // Sleeps until the next frame is due, in one sleep (no polling). Frames never come faster than 60
 // a second; after a stall the schedule starts again from now instead of rushing to catch up.
 class FrameClock {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
     FrameClock() : start_(Clock::now()) {}
     void wait() {
@@ -222,7 +236,7 @@ public:
         std::this_thread::sleep_until(due);
     }
 
-private:
+  private:
     Clock::time_point start_;
     long long n_ = 0;
 };
@@ -252,8 +266,8 @@ void writeFullscreen(const std::string& path, bool on) {
 void setIcon(SDL_Window* window, const Image& icon) {
     if (icon.w <= 0 || icon.h <= 0) return;
     // Image pixels are 0xAARRGGBB words.
-    SDL_Surface* s = SDL_CreateRGBSurfaceFrom(const_cast<Rgba*>(icon.px.data()), icon.w, icon.h, 32, icon.w * 4,
-                                              0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u);
+    SDL_Surface* s = SDL_CreateRGBSurfaceFrom(const_cast<Rgba*>(icon.px.data()), icon.w, icon.h, 32,
+                                              icon.w * 4, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u);
     if (!s) return;
     SDL_SetWindowIcon(window, s);
     SDL_FreeSurface(s);
@@ -305,7 +319,9 @@ int runWindow(WindowHost& host) {
         SDL_PumpEvents();
         while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
             switch (e.type) {
-                case SDL_QUIT: open = false; break;
+                case SDL_QUIT:
+                    open = false;
+                    break;
                 case SDL_SYSWMEVENT:
                     if (e.syswm.msg) screen->systemEvent(*e.syswm.msg);
                     break;
@@ -313,8 +329,10 @@ int runWindow(WindowHost& host) {
                     if (e.window.event == SDL_WINDOWEVENT_ENTER) inside = true;
                     if (e.window.event == SDL_WINDOWEVENT_LEAVE) inside = false;
                     // What the screen showed may be gone: the next frame goes up whole.
-                    if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                        e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                        e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                        e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                        e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                         picture.invalidate();
                     break;
                 case SDL_MOUSEMOTION:
@@ -345,7 +363,8 @@ int runWindow(WindowHost& host) {
                     if (!e.key.repeat)
                         if (int k = keyCode(e.key.keysym.sym)) in.keys.push_back(k);
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         if (!open) break;

@@ -1,12 +1,12 @@
 #include "platform/window_main.h"
 
 #include <SDL.h>
+#include <locale.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <future>
-#include <locale.h>
 #include <optional>
 #include <string>
 
@@ -70,7 +70,7 @@ std::unique_ptr<Game> startGameInCLocale(const Options& o, const GameBuilder& bu
 // as the display opens) is left out; the setting comes back for whatever the game starts later
 // (the browser). Made and undone while no other thread runs.
 class NoComposeTable {
-public:
+  public:
     NoComposeTable() {
         if (const char* v = std::getenv(kName)) before_ = v;
         setenv(kName, "/dev/null", 1);
@@ -84,7 +84,7 @@ public:
     NoComposeTable(const NoComposeTable&) = delete;
     NoComposeTable& operator=(const NoComposeTable&) = delete;
 
-private:
+  private:
     static constexpr const char* kName = "XCOMPOSEFILE";
     std::optional<std::string> before_;
 };
@@ -108,9 +108,10 @@ int runWindowed(const Options& o, const GameBuilder& build) {
         }
     }
     // The real network, the system's browser and the date and time of day.
-    game->setServices(nullptr, makeNetPlatform(
-                                   *game, NetLimits{}, [](const std::string& url) { SDL_OpenURL(url.c_str()); },
-                                   [] { return std::int64_t(std::time(nullptr)); }));
+    game->setServices(nullptr,
+                      makeNetPlatform(
+                          *game, NetLimits{}, [](const std::string& url) { SDL_OpenURL(url.c_str()); },
+                          [] { return std::int64_t(std::time(nullptr)); }));
     InputRecorder recorder;
     GameHost host(*game, o.recordFile.empty() ? nullptr : &recorder);
     int status = runWindow(host);

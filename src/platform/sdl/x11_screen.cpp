@@ -34,7 +34,7 @@ bool localDisplay() {
 }
 
 class ShmScreen final : public X11Screen {
-public:
+  public:
     ShmScreen(Display* d, Window w, Visual* v, int depth, int completion)
         : dpy_(d), win_(w), visual_(v), depth_(depth), completion_(completion) {
         gc_ = XCreateGC(dpy_, win_, 0, nullptr);
@@ -48,20 +48,22 @@ public:
     bool make(int w, int h) {
         release();
         if (!gc_ || w <= 0 || h <= 0) return false;
-        img_ = XShmCreateImage(dpy_, visual_, unsigned(depth_), ZPixmap, nullptr, &shm_, unsigned(w), unsigned(h));
+        img_ = XShmCreateImage(dpy_, visual_, unsigned(depth_), ZPixmap, nullptr, &shm_, unsigned(w),
+                               unsigned(h));
         // Image pixels are 0xAARRGGBB words in the processor's order: the server must read them so.
         if (!img_ || img_->bits_per_pixel != 32 || img_->byte_order != LSBFirst ||
             std::endian::native != std::endian::little) {
             release();
             return false;
         }
-        shm_.shmid = shmget(IPC_PRIVATE, std::size_t(img_->bytes_per_line) * std::size_t(h), IPC_CREAT | 0600);
+        shm_.shmid =
+            shmget(IPC_PRIVATE, std::size_t(img_->bytes_per_line) * std::size_t(h), IPC_CREAT | 0600);
         if (shm_.shmid < 0) {
             release();
             return false;
         }
         void* at = shmat(shm_.shmid, nullptr, 0);
-        shmctl(shm_.shmid, IPC_RMID, nullptr);  // freed once both sides have let go of it
+        shmctl(shm_.shmid, IPC_RMID, nullptr);    // freed once both sides have let go of it
         if (at == reinterpret_cast<void*>(-1)) {  // NOLINT(performance-no-int-to-ptr): shmat's failure value
             release();
             return false;
@@ -87,7 +89,8 @@ public:
         const Image& im = pic.image();
         if (!img_ || img_->width != im.w || img_->height != im.h) {
             if (!make(im.w, im.h)) return false;
-            if (bands.size() != 1 || bands[0].y0 != 0 || bands[0].y1 != im.h) return false;  // needs a whole picture
+            if (bands.size() != 1 || bands[0].y0 != 0 || bands[0].y1 != im.h)
+                return false;  // needs a whole picture
         }
         // The server may still be reading the last frame out of the shared memory.
         if (reading_) {
@@ -97,7 +100,8 @@ public:
         const std::size_t row = std::size_t(im.w) * sizeof(Rgba), pitch = std::size_t(img_->bytes_per_line);
         for (const WindowPicture::Band& b : bands)
             for (int y = b.y0; y < b.y1; ++y)
-                std::memcpy(img_->data + std::size_t(y) * pitch, &im.px[std::size_t(y) * std::size_t(im.w)], row);
+                std::memcpy(img_->data + std::size_t(y) * pitch, &im.px[std::size_t(y) * std::size_t(im.w)],
+                            row);
         for (std::size_t k = 0; k < bands.size(); ++k) {
             const WindowPicture::Band& b = bands[k];
             // The server answers the last one only: it reads them in order.
@@ -118,7 +122,7 @@ public:
         if (done.drawable == win_ && done.serial >= readSerial_) reading_ = false;
     }
 
-private:
+  private:
     void release() {
         if (attached_) {
             XShmDetach(dpy_, &shm_);
@@ -144,8 +148,8 @@ private:
     XImage* img_ = nullptr;
     XShmSegmentInfo shm_{};
     bool attached_ = false;
-    bool reading_ = false;            // a frame was sent that the server has not said it has read
-    unsigned long readSerial_ = 0;    // the request that will say so
+    bool reading_ = false;          // a frame was sent that the server has not said it has read
+    unsigned long readSerial_ = 0;  // the request that will say so
 };
 
 }  // namespace
@@ -153,7 +157,8 @@ private:
 std::unique_ptr<X11Screen> openX11Screen(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !localDisplay()) return nullptr;
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !localDisplay())
+        return nullptr;
     Display* dpy = info.info.x11.display;
     Window win = info.info.x11.window;
     if (!dpy || !XShmQueryExtension(dpy)) return nullptr;
@@ -161,10 +166,11 @@ std::unique_ptr<X11Screen> openX11Screen(SDL_Window* window) {
     if (!XGetWindowAttributes(dpy, win, &attr) || !attr.visual) return nullptr;
     const Visual& v = *attr.visual;
     // Direct colour (a virtual server's default) takes the same pixel words as true colour.
-    if ((v.c_class != TrueColor && v.c_class != DirectColor) || v.red_mask != 0xFF0000ul || v.green_mask != 0xFF00ul || v.blue_mask != 0xFFul ||
-        (attr.depth != 24 && attr.depth != 32))
+    if ((v.c_class != TrueColor && v.c_class != DirectColor) || v.red_mask != 0xFF0000ul ||
+        v.green_mask != 0xFF00ul || v.blue_mask != 0xFFul || (attr.depth != 24 && attr.depth != 32))
         return nullptr;
-    auto s = std::make_unique<ShmScreen>(dpy, win, attr.visual, attr.depth, XShmGetEventBase(dpy) + ShmCompletion);
+    auto s =
+        std::make_unique<ShmScreen>(dpy, win, attr.visual, attr.depth, XShmGetEventBase(dpy) + ShmCompletion);
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     if (!s->make(w, h)) return nullptr;

@@ -13,7 +13,7 @@ class WindowPicture;
 // it has read them (which comes with the window's events) frees the memory for the next frame;
 // only when that has not come yet does the next frame wait for it.
 class X11Screen {
-public:
+  public:
     virtual ~X11Screen() = default;
     // False when the picture could not be shown (the next one must then be whole).
     virtual bool show(const WindowPicture& pic) = 0;

@@ -20,12 +20,18 @@ bool InstrumentDraft::apply(const TextFile& f, const TextLine& l) {
     if (k == "wave") {
         f.expectWords(l, 1, 1);
         const std::string& w = l.words[1];
-        if (w == "sine") in.wave = Wave::Sine;
-        else if (w == "triangle") in.wave = Wave::Triangle;
-        else if (w == "saw") in.wave = Wave::Saw;
-        else if (w == "square") in.wave = Wave::Square;
-        else if (w == "noise") in.wave = Wave::Noise;
-        else f.fail(l, "unknown wave '" + w + "' (sine, triangle, saw, square, noise)");
+        if (w == "sine")
+            in.wave = Wave::Sine;
+        else if (w == "triangle")
+            in.wave = Wave::Triangle;
+        else if (w == "saw")
+            in.wave = Wave::Saw;
+        else if (w == "square")
+            in.wave = Wave::Square;
+        else if (w == "noise")
+            in.wave = Wave::Noise;
+        else
+            f.fail(l, "unknown wave '" + w + "' (sine, triangle, saw, square, noise)");
     } else if (k == "duty") {
         f.expectWords(l, 1, 1);
         in.duty = f.number(l, 1);
@@ -80,8 +86,9 @@ bool InstrumentDraft::apply(const TextFile& f, const TextLine& l) {
         if (l.words.size() > 3) in.fmDecay = positive(f, l, 3);
     } else if (k == "lowpass" || k == "highpass" || k == "bandpass") {
         f.expectWords(l, 1, 2);
-        in.filter = k == "lowpass" ? FilterMode::Lowpass : k == "highpass" ? FilterMode::Highpass
-                                                                           : FilterMode::Bandpass;
+        in.filter = k == "lowpass"    ? FilterMode::Lowpass
+                    : k == "highpass" ? FilterMode::Highpass
+                                      : FilterMode::Bandpass;
         in.cutoff = f.frequency(l, 1);
         in.cutoffEnd = l.words.size() > 2 ? f.frequency(l, 2) : 0;
     } else if (k == "q") {

@@ -256,8 +256,10 @@ struct Mixer::Impl : MixerCounters {
         if (fading) {
             v.state = State::Done;
         } else if (v.state == State::Playing && v.pos >= c.nominal) {
-            if (v.loop) v.pos = 0;
-            else v.state = size > c.nominal ? State::PendingTail : State::Done;
+            if (v.loop)
+                v.pos = 0;
+            else
+                v.state = size > c.nominal ? State::PendingTail : State::Done;
         }
     }
 
@@ -271,8 +273,10 @@ struct Mixer::Impl : MixerCounters {
             }
             v.pos += kFrame;
             if (v.pos >= s.length) {
-                if (v.loop) v.pos %= s.length;
-                else v.state = State::Done;
+                if (v.loop)
+                    v.pos %= s.length;
+                else
+                    v.state = State::Done;
             }
             return;
         }
@@ -301,8 +305,10 @@ struct Mixer::Impl : MixerCounters {
         if (fading) {
             v.state = State::Done;
         } else if (v.state == State::Playing && v.pos >= s.length) {
-            if (v.loop) v.pos -= s.length;
-            else v.state = State::Tail;
+            if (v.loop)
+                v.pos -= s.length;
+            else
+                v.state = State::Tail;
         } else if (v.state == State::Tail && v.pos >= s.length + s.tail) {
             v.state = State::Done;
         }
@@ -323,8 +329,10 @@ Mixer::Mixer(std::string assetsDir) : impl_(std::make_unique<Impl>()) {
     std::sort(files.begin(), files.end());
     synth::SfxParser parser;
     for (const fs::path& p : files) {
-        if (p.extension() == ".sfx") parser.addFile(p.string());
-        else m.songs.push_back(synth::parseSong(p.string(), p.stem().string()));
+        if (p.extension() == ".sfx")
+            parser.addFile(p.string());
+        else
+            m.songs.push_back(synth::parseSong(p.string(), p.stem().string()));
     }
     m.sfx = parser.finish();
     auto add = [&](const std::string& name, bool song, int index, long nominal, const std::string& file) {
@@ -339,7 +347,8 @@ Mixer::Mixer(std::string assetsDir) : impl_(std::make_unique<Impl>()) {
     };
     for (std::size_t i = 0; i < m.sfx.size(); ++i)
         add(m.sfx[i].name, false, int(i), m.sfx[i].nominalSamples(), m.sfx[i].file);
-    for (std::size_t i = 0; i < m.songs.size(); ++i) add(m.songs[i].name, true, int(i), m.songs[i].length, m.songs[i].file);
+    for (std::size_t i = 0; i < m.songs.size(); ++i)
+        add(m.songs[i].name, true, int(i), m.songs[i].length, m.songs[i].file);
     for (Impl::Cue& c : m.cues) {
         if (c.song) continue;
         const synth::SfxCue& s = m.sfx[std::size_t(c.index)];
@@ -556,7 +565,8 @@ std::vector<VoiceInfo> Mixer::playing() const {
     std::vector<VoiceInfo> out;
     for (const Impl::Voice& v : impl_->voices)
         if (v.state == Impl::State::Playing)
-            out.push_back({impl_->cues[std::size_t(v.cue)].name, impl_->cues[std::size_t(v.cue)].value, v.loop});
+            out.push_back(
+                {impl_->cues[std::size_t(v.cue)].name, impl_->cues[std::size_t(v.cue)].value, v.loop});
     return out;
 }
 
@@ -585,7 +595,9 @@ std::vector<float> Mixer::renderCue(const std::string& cue) const {
     return out;
 }
 
-long Mixer::lengthSamples(const std::string& cue) const { return impl_->cues[std::size_t(impl_->find(cue))].nominal; }
+long Mixer::lengthSamples(const std::string& cue) const {
+    return impl_->cues[std::size_t(impl_->find(cue))].nominal;
+}
 
 bool Mixer::isSong(const std::string& cue) const { return impl_->cues[std::size_t(impl_->find(cue))].song; }
 

@@ -16,7 +16,7 @@ struct VoiceInfo {
 // game's own clock: one call of advanceFrame is one frame (800 samples at 48 kHz), whether or not
 // the samples are wanted, so a headless run hears exactly what a player would, and when.
 class Mixer {
-public:
+  public:
     static constexpr int kRate = 48000;           // samples per second, stereo float output
     static constexpr int kSamplesPerFrame = 800;  // the game runs at 60 frames per second
     static constexpr int kMaxVoices = 32;         // voices playing at once; more steal by priority
@@ -65,7 +65,7 @@ public:
     // Advances the clock by one frame. If out is not null, mixes the frame into out[2 * 800]
     // (interleaved stereo, overwritten), through a soft limiter that keeps it inside (-1, 1).
     void advanceFrame(float* out);
-    std::vector<VoiceInfo> playing() const;              // voices still playing, oldest first
+    std::vector<VoiceInfo> playing() const;             // voices still playing, oldest first
     std::vector<std::string> startedThisFrame() const;  // cues started since the last advanceFrame
 
     // One whole pass of a cue or song (one loop of a loop) at gain 1, stereo interleaved at kRate.
@@ -74,7 +74,7 @@ public:
     long lengthSamples(const std::string& cue) const;
     bool isSong(const std::string& cue) const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

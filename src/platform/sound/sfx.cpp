@@ -79,13 +79,14 @@ std::vector<PlacedNote> placeNotes(const SfxCue& c) {
                 p.note.freq = notes[k] * pitchMul * shift;
                 if (c.loop > 0) {
                     if (in.fmIndex > 0)
-                        p.inst.fmRatio = snapToLoop(p.note.freq * in.fmRatio, c.loop) /
-                                         snapToLoop(p.note.freq, c.loop);
+                        p.inst.fmRatio =
+                            snapToLoop(p.note.freq * in.fmRatio, c.loop) / snapToLoop(p.note.freq, c.loop);
                     p.note.freq = snapToLoop(p.note.freq, c.loop);
                 }
                 p.note.gate = L.gateLoop ? c.loop : L.gate / speed;
                 p.note.vel = 1;
-                p.note.seed = std::uint32_t(L.inst.seed * 2654435761u + c.seed * 40503u + li * 977u + r * 131u + k);
+                p.note.seed =
+                    std::uint32_t(L.inst.seed * 2654435761u + c.seed * 40503u + li * 977u + r * 131u + k);
                 if (c.loop > 0) p.note.noisePeriod = samplesOf(c.loop);
                 p.note.absStart = p.start;
                 out.push_back(p);
@@ -256,7 +257,8 @@ const SfxCue& SfxParser::resolve(std::size_t i, std::vector<int>& state, std::ve
             }
         }
         L.inst = d.finish();
-        if (L.gateLoop && c.loop <= 0) f.fail(lines.empty() ? s.header : lines[0], "'gate loop' needs a 'loop' cue");
+        if (L.gateLoop && c.loop <= 0)
+            f.fail(lines.empty() ? s.header : lines[0], "'gate loop' needs a 'loop' cue");
         c.layers.push_back(L);
     }
     if (c.layers.empty()) f.fail(s.header, "cue '" + s.name + "' has no layer");

@@ -26,10 +26,10 @@ struct SfxLayer {
 struct SfxCue {
     std::string name;
     std::string file;
-    double peakDb = -6;  // the rendered cue is scaled so its peak sits here
+    double peakDb = -6;    // the rendered cue is scaled so its peak sits here
     double fixedGain = 0;  // if set, the rendering is scaled by this instead (cues that must match)
-    double loop = 0;     // seconds of a seamless loop; 0: a one-shot
-    double length = 0;   // explicit playing length; what sounds after it is a tail
+    double loop = 0;       // seconds of a seamless loop; 0: a one-shot
+    double length = 0;     // explicit playing length; what sounds after it is a tail
     std::vector<std::string> follows;
     double pitch = 0;  // semitones applied to every layer
     double speed = 1;  // time scale applied to every layer
@@ -52,12 +52,12 @@ struct SfxRender {
 
 // Reads every cue of a .sfx file, resolving `like` against the cues already known (in any file).
 class SfxParser {
-public:
+  public:
     void addFile(const std::string& path);
     // Resolves every cue; throws naming the file and line of a bad one.
     std::vector<SfxCue> finish();
 
-private:
+  private:
     struct Source {
         std::string name, like;
         std::shared_ptr<TextFile> file;

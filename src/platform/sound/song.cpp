@@ -1,8 +1,8 @@
 #include "platform/sound/song.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 
@@ -25,8 +25,8 @@ struct PatternDraft {
 struct TrackDraft {
     TextLine header;
     SongTrack track;
-    std::string instrument;                // melodic tracks
-    std::map<char, std::string> hits;      // drum tracks: letter -> instrument
+    std::string instrument;            // melodic tracks
+    std::map<char, std::string> hits;  // drum tracks: letter -> instrument
     double legato = 0.9;
     double transpose = 0;
     int steps = 0;  // steps per beat; 0: the song's
@@ -37,7 +37,8 @@ struct TrackDraft {
 void closeBar(const TextFile& f, const TextLine& l, PatternDraft& p, int perBar) {
     if (p.open.empty()) return;
     if (int(p.open.size()) != perBar)
-        f.fail(l, "a bar has " + std::to_string(p.open.size()) + " steps, expected " + std::to_string(perBar));
+        f.fail(l,
+               "a bar has " + std::to_string(p.open.size()) + " steps, expected " + std::to_string(perBar));
     p.steps.insert(p.steps.end(), p.open.begin(), p.open.end());
     p.open.clear();
 }
@@ -348,8 +349,9 @@ Song parseSong(const std::string& path, const std::string& name) {
         std::vector<std::pair<std::string, int>> seq = playedSteps(f, t);
         const long wantSteps = long(song.bars) * song.beats * perBeat;
         if (long(seq.size()) != wantSteps)
-            f.fail(h, "track '" + t.track.name + "' plays " + std::to_string(seq.size() / (song.beats * perBeat)) +
-                          " bars, the song has " + std::to_string(song.bars));
+            f.fail(h, "track '" + t.track.name + "' plays " +
+                          std::to_string(seq.size() / (song.beats * perBeat)) + " bars, the song has " +
+                          std::to_string(song.bars));
         makeEvents(f, t, song, voices, seq, beatSamples / perBeat);
         for (std::size_t e = 0; e < t.track.events.size(); ++e) {
             SongEvent& ev = t.track.events[e];
@@ -367,7 +369,8 @@ Song parseSong(const std::string& path, const std::string& name) {
 SongStream::SongStream(const Song& song) : song_(song), tracks_(song.tracks.size()) {
     for (std::size_t i = 0; i < tracks_.size(); ++i) {
         const SongTrack& t = song.tracks[i];
-        if (t.echoMix > 0) tracks_[i].echo.assign(std::size_t(std::max(1L, std::lround(t.echoDelay * kRate))), 0.0f);
+        if (t.echoMix > 0)
+            tracks_[i].echo.assign(std::size_t(std::max(1L, std::lround(t.echoDelay * kRate))), 0.0f);
     }
 }
 
@@ -431,9 +434,10 @@ void SongStream::render(float* out, int n, bool loop) {
             if (s.voices.empty() && s.echo.empty()) continue;
             std::fill(scratch_.begin(), scratch_.begin() + c, 0.0f);
             for (NoteVoice& v : s.voices) v.render(scratch_.data(), c);
-            s.voices.erase(std::remove_if(s.voices.begin(), s.voices.end(),
-                                          [](const NoteVoice& v) { return v.position() >= v.totalSamples(); }),
-                           s.voices.end());
+            s.voices.erase(
+                std::remove_if(s.voices.begin(), s.voices.end(),
+                               [](const NoteVoice& v) { return v.position() >= v.totalSamples(); }),
+                s.voices.end());
             if (!s.echo.empty()) {
                 const float fb = float(t.echoFeedback), mix = float(t.echoMix);
                 const std::size_t size = s.echo.size();
@@ -444,7 +448,8 @@ void SongStream::render(float* out, int n, bool loop) {
                     if (++s.echoAt == size) s.echoAt = 0;
                 }
             }
-            const float l = float(t.vol * std::min(1.0, 1 - t.pan)), r = float(t.vol * std::min(1.0, 1 + t.pan));
+            const float l = float(t.vol * std::min(1.0, 1 - t.pan)),
+                        r = float(t.vol * std::min(1.0, 1 + t.pan));
             for (int j = 0; j < c; ++j) {
                 o[2 * j] += scratch_[j] * l;
                 o[2 * j + 1] += scratch_[j] * r;

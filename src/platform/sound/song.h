@@ -28,8 +28,8 @@ struct Song {
     std::string file;
     double tempo = 120;
     int beats = 4, bars = 1;
-    long length = 0;  // samples of one pass of the loop
-    long tail = 0;    // samples that still sound after the last pass when it is not repeated
+    long length = 0;    // samples of one pass of the loop
+    long tail = 0;      // samples that still sound after the last pass when it is not repeated
     bool once = false;  // made to be played once (an intro, a fanfare) rather than looped
     std::vector<Instrument> instruments;
     std::vector<SongTrack> tracks;
@@ -41,7 +41,7 @@ Song parseSong(const std::string& path, const std::string& name);
 // Plays a song sample by sample, keeping its notes sounding across the loop's wrap, so that songs
 // need no whole rendering in memory and repeat seamlessly.
 class SongStream {
-public:
+  public:
     explicit SongStream(const Song& song);
     // Adds n stereo frames to out (interleaved). When the end of the loop is reached the song
     // starts again if `loop`, otherwise no further notes start and the last ones ring out.
@@ -50,7 +50,7 @@ public:
     void seek(long pos);
     long position() const { return pos_; }  // samples into the current pass (may pass the length)
 
-private:
+  private:
     struct TrackState {
         std::vector<NoteVoice> voices;
         std::size_t next = 0;

@@ -161,7 +161,9 @@ void NoteVoice::filter(float* x, int n) {
         double v2 = ic2 + a2 * ic1 + a3 * v3;
         ic1 = 2 * v1 - ic1;
         ic2 = 2 * v2 - ic2;
-        x[i] = float(mode == FilterMode::Lowpass ? v2 : mode == FilterMode::Highpass ? x[i] - k * v1 - v2 : k * v1);
+        x[i] = float(mode == FilterMode::Lowpass    ? v2
+                     : mode == FilterMode::Highpass ? x[i] - k * v1 - v2
+                                                    : k * v1);
     }
     ic1_ = ic1;
     ic2_ = ic2;
@@ -242,8 +244,8 @@ inline float waveAt(double p, double inc, double duty) {
 }
 
 template <Wave W, bool Fm, bool Dual>
-void runOscillator(float* osc, int n, double& ph, double inc, double& ph2, double inc2, double& mph, double minc,
-                   double idx, double duty) {
+void runOscillator(float* osc, int n, double& ph, double inc, double& ph2, double inc2, double& mph,
+                   double minc, double idx, double duty) {
     for (int i = 0; i < n; ++i) {
         double off = 0;
         if constexpr (Fm) off = idx * sineOf(mph);
@@ -264,12 +266,16 @@ void runOscillator(float* osc, int n, double& ph, double inc, double& ph2, doubl
 }
 
 template <Wave W>
-void runWave(float* osc, int n, bool fm, bool dual, double& ph, double inc, double& ph2, double inc2, double& mph,
-             double minc, double idx, double duty) {
-    if (fm && dual) runOscillator<W, true, true>(osc, n, ph, inc, ph2, inc2, mph, minc, idx, duty);
-    else if (fm) runOscillator<W, true, false>(osc, n, ph, inc, ph2, inc2, mph, minc, idx, duty);
-    else if (dual) runOscillator<W, false, true>(osc, n, ph, inc, ph2, inc2, mph, minc, idx, duty);
-    else runOscillator<W, false, false>(osc, n, ph, inc, ph2, inc2, mph, minc, idx, duty);
+void runWave(float* osc, int n, bool fm, bool dual, double& ph, double inc, double& ph2, double inc2,
+             double& mph, double minc, double idx, double duty) {
+    if (fm && dual)
+        runOscillator<W, true, true>(osc, n, ph, inc, ph2, inc2, mph, minc, idx, duty);
+    else if (fm)
+        runOscillator<W, true, false>(osc, n, ph, inc, ph2, inc2, mph, minc, idx, duty);
+    else if (dual)
+        runOscillator<W, false, true>(osc, n, ph, inc, ph2, inc2, mph, minc, idx, duty);
+    else
+        runOscillator<W, false, false>(osc, n, ph, inc, ph2, inc2, mph, minc, idx, duty);
 }
 
 }  // namespace
@@ -278,11 +284,24 @@ void NoteVoice::oscillate(float* osc, int n) {
     const bool fm = in_->fmIndex != 0, dual = in_->detune != 0;
     const double d = in_->duty;
     switch (in_->wave) {
-        case Wave::Sine: runWave<Wave::Sine>(osc, n, fm, dual, phase_, inc_, phase2_, inc2_, modPhase_, modInc_, fmIdx_, d); break;
-        case Wave::Triangle: runWave<Wave::Triangle>(osc, n, fm, dual, phase_, inc_, phase2_, inc2_, modPhase_, modInc_, fmIdx_, d); break;
-        case Wave::Saw: runWave<Wave::Saw>(osc, n, fm, dual, phase_, inc_, phase2_, inc2_, modPhase_, modInc_, fmIdx_, d); break;
-        case Wave::Square: runWave<Wave::Square>(osc, n, fm, dual, phase_, inc_, phase2_, inc2_, modPhase_, modInc_, fmIdx_, d); break;
-        case Wave::Noise: noise(osc, n); break;
+        case Wave::Sine:
+            runWave<Wave::Sine>(osc, n, fm, dual, phase_, inc_, phase2_, inc2_, modPhase_, modInc_, fmIdx_,
+                                d);
+            break;
+        case Wave::Triangle:
+            runWave<Wave::Triangle>(osc, n, fm, dual, phase_, inc_, phase2_, inc2_, modPhase_, modInc_,
+                                    fmIdx_, d);
+            break;
+        case Wave::Saw:
+            runWave<Wave::Saw>(osc, n, fm, dual, phase_, inc_, phase2_, inc2_, modPhase_, modInc_, fmIdx_, d);
+            break;
+        case Wave::Square:
+            runWave<Wave::Square>(osc, n, fm, dual, phase_, inc_, phase2_, inc2_, modPhase_, modInc_, fmIdx_,
+                                  d);
+            break;
+        case Wave::Noise:
+            noise(osc, n);
+            break;
     }
 }
 

@@ -19,7 +19,7 @@ struct Instrument {
     double glide = 0;       // 0: over the whole gate
     double glideCurve = 0;  // 0 straight, larger bends the glide towards its start
     double attack = 0.002, decay = 0.1, sustain = 1, release = 0.05;
-    double curve = 4;       // decay and release shape: 0 straight, larger is more exponential
+    double curve = 4;  // decay and release shape: 0 straight, larger is more exponential
     double vol = 1;
     double vibratoRate = 0, vibratoDepth = 0, vibratoDelay = 0;
     double tremoloRate = 0, tremoloDepth = 0;
@@ -46,14 +46,14 @@ struct Note {
 };
 
 class NoteVoice {
-public:
+  public:
     explicit NoteVoice(const Note& n);
     // Adds up to n samples to out; returns false once the note has fully died away.
     bool render(float* out, int n);
     long position() const { return t_; }
     long totalSamples() const { return total_; }
 
-private:
+  private:
     void control();  // updates the slow-moving parameters every few samples
     double envelopeAt(long t) const;
     double beforeRelease(long t) const;

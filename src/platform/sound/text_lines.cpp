@@ -57,9 +57,9 @@ double TextFile::frequency(const TextLine& line, std::size_t word) const {
 
 void TextFile::expectWords(const TextLine& line, std::size_t min, std::size_t max) const {
     std::size_t n = line.words.size() - 1;
-    if (n < min || n > max) fail(line, "'" + line.words[0] + "' takes " + std::to_string(min) +
-                                           (max != min ? " to " + std::to_string(max) : std::string()) +
-                                           " values");
+    if (n < min || n > max)
+        fail(line, "'" + line.words[0] + "' takes " + std::to_string(min) +
+                       (max != min ? " to " + std::to_string(max) : std::string()) + " values");
 }
 
 }  // namespace wp::synth

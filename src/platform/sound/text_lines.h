@@ -13,7 +13,7 @@ struct TextLine {
 };
 
 class TextFile {
-public:
+  public:
     // Reads and splits the file; throws std::runtime_error naming it when it cannot be read.
     explicit TextFile(const std::string& path);
     const std::string& path() const { return path_; }
@@ -25,7 +25,7 @@ public:
     double frequency(const TextLine& line, std::size_t word) const;
     void expectWords(const TextLine& line, std::size_t min, std::size_t max) const;
 
-private:
+  private:
     std::string path_;
     std::vector<TextLine> lines_;
 };

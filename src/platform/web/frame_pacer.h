@@ -7,7 +7,7 @@
 namespace wp {
 
 class FramePacer {
-public:
+  public:
     static constexpr double kFrameMs = 1000.0 / 60.0;
     // After a stall longer than this (a hidden tab, a slow load) the schedule restarts from now.
     static constexpr double kStallMs = 250.0;
@@ -28,7 +28,7 @@ public:
         return n;
     }
 
-private:
+  private:
     double lastMs_ = -1, dueMs_ = 0;
 };
 

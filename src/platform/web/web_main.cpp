@@ -51,18 +51,20 @@ constexpr const char* kReplayDir = "/replay";
 // The platform services as on the desktop (every call recorded for the state dump), and the
 // browser's address opening for web addresses only.
 class WebPlatform : public Platform {
-public:
+  public:
     explicit WebPlatform(Game& g) : inner_(makeRecordingPlatform(g)) {}
     int askQuestion(const std::string& text) override { return inner_->askQuestion(text); }
     void openUrl(const std::string& url) override {
         inner_->openUrl(url);
         if (isWebAddress(url)) wp_page_open_url(url.c_str());
     }
-    int download(const std::string& url, const std::string& path) override { return inner_->download(url, path); }
+    int download(const std::string& url, const std::string& path) override {
+        return inner_->download(url, path);
+    }
     int downloadImage(const std::string& url) override { return inner_->downloadImage(url); }
     std::int64_t now() const override { return inner_->now(); }
 
-private:
+  private:
     std::unique_ptr<Platform> inner_;
 };
 
@@ -70,8 +72,8 @@ bool storableName(const std::string& name) {
     if (name.empty() || name[0] == '.' || name.size() > 64) return false;
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) return false;
     for (char c : name)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-              c == '-'))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+              c == '_' || c == '-'))
             return false;
     return true;
 }
@@ -86,9 +88,9 @@ bool readWhole(const std::string& path, std::string& out) {
 }
 
 struct WebRun {
-    Options opts;     // the page's
+    Options opts;       // the page's
     GameBuilder build;  // makes each new game the game
-    Options current;  // the running game's: the page's, or a replay's
+    Options current;    // the running game's: the page's, or a replay's
     std::unique_ptr<Game> game;
     bool manual = false;
     bool stopped = false;
@@ -155,7 +157,8 @@ Options replayOptions(const std::string& script) {
     words >> w;  // "replay"
     while (words >> w) {
         std::string v;
-        if (w == "--room" && words >> v) o.room = v;
+        if (w == "--room" && words >> v)
+            o.room = v;
         else if (w == "--seed" && words >> v) {
             char* end = nullptr;
             unsigned long long seed = std::strtoull(v.c_str(), &end, 10);
@@ -193,7 +196,8 @@ void noteStoredSaves() {
     if (!d) return;
     while (dirent* e = readdir(d)) {
         std::string name = e->d_name, text;
-        if (storableName(name) && readWhole(std::string(kDataDir) + "/" + name, text)) run->stored[name] = text;
+        if (storableName(name) && readWhole(std::string(kDataDir) + "/" + name, text))
+            run->stored[name] = text;
     }
     closedir(d);
 }

@@ -33,7 +33,7 @@ TEST(Assets, the_sprites_the_game_names_are_there_in_shape) {
     EXPECT_EQ(ball.xorig * 2, ball.width());
     EXPECT_NE(ball.frames[0].px, ball.frames[1].px);
     EXPECT_GE(bank.get("spr_actualcircles").frameCount(), 7);  // the rings end on frame 6
-    EXPECT_EQ(bank.get("spr_square").frameCount(), 30);       // 5 growth steps x 6 palettes
+    EXPECT_EQ(bank.get("spr_square").frameCount(), 30);        // 5 growth steps x 6 palettes
 }
 
 TEST(SpriteBank, a_missing_name_throws_naming_it) {
@@ -102,11 +102,12 @@ TEST(ArtFormat, errors_name_the_file_and_line) {
         const char* text;
         const char* message;
     };
-    for (const Bad& b : {Bad{"sprite s\nframe\nab\n", "t:3: 'a' is not in the palette"},
-                         Bad{"sprite s\na #12345\n", "t:2: bad colour '#12345'"},
-                         Bad{"sprite s\na #123456\nframe\naa\n\nframe\na\n", "t:6: frame is 1x1, the first is 2x1"},
-                         Bad{"font f\nfirst 0\nlast 1\nX #FFFFFF\nglyph 0\nX\n", "t:6: strip has no glyph for '1'"},
-                         Bad{"sprite s\nframe\n", "t:2: frame has no rows"}}) {
+    for (const Bad& b :
+         {Bad{"sprite s\nframe\nab\n", "t:3: 'a' is not in the palette"},
+          Bad{"sprite s\na #12345\n", "t:2: bad colour '#12345'"},
+          Bad{"sprite s\na #123456\nframe\naa\n\nframe\na\n", "t:6: frame is 1x1, the first is 2x1"},
+          Bad{"font f\nfirst 0\nlast 1\nX #FFFFFF\nglyph 0\nX\n", "t:6: strip has no glyph for '1'"},
+          Bad{"sprite s\nframe\n", "t:2: frame has no rows"}}) {
         try {
             parseArt(b.text, "t");
             ADD_FAILURE() << b.text;
@@ -117,12 +118,13 @@ TEST(ArtFormat, errors_name_the_file_and_line) {
 }
 
 TEST(ArtFormat, a_font_strip_orders_frames_by_code_then_extras) {
-    ArtFile f = parseArt("font f\nfirst A\nlast B\nX #FFFFFF\n\nglyph !\nX.\n\nglyph B\n.X\n\nglyph A\nXX\n", "t");
+    ArtFile f =
+        parseArt("font f\nfirst A\nlast B\nX #FFFFFF\n\nglyph !\nX.\n\nglyph B\n.X\n\nglyph A\nXX\n", "t");
     ASSERT_TRUE(f.glyphs);
     EXPECT_EQ(f.glyphs->first, 'A');
     ASSERT_EQ(f.sprite.frameCount(), 3);
     EXPECT_EQ(f.sprite.frames[0].at(0, 0), rgba(255, 255, 255));  // A
-    EXPECT_EQ(f.sprite.frames[1].at(0, 0), 0u);                    // B
+    EXPECT_EQ(f.sprite.frames[1].at(0, 0), 0u);                   // B
     ASSERT_EQ(f.glyphs->extras.size(), 1u);
     EXPECT_EQ(f.glyphs->extras[0].first, '!');
     EXPECT_EQ(f.glyphs->extras[0].second, 2);

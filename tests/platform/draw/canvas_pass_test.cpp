@@ -58,10 +58,13 @@ TEST(CanvasPass, shows_what_direct_drawing_shows_and_skips_only_a_repeated_pass)
         enum { None, DrawBetween, Forget, Repaint } before = None;
     };
     const std::vector<Step> steps = {
-        {same, true},  {same, false}, {moved, true},  {moved, false}, {tinted, true},
-        {withImage, true}, {withImage, true}, {tinted, true}, {tinted, false},
-        {tinted, true, Step::DrawBetween}, {tinted, false}, {tinted, true, Step::Forget},
-        {withOwn, true}, {withOwn, true, Step::Repaint},
+        {same, true},      {same, false},
+        {moved, true},     {moved, false},
+        {tinted, true},    {withImage, true},
+        {withImage, true}, {tinted, true},
+        {tinted, false},   {tinted, true, Step::DrawBetween},
+        {tinted, false},   {tinted, true, Step::Forget},
+        {withOwn, true},   {withOwn, true, Step::Repaint},
     };
     Image kept(12, 10), direct(12, 10);
     Canvas keptCanvas(kept), directCanvas(direct);

@@ -1,8 +1,9 @@
+#include "platform/draw/canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/draw/canvas.h"
 #include "same_drawing.h"
 
 namespace wp {
@@ -45,31 +46,40 @@ TEST_P(SpriteTransform, lands_each_pixel_where_the_transform_puts_it) {
     int drawn = 0;
     for (Rgba p : img.px) drawn += p != 0;
     EXPECT_EQ(drawn, int(tc.expect.size()));
-    for (const Placed& p : tc.expect) EXPECT_EQ(img.at(p.x, p.y), p.c) << tc.name << " at " << p.x << "," << p.y;
+    for (const Placed& p : tc.expect)
+        EXPECT_EQ(img.at(p.x, p.y), p.c) << tc.name << " at " << p.x << "," << p.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Canvas, SpriteTransform,
     testing::Values(
-        TransformCase{"plain", 1, 1, 0, 0, 0, {{5, 5, A}, {6, 5, B}, {7, 5, C}, {5, 6, D}, {6, 6, E}, {7, 6, F}}},
-        TransformCase{"origin", 1, 1, 0, 1, 1, {{4, 4, A}, {5, 4, B}, {6, 4, C}, {4, 5, D}, {5, 5, E}, {6, 5, F}}},
+        TransformCase{
+            "plain", 1, 1, 0, 0, 0, {{5, 5, A}, {6, 5, B}, {7, 5, C}, {5, 6, D}, {6, 6, E}, {7, 6, F}}},
+        TransformCase{
+            "origin", 1, 1, 0, 1, 1, {{4, 4, A}, {5, 4, B}, {6, 4, C}, {4, 5, D}, {5, 5, E}, {6, 5, F}}},
         // Counter-clockwise with y down: the right end of the top row goes up.
-        TransformCase{"rot90", 1, 1, 90, 0, 0, {{5, 4, A}, {5, 3, B}, {5, 2, C}, {6, 4, D}, {6, 3, E}, {6, 2, F}}},
-        TransformCase{"rot180", 1, 1, 180, 0, 0, {{4, 4, A}, {3, 4, B}, {2, 4, C}, {4, 3, D}, {3, 3, E}, {2, 3, F}}},
-        TransformCase{"rot-270", 1, 1, -270, 0, 0, {{5, 4, A}, {5, 3, B}, {5, 2, C}, {6, 4, D}, {6, 3, E}, {6, 2, F}}},
-        TransformCase{"mirror", -1, 1, 0, 0, 0, {{4, 5, A}, {3, 5, B}, {2, 5, C}, {4, 6, D}, {3, 6, E}, {2, 6, F}}},
-        TransformCase{"flip", 1, -1, 0, 0, 0, {{5, 4, A}, {6, 4, B}, {7, 4, C}, {5, 3, D}, {6, 3, E}, {7, 3, F}}},
-        TransformCase{"scale2", 2, 2, 0, 0, 0, {{5, 5, A}, {6, 6, A}, {7, 5, B}, {8, 6, B}, {9, 5, C}, {10, 6, C},
-                                               {5, 7, D}, {6, 8, D}, {7, 7, E}, {8, 8, E}, {9, 7, F}, {10, 8, F},
-                                               {6, 5, A}, {5, 6, A}, {8, 5, B}, {7, 6, B}, {10, 5, C}, {9, 6, C},
-                                               {6, 7, D}, {5, 8, D}, {8, 7, E}, {7, 8, E}, {10, 7, F}, {9, 8, F}}},
+        TransformCase{
+            "rot90", 1, 1, 90, 0, 0, {{5, 4, A}, {5, 3, B}, {5, 2, C}, {6, 4, D}, {6, 3, E}, {6, 2, F}}},
+        TransformCase{
+            "rot180", 1, 1, 180, 0, 0, {{4, 4, A}, {3, 4, B}, {2, 4, C}, {4, 3, D}, {3, 3, E}, {2, 3, F}}},
+        TransformCase{
+            "rot-270", 1, 1, -270, 0, 0, {{5, 4, A}, {5, 3, B}, {5, 2, C}, {6, 4, D}, {6, 3, E}, {6, 2, F}}},
+        TransformCase{
+            "mirror", -1, 1, 0, 0, 0, {{4, 5, A}, {3, 5, B}, {2, 5, C}, {4, 6, D}, {3, 6, E}, {2, 6, F}}},
+        TransformCase{
+            "flip", 1, -1, 0, 0, 0, {{5, 4, A}, {6, 4, B}, {7, 4, C}, {5, 3, D}, {6, 3, E}, {7, 3, F}}},
+        TransformCase{
+            "scale2", 2, 2, 0, 0, 0, {{5, 5, A}, {6, 6, A}, {7, 5, B}, {8, 6, B}, {9, 5, C},  {10, 6, C},
+                                      {5, 7, D}, {6, 8, D}, {7, 7, E}, {8, 8, E}, {9, 7, F},  {10, 8, F},
+                                      {6, 5, A}, {5, 6, A}, {8, 5, B}, {7, 6, B}, {10, 5, C}, {9, 6, C},
+                                      {6, 7, D}, {5, 8, D}, {8, 7, E}, {7, 8, E}, {10, 7, F}, {9, 8, F}}},
         // Origin (1, 0): the origin's column edge stays on (5, 5), A just below it.
-        TransformCase{"scale2_rot90_origin", 2, 2, 90, 1, 0, {{5, 5, A}, {6, 5, A}, {5, 6, A}, {6, 6, A},
-                                                              {5, 3, B}, {6, 3, B}, {5, 4, B}, {6, 4, B},
-                                                              {5, 1, C}, {6, 1, C}, {5, 2, C}, {6, 2, C},
-                                                              {7, 5, D}, {8, 5, D}, {7, 6, D}, {8, 6, D},
-                                                              {7, 3, E}, {8, 3, E}, {7, 4, E}, {8, 4, E},
-                                                              {7, 1, F}, {8, 1, F}, {7, 2, F}, {8, 2, F}}}),
+        TransformCase{
+            "scale2_rot90_origin", 2, 2, 90, 1, 0, {{5, 5, A}, {6, 5, A}, {5, 6, A}, {6, 6, A}, {5, 3, B},
+                                                    {6, 3, B}, {5, 4, B}, {6, 4, B}, {5, 1, C}, {6, 1, C},
+                                                    {5, 2, C}, {6, 2, C}, {7, 5, D}, {8, 5, D}, {7, 6, D},
+                                                    {8, 6, D}, {7, 3, E}, {8, 3, E}, {7, 4, E}, {8, 4, E},
+                                                    {7, 1, F}, {8, 1, F}, {7, 2, F}, {8, 2, F}}}),
     [](const testing::TestParamInfo<TransformCase>& i) {
         std::string n = i.param.name;
         for (char& ch : n)
@@ -282,10 +292,25 @@ TEST(Canvas, one_colour_frames_from_ink_bits_match_the_general_blit) {
         double x, y, xs, ys;
     };
     const Case cases[] = {
-        {20, 15, 1, 1},      {20.5, 15.5, 1, 1}, {20.3, 15.7, 1, 1},   {20.125, 14.375, 2, 2}, {20.5, 15.5, 2, 2},
-        {20.3, 15.6, 2, 2},  {20.25, 15, 4, 4},  {20, 15.5, 4, 1},     {20, 15, 3, 3},         {20, 15, -1, 1},
-        {20.5, 15, -2, 2},   {20, 15, 1, -1},    {20, 15, 0.5, 0.5},   {1.5, 2.5, 2, 2},       {-9, -3, 4, 4},
-        {58.5, 36.5, 2, 2},  {62, 38, 4, 4},     {-30, 15, 1, 1},      {3e9 + 0.5, 15, 2, 2},
+        {20, 15, 1, 1},
+        {20.5, 15.5, 1, 1},
+        {20.3, 15.7, 1, 1},
+        {20.125, 14.375, 2, 2},
+        {20.5, 15.5, 2, 2},
+        {20.3, 15.6, 2, 2},
+        {20.25, 15, 4, 4},
+        {20, 15.5, 4, 1},
+        {20, 15, 3, 3},
+        {20, 15, -1, 1},
+        {20.5, 15, -2, 2},
+        {20, 15, 1, -1},
+        {20, 15, 0.5, 0.5},
+        {1.5, 2.5, 2, 2},
+        {-9, -3, 4, 4},
+        {58.5, 36.5, 2, 2},
+        {62, 38, 4, 4},
+        {-30, 15, 1, 1},
+        {3e9 + 0.5, 15, 2, 2},
         // An ulp off a pixel edge: the general blit's rounding moves a column or row.
         {std::nextafter(10.0, 11.0), std::nextafter(5.25, 6.0), 2, 2},
     };
@@ -296,11 +321,21 @@ TEST(Canvas, one_colour_frames_from_ink_bits_match_the_general_blit) {
         cv.setOffset(0.5, -0.25);
         const Rgba tint = rgba(0xFF, 0xFF, 0x9B);
         switch (kind) {
-            case 0: cv.drawSprite(sp, 0, c.x, c.y, c.xs, c.ys, 0, tint, alpha); break;
-            case 1: cv.drawSilhouette(sp, 1, c.x, c.y, c.xs, c.ys, 0, tint, alpha); break;
-            case 2: cv.drawSpritePart(sp, 0, 3, 2, 6, 5, c.x, c.y, c.xs, c.ys, tint, alpha); break;
-            case 3: cv.drawSprite(sp, 2, c.x, c.y, c.xs, c.ys, 0, tint, alpha); break;
-            default: cv.drawSprite(sp, 0, c.x, c.y, c.xs, c.ys, 0, kWhite, alpha); break;
+            case 0:
+                cv.drawSprite(sp, 0, c.x, c.y, c.xs, c.ys, 0, tint, alpha);
+                break;
+            case 1:
+                cv.drawSilhouette(sp, 1, c.x, c.y, c.xs, c.ys, 0, tint, alpha);
+                break;
+            case 2:
+                cv.drawSpritePart(sp, 0, 3, 2, 6, 5, c.x, c.y, c.xs, c.ys, tint, alpha);
+                break;
+            case 3:
+                cv.drawSprite(sp, 2, c.x, c.y, c.xs, c.ys, 0, tint, alpha);
+                break;
+            default:
+                cv.drawSprite(sp, 0, c.x, c.y, c.xs, c.ys, 0, kWhite, alpha);
+                break;
         }
     };
     for (int kind = 0; kind < 5; ++kind)
@@ -310,8 +345,8 @@ TEST(Canvas, one_colour_frames_from_ink_bits_match_the_general_blit) {
                 Canvas ca(a), cb(b);
                 drawn(s, kind, cases[i], alpha, a, ca);
                 drawn(plain, kind, cases[i], alpha, b, cb);
-                const std::string where =
-                    "kind " + std::to_string(kind) + " case " + std::to_string(i) + " alpha " + std::to_string(alpha);
+                const std::string where = "kind " + std::to_string(kind) + " case " + std::to_string(i) +
+                                          " alpha " + std::to_string(alpha);
                 ASSERT_TRUE(sameDrawing(a, ca, b, cb)) << where;
             }
 }
@@ -358,7 +393,8 @@ TEST(Canvas, wide_blends_match_one_pixel_at_a_time) {
                         else
                             pc.drawSprite(one, 0, 0, 0, 1, 1, 0, tint, alpha);
                         EXPECT_EQ(img.at(x, y), px.at(0, 0))
-                            << "mode " << mode << " alpha " << alpha << " opaque " << opaque << " at " << x << "," << y;
+                            << "mode " << mode << " alpha " << alpha << " opaque " << opaque << " at " << x
+                            << "," << y;
                     }
             }
 }

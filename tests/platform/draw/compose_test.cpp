@@ -1,9 +1,10 @@
+#include "platform/draw/compose.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "platform/draw/canvas.h"
-#include "platform/draw/compose.h"
 #include "platform/draw/png_io.h"
 #include "platform/draw/surface.h"
 #include "platform/draw/trail.h"
@@ -35,11 +36,11 @@ TEST(SharpBox, scales_by_a_whole_number_where_it_fits_well_and_fills_the_letterb
         Rect expect;
     };
     for (const Case& c : {
-             Case{200, 378, 400, 756, {0, 0, 400, 756}},      // exactly twice
+             Case{200, 378, 400, 756, {0, 0, 400, 756}},        // exactly twice
              Case{200, 350, 1920, 1080, {660, 15, 600, 1050}},  // 3 of 3.09
-             Case{200, 350, 1366, 768, {483, 34, 400, 700}},   // 2 of 2.19
-             Case{200, 350, 600, 600, {128, 0, 343, 600}},     // 1 of 1.71 would waste the window
-             Case{200, 350, 200, 200, {43, 0, 114, 200}},      // smaller than the source
+             Case{200, 350, 1366, 768, {483, 34, 400, 700}},    // 2 of 2.19
+             Case{200, 350, 600, 600, {128, 0, 343, 600}},      // 1 of 1.71 would waste the window
+             Case{200, 350, 200, 200, {43, 0, 114, 200}},       // smaller than the source
          }) {
         Rect r = sharpBox(c.sw, c.sh, c.dw, c.dh);
         SCOPED_TRACE(std::to_string(c.dw) + "x" + std::to_string(c.dh));
@@ -89,8 +90,8 @@ TEST(Compose, world_and_gui_fill_the_letterbox_over_the_background) {
     EXPECT_EQ(out.at(4, 1), rgba(1, 0, 0));
     EXPECT_EQ(out.at(5, 1), rgba(2, 0, 0));
     EXPECT_EQ(out.at(5, 3), rgba(4, 0, 0));
-    EXPECT_EQ(out.at(6, 0), rgba(0, 0, 255));      // GUI pixel over the world
-    EXPECT_EQ(out.at(3, 3), rgba(1, 0, 128));      // half-transparent GUI pixel blends
+    EXPECT_EQ(out.at(6, 0), rgba(0, 0, 255));  // GUI pixel over the world
+    EXPECT_EQ(out.at(3, 3), rgba(1, 0, 128));  // half-transparent GUI pixel blends
     // A world pixel that is not opaque shows the background through it.
     world.px[0] = 0;
     composeWindow(world, Image(), bg, 10, 4, out);
@@ -133,7 +134,8 @@ TEST(Surfaces, an_erased_darkness_layer_draws_over_the_world) {
 
 TEST(Png, round_trips_straight_alpha) {
     Image img(3, 2);
-    img.px = {rgba(255, 0, 0), rgba(0, 255, 0, 128), 0, rgba(1, 2, 3, 4), rgba(250, 251, 252), rgba(9, 8, 7, 6)};
+    img.px = {rgba(255, 0, 0),  rgba(0, 255, 0, 128), 0,
+              rgba(1, 2, 3, 4), rgba(250, 251, 252),  rgba(9, 8, 7, 6)};
     std::string path = testing::TempDir() + "wp_draw_roundtrip.png";
     ASSERT_TRUE(writePng(img, path));
     Image back;
@@ -232,9 +234,10 @@ TEST(Compose, kept_window_picture_changes_only_the_rows_that_differ) {
         int winW, winH;
         bool moveWorld, moveGui;
     };
-    const Case cases[] = {{40, 60, false, false}, {40, 60, true, false}, {40, 60, false, true}, {40, 60, false, false},
-                          {40, 60, true, true},   {70, 60, true, false}, {70, 60, false, true}, {70, 60, false, false},
-                          {33, 97, true, true},   {33, 97, false, false}, {33, 97, false, false}};
+    const Case cases[] = {{40, 60, false, false}, {40, 60, true, false},  {40, 60, false, true},
+                          {40, 60, false, false}, {40, 60, true, true},   {70, 60, true, false},
+                          {70, 60, false, true},  {70, 60, false, false}, {33, 97, true, true},
+                          {33, 97, false, false}, {33, 97, false, false}};
     int frame = 0;
     for (const Case& c : cases) {
         ++frame;
@@ -253,7 +256,8 @@ TEST(Compose, kept_window_picture_changes_only_the_rows_that_differ) {
         bool sameSize = before.w == c.winW && before.h == c.winH;
         for (int y = 0; y < c.winH; ++y) {
             bool differs = !sameSize || !std::equal(&before.px[std::size_t(y) * c.winW],
-                                                    &before.px[std::size_t(y + 1) * c.winW], &whole.px[std::size_t(y) * c.winW]);
+                                                    &before.px[std::size_t(y + 1) * c.winW],
+                                                    &whole.px[std::size_t(y) * c.winW]);
             EXPECT_EQ(bool(listed[std::size_t(y)]), differs) << "frame " << frame << " row " << y;
         }
     }

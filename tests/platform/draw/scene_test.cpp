@@ -48,7 +48,8 @@ TEST(Scene, composes_world_and_gui_into_the_window_picture) {
     Image gui(400, 756);
     Canvas g(gui);
     const Palette& p = kZones[0];
-    auto shadowed = [&](const Font& f, double x, double y, const std::string& t, HAlign h, Rgba c, double sc) {
+    auto shadowed = [&](const Font& f, double x, double y, const std::string& t, HAlign h, Rgba c,
+                        double sc) {
         g.drawText(f, x, y + 3 * sc, t, h, VAlign::Top, p.black, 1, sc, sc);
         g.drawText(f, x, y, t, h, VAlign::Top, c, 1, sc, sc);
     };
@@ -63,14 +64,18 @@ TEST(Scene, composes_world_and_gui_into_the_window_picture) {
     g.drawText(fonts.GFONT, 200, 420, "SOUND:##ON", HAlign::Center, VAlign::Middle, p.lite, 1, s, s);
     g.drawText(fonts.BFONT, 340, 420, "18", HAlign::Center, VAlign::Middle, p.black, 1, s, s);
     g.drawText(fonts.BFONT, 200, 470, "0123456789-./", HAlign::Center, VAlign::Middle, p.white, 1, s, s);
-    g.drawText(fonts.GFONT, 200, 500, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", HAlign::Center, VAlign::Middle, p.white, 1, s, s);
-    g.drawText(fonts.GFONT, 200, 524, "0123456789:;<=>?@_!.,'", HAlign::Center, VAlign::Middle, p.white, 1, s, s);
+    g.drawText(fonts.GFONT, 200, 500, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", HAlign::Center, VAlign::Middle, p.white,
+               1, s, s);
+    g.drawText(fonts.GFONT, 200, 524, "0123456789:;<=>?@_!.,'", HAlign::Center, VAlign::Middle, p.white, 1, s,
+               s);
     g.drawText(fonts.BFONT, 200, 550, "ABCDEFGHIJKLM", HAlign::Center, VAlign::Middle, p.white, 1, s, s);
     g.drawText(fonts.BFONT, 200, 578, "NOPQRSTUVWXYZ", HAlign::Center, VAlign::Middle, p.white, 1, s, s);
-    const char* strokes[18] = {"3", "2", "4", "1", "2", "10", "_", "_", "_", "_", "_", "_", "_", "_", "_", "_", "_", "_"};
+    const char* strokes[18] = {"3", "2", "4", "1", "2", "10", "_", "_", "_",
+                               "_", "_", "_", "_", "_", "_",  "_", "_", "_"};
     for (int j = 0; j < 18; ++j) {
         double x = (36 + 16 * (j % 9)) * s, y = 0.9 * 378 * s + (j < 9 ? -8 : 8) * s;
-        g.drawText(fonts.FONT, x, y, strokes[j], HAlign::Center, VAlign::Middle, j == 5 ? p.white : p.lite, 1, s, s);
+        g.drawText(fonts.FONT, x, y, strokes[j], HAlign::Center, VAlign::Middle, j == 5 ? p.white : p.lite, 1,
+                   s, s);
     }
 
     Image out;

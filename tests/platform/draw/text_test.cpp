@@ -11,7 +11,7 @@ namespace wp {
 namespace {
 
 class Text : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         bank_ = new SpriteBank;
         bank_->loadAssets(WP_SOURCE_DIR "/assets");
@@ -142,25 +142,36 @@ TEST_F(Text, glyphs_from_bit_rows_match_the_general_blit) {
         VAlign v;
     };
     const Case cases[] = {
-        {20, 10, 1, 1, 1, HAlign::Left, VAlign::Top},        {20.5, 10.5, 1, 1, 1, HAlign::Left, VAlign::Top},
-        {20.3, 9.7, 1, 1, 1, HAlign::Center, VAlign::Middle}, {30.125, 12.375, 2, 2, 1, HAlign::Center, VAlign::Middle},
-        {30.5, 12.5, 2, 2, 1, HAlign::Right, VAlign::Bottom}, {30.3, 12.6, 2, 2, 1, HAlign::Left, VAlign::Top},
-        {25.25, 8.75, 4, 4, 1, HAlign::Left, VAlign::Top},    {25.5, 8.5, 4, 2, 1, HAlign::Center, VAlign::Top},
-        {20, 10, 3, 3, 1, HAlign::Left, VAlign::Top},        {20.5, 10, 2, 3, 1, HAlign::Left, VAlign::Top},
-        {40, 10, -1, 1, 1, HAlign::Left, VAlign::Top},       {40.5, 20.5, -2, 2, 1, HAlign::Left, VAlign::Top},
-        {20, 30, 2, -2, 1, HAlign::Left, VAlign::Top},       {20, 10, 2, 2, 0.6, HAlign::Left, VAlign::Top},
-        {-7.5, 3, 2, 2, 1, HAlign::Left, VAlign::Top},       {-3, -5.5, 2, 2, 1, HAlign::Left, VAlign::Top},
-        {70, 40, 2, 2, 1, HAlign::Left, VAlign::Top},        {85, 45.5, 4, 4, 1, HAlign::Right, VAlign::Bottom},
-        {-40, 10, 1, 1, 1, HAlign::Left, VAlign::Top},       {40, 200, 2, 2, 1, HAlign::Left, VAlign::Top},
+        {20, 10, 1, 1, 1, HAlign::Left, VAlign::Top},
+        {20.5, 10.5, 1, 1, 1, HAlign::Left, VAlign::Top},
+        {20.3, 9.7, 1, 1, 1, HAlign::Center, VAlign::Middle},
+        {30.125, 12.375, 2, 2, 1, HAlign::Center, VAlign::Middle},
+        {30.5, 12.5, 2, 2, 1, HAlign::Right, VAlign::Bottom},
+        {30.3, 12.6, 2, 2, 1, HAlign::Left, VAlign::Top},
+        {25.25, 8.75, 4, 4, 1, HAlign::Left, VAlign::Top},
+        {25.5, 8.5, 4, 2, 1, HAlign::Center, VAlign::Top},
+        {20, 10, 3, 3, 1, HAlign::Left, VAlign::Top},
+        {20.5, 10, 2, 3, 1, HAlign::Left, VAlign::Top},
+        {40, 10, -1, 1, 1, HAlign::Left, VAlign::Top},
+        {40.5, 20.5, -2, 2, 1, HAlign::Left, VAlign::Top},
+        {20, 30, 2, -2, 1, HAlign::Left, VAlign::Top},
+        {20, 10, 2, 2, 0.6, HAlign::Left, VAlign::Top},
+        {-7.5, 3, 2, 2, 1, HAlign::Left, VAlign::Top},
+        {-3, -5.5, 2, 2, 1, HAlign::Left, VAlign::Top},
+        {70, 40, 2, 2, 1, HAlign::Left, VAlign::Top},
+        {85, 45.5, 4, 4, 1, HAlign::Right, VAlign::Bottom},
+        {-40, 10, 1, 1, 1, HAlign::Left, VAlign::Top},
+        {40, 200, 2, 2, 1, HAlign::Left, VAlign::Top},
         // An ulp off a pixel edge: the general blit's rounding moves a column.
         {std::nextafter(5.5, 6.0), 10, 2, 2, 1, HAlign::Left, VAlign::Top},
     };
     const std::string text = "B12 C5#PAR:2\r\n?!";
-    auto drawn = [&text](const Font& f, const Case& c, Rgba tint, Blend blend, double ox, Image& img, Canvas& cv) {
+    auto drawn = [&text](const Font& f, const Case& c, Rgba tint, Blend blend, double ox, Image& img,
+                         Canvas& cv) {
         img = Image(80, 50);
         cv.clear(0);
         cv.fillRect(0, 20, 79, 24, rgba(10, 20, 30, 128));  // partly covered pixels under the text
-        cv.fillRect(60, 0, 79, 49, rgba(90, 20, 30));         // rows drawn on at their right end only
+        cv.fillRect(60, 0, 79, 49, rgba(90, 20, 30));       // rows drawn on at their right end only
         cv.setOffset(ox, -0.25);
         cv.setBlend(blend);
         cv.drawText(f, c.x, c.y, text, c.h, c.v, tint, c.alpha, c.xs, c.ys);
@@ -178,9 +189,9 @@ TEST_F(Text, glyphs_from_bit_rows_match_the_general_blit) {
                         Canvas ca(a), cb(b);
                         drawn(*font, cases[i], tint, blend, ox, a, ca);
                         drawn(plain, cases[i], tint, blend, ox, b, cb);
-                        const std::string where = "case " + std::to_string(i) + " tint " + std::to_string(tint) +
-                                                  " blend " + std::to_string(int(blend)) + " offset " +
-                                                  std::to_string(ox);
+                        const std::string where =
+                            "case " + std::to_string(i) + " tint " + std::to_string(tint) + " blend " +
+                            std::to_string(int(blend)) + " offset " + std::to_string(ox);
                         ASSERT_TRUE(sameDrawing(a, ca, b, cb)) << where;
                     }
     }

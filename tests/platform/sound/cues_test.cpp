@@ -20,9 +20,9 @@ const std::vector<std::string> kGameCues = {
     "Firsttouch", "rainloop", "pyramidlight", "platetick", "platepush", "platerelease", "cloneplatepush",
     "lockedstage", "clonecreate", "clonefailed", "switchv1", "switchv2", "switchbounce", "pyramidliftoff",
     "pyramidland", "beltswitch", "victory", "victorychimes", "lose", "ballinwater1", "ballinwater2",
-    "ballinwater3", "gamestart", "rainintro", "rainend", "note1", "note2", "note3", "note4", "bs1", "bs2", "bs3",
-    "bs4", "bs5", "bs6", "bs7", "bs8", "bs9", "bs10", "bs11", "bs12", "springs1", "springs2", "springs3",
-    "springs4", "springs5", "sand1", "sand2", "sand3", "sand4", "sand5", "sand6", "golfcartloop",
+    "ballinwater3", "gamestart", "rainintro", "rainend", "note1", "note2", "note3", "note4", "bs1", "bs2",
+    "bs3", "bs4", "bs5", "bs6", "bs7", "bs8", "bs9", "bs10", "bs11", "bs12", "springs1", "springs2",
+    "springs3", "springs4", "springs5", "sand1", "sand2", "sand3", "sand4", "sand5", "sand6", "golfcartloop",
     // the aiming drag and the title's intro
     "movecursor", "Ball_Initial_Hit", "Ball_Bounce", "Ball_Into_Hole", "kelvaro_sound",
     // music
@@ -30,9 +30,9 @@ const std::vector<std::string> kGameCues = {
     "bosscourse1victory"};
 
 // Cues and songs made to repeat seamlessly.
-const std::vector<std::string> kLoops = {"birdloop", "beltloop",     "rainloop", "golfcartloop", "laserloopmiddle",
-                                         "pyramidlight", "movecursor", "menusong", "song",     "song2",
-                                         "song3",    "song4",        "song4d",   "bosscourse1"};
+const std::vector<std::string> kLoops = {
+    "birdloop", "beltloop", "rainloop", "golfcartloop", "laserloopmiddle", "pyramidlight", "movecursor",
+    "menusong", "song",     "song2",    "song3",        "song4",           "song4d",       "bosscourse1"};
 
 const Mixer& mixer() {
     static const Mixer m{WP_SOURCE_DIR "/assets"};
@@ -134,7 +134,8 @@ TEST(Cues, variations_of_a_sound_all_differ) {
 
 TEST(Cues, rendering_is_deterministic) {
     Mixer other{WP_SOURCE_DIR "/assets"};
-    for (const char* c : {"rainloop", "thunder2", "song2"}) EXPECT_EQ(other.renderCue(c), mixer().renderCue(c)) << c;
+    for (const char* c : {"rainloop", "thunder2", "song2"})
+        EXPECT_EQ(other.renderCue(c), mixer().renderCue(c)) << c;
 }
 
 }  // namespace

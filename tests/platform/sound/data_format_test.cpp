@@ -16,15 +16,18 @@ namespace fs = std::filesystem;
 
 // A throwaway assets folder with a sounds/ folder holding the given files.
 class SoundFolder : public ::testing::Test {
-protected:
-    fs::path root = fs::temp_directory_path() /
-                    ("wp_sound_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  protected:
+    fs::path root =
+        fs::temp_directory_path() /
+        ("wp_sound_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     void SetUp() override {
         fs::remove_all(root);
         fs::create_directories(root / "sounds");
     }
     void TearDown() override { fs::remove_all(root); }
-    void write(const std::string& name, const std::string& text) { std::ofstream(root / "sounds" / name) << text; }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(root / "sounds" / name) << text;
+    }
     std::string errorOf() {
         try {
             Mixer m(root.string());
@@ -76,11 +79,13 @@ TEST_F(SoundFolder, bad_data_is_reported_with_its_file_and_line) {
         {"a.sfx", "cue x like y\n  pitch 1\n", "a.sfx:1: cue 'y' (after 'like') is not defined"},
         {"a.sfx", std::string(kTick) + kTick, "a.sfx:8: cue 'tick' is defined twice"},
         {"a.sfx", "cue x\n  layer\n    gate loop\n", "needs a 'loop' cue"},
-        {"t.song", "tempo 120\nbeats 2\nbars 1\ninstrument i\n  wave sine\ntrack t\n  instrument i\n"
-                   "  pattern A\n    | C4 E4 |\n",
+        {"t.song",
+         "tempo 120\nbeats 2\nbars 1\ninstrument i\n  wave sine\ntrack t\n  instrument i\n"
+         "  pattern A\n    | C4 E4 |\n",
          "t.song:9: a bar has 2 steps, expected 8"},
-        {"t.song", "tempo 120\nbeats 2\nsteps 1\nbars 2\ninstrument i\n  wave sine\ntrack t\n  instrument i\n"
-                   "  pattern A\n    | C4 E4 |\n  play A\n",
+        {"t.song",
+         "tempo 120\nbeats 2\nsteps 1\nbars 2\ninstrument i\n  wave sine\ntrack t\n  instrument i\n"
+         "  pattern A\n    | C4 E4 |\n  play A\n",
          "t.song:7: track 't' plays 1 bars, the song has 2"},
     };
     for (const Case& c : cases) {

@@ -1,3 +1,5 @@
+#include "platform/sound/mixer.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,15 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/sound/mixer.h"
-
 namespace wp {
 namespace {
 
 constexpr int kFrame = Mixer::kSamplesPerFrame;
 
 class MixerTest : public ::testing::Test {
-protected:
+  protected:
     Mixer mixer{WP_SOURCE_DIR "/assets"};
     std::vector<float> out = std::vector<float>(2 * kFrame);
 
@@ -63,17 +63,18 @@ TEST_F(MixerTest, only_gain_calls_that_change_something_are_counted) {
         bool counted;
     };
     const Step steps[] = {
-        {1, 0, false},     // every cue starts at 1
-        {0.5, 0, true},    {0.5, 0, false},
-        {0, 1000, true},   {0, 1000, false},  // the same fade goes on at its pace
-        {0, 100, true},                        // a shorter one takes over
-        {0, 0, true},                          // at once ends the fade
-        {0, 0, false},     {0, 500, false},    // already there
+        {1, 0, false},  // every cue starts at 1
+        {0.5, 0, true},  {0.5, 0, false},
+        {0, 1000, true}, {0, 1000, false},  // the same fade goes on at its pace
+        {0, 100, true},                     // a shorter one takes over
+        {0, 0, true},                       // at once ends the fade
+        {0, 0, false},   {0, 500, false},   // already there
     };
     for (const Step& st : steps) {
         std::uint64_t before = mixer.gainChanges();
         mixer.setGain("putt", st.gain, st.ms);
-        EXPECT_EQ(mixer.gainChanges() - before, st.counted ? 1u : 0u) << st.gain << " over " << st.ms << " ms";
+        EXPECT_EQ(mixer.gainChanges() - before, st.counted ? 1u : 0u)
+            << st.gain << " over " << st.ms << " ms";
     }
 }
 
