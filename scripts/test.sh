@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the warnings-as-errors build with its tests, the level checks, the
-# proof that every finished hole of the first two zones can be made at par and the sweep that every putt on every
-# hole with a map ends, the static analysis, the clang build with its tests, each fuzz target for 30 s,
+# Checks that the sources are formatted, then builds and runs every test: the warnings-as-errors
+# build with its tests, the level checks, the proof that every finished hole of the first two zones
+# can be made at par and the sweep that every putt on every hole with a map ends, the static analysis, the clang build with its tests, each fuzz target for 30 s,
 # the browser build (Emscripten) with its tests in headless Chromium, then the sanitizer build with its tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh --browser --checks
+scripts/format.sh --check
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 jobs=$(nproc)
 cmake --preset ci >/dev/null
