@@ -135,7 +135,8 @@ class Instance {
         const MaskBits* mask = nullptr;
         MaskMemo() = default;
         MaskMemo(const MaskMemo&) {}
-        MaskMemo& operator=(const MaskMemo&) {
+        // Assigning forgets the memo whatever the source, itself included: nothing to guard.
+        MaskMemo& operator=(const MaskMemo&) {  // NOLINT(bugprone-unhandled-self-assignment)
             sprite = nullptr;
             mask = nullptr;
             return *this;
