@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iostream>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -24,18 +23,6 @@ std::string MapProblem::text() const {
 MapError::MapError(MapProblem p) : std::runtime_error(p.text()), p_(std::move(p)) {}
 
 namespace {
-
-// Built-in properties under the names older maps used; such maps still load, with a warning.
-const char* renamedProperty(const std::string& name) {
-    static const std::pair<const char*, const char*> kOld[] = {
-        {"sprite_index", "sprite"},     {"mask_index", "mask"},      {"image_index", "frame"},
-        {"image_speed", "frame_speed"}, {"image_xscale", "scale_x"}, {"image_yscale", "scale_y"},
-        {"image_angle", "rotation"},    {"image_alpha", "opacity"},  {"image_blend", "tint"},
-    };
-    for (const auto& [old, now] : kOld)
-        if (name == old) return now;
-    return nullptr;
-}
 
 class Parser {
   public:
@@ -217,11 +204,6 @@ class Parser {
             MapProperty prop;
             prop.name = str(p, "name", id);
             if (prop.name.empty()) fail(id, "a property has no name");
-            if (const char* now = id > 0 ? renamedProperty(prop.name) : nullptr) {
-                std::cerr << printable(file_) << ": object " << id << ": property \"" << printable(prop.name)
-                          << "\" is now called \"" << now << "\"\n";
-                prop.name = now;
-            }
             prop.type = find(p, "type") ? str(p, "type", id) : "string";
             prop.value = member(p, "value", id);
             for (const MapProperty& q : into)
