@@ -13,18 +13,36 @@ using levels::FieldType;
 
 constexpr double kOpen = std::numeric_limits<double>::infinity();
 
+// A text property's words and what each means; the first is the default.
+template <class E>
+struct Word {
+    const char* text;
+    E value;
+};
+constexpr Word<FlagLook> kFlagWords[] = {{"day", FlagLook::Day},
+                                         {"dark_near", FlagLook::DarkNear},
+                                         {"dark_lit_near", FlagLook::DarkLitNear},
+                                         {"none", FlagLook::None}};
+constexpr Word<WaterRise> kWaterWords[] = {{"still", WaterRise::Still},
+                                           {"dry_first", WaterRise::DryFirst},
+                                           {"wet_first", WaterRise::WetFirst},
+                                           {"flood", WaterRise::Flood}};
+constexpr Word<OverlayArt> kOverlayWords[] = {
+    {"none", OverlayArt::None}, {"meadow", OverlayArt::Meadow}, {"lab", OverlayArt::Lab}};
+
 // The properties a map may give its hole, with their defaults: the common rules.
 const bool declared = [] {
     auto number = [](const char* n, double d) { levels::declareMapProperty(n, FieldType::Number, d); };
     auto flag = [](const char* n, bool d) { levels::declareMapProperty(n, FieldType::Flag, d); };
-    auto words = [](const char* n, std::vector<std::string> w) {
-        std::string first = w.front();
-        levels::declareMapProperty(n, FieldType::Text, first, std::move(w));
+    auto words = [](const char* n, const auto& table) {
+        std::vector<std::string> w;
+        for (const auto& word : table) w.push_back(word.text);
+        levels::declareMapProperty(n, FieldType::Text, w.front(), w);
     };
     number("tee_nudge_x", 0);
     number("cup_nudge_x", 0);
     number("cup_nudge_y", 0);
-    words("flag", {"day", "dark_near", "dark_lit_near", "none"});
+    words("flag", kFlagWords);
     flag("cup_in_opening", false);
     flag("ball_on_cup", false);
     flag("confetti", true);
@@ -45,13 +63,13 @@ const bool declared = [] {
     number("clone_nudge_x", 0);
     flag("clone_trail_cut", false);
     flag("night_portals", false);
-    words("water", {"still", "dry_first", "wet_first", "flood"});
+    words("water", kWaterWords);
     flag("sink_to_tee", false);
     flag("river_sides", false);
     flag("flood_overlay", false);
     flag("lantern_hole", false);
     flag("final_landing", false);
-    words("overlay", {"none", "meadow", "lab"});
+    words("overlay", kOverlayWords);
     return true;
 }();
 
@@ -62,12 +80,12 @@ bool box(const levels::LevelMap& m, const std::string& name, HoleBox& out, bool 
     return out.left != -kOpen || out.top != -kOpen || out.right != kOpen || out.bottom != kOpen;
 }
 
-template <class E>
-E word(const levels::LevelMap& m, const char* name, std::initializer_list<std::pair<const char*, E>> values) {
+template <class E, std::size_t N>
+E word(const levels::LevelMap& m, const char* name, const Word<E> (&table)[N]) {
     std::string w = levels::mapText(m, name);
-    for (const auto& [text, value] : values)
-        if (w == text) return value;
-    return values.begin()->second;
+    for (const Word<E>& entry : table)
+        if (w == entry.text) return entry.value;
+    return table[0].value;
 }
 
 }  // namespace
@@ -79,11 +97,7 @@ HoleRules holeRulesOf(const levels::LevelMap& m) {
     r.teeNudgeX = mapNumber(m, "tee_nudge_x");
     r.cupNudgeX = mapNumber(m, "cup_nudge_x");
     r.cupNudgeY = mapNumber(m, "cup_nudge_y");
-    r.flag = word<FlagLook>(m, "flag",
-                            {{"day", FlagLook::Day},
-                             {"dark_near", FlagLook::DarkNear},
-                             {"dark_lit_near", FlagLook::DarkLitNear},
-                             {"none", FlagLook::None}});
+    r.flag = word(m, "flag", kFlagWords);
     r.cupInOpening = mapFlag(m, "cup_in_opening");
     r.hasCaptureOpening = box(m, "capture", r.captureOpening, false);
     r.ballOnCup = mapFlag(m, "ball_on_cup");
@@ -102,18 +116,13 @@ HoleRules holeRulesOf(const levels::LevelMap& m) {
     r.cloneNudgeX = mapNumber(m, "clone_nudge_x");
     r.cloneTrailCut = mapFlag(m, "clone_trail_cut");
     r.nightPortals = mapFlag(m, "night_portals");
-    r.water = word<WaterRise>(m, "water",
-                              {{"still", WaterRise::Still},
-                               {"dry_first", WaterRise::DryFirst},
-                               {"wet_first", WaterRise::WetFirst},
-                               {"flood", WaterRise::Flood}});
+    r.water = word(m, "water", kWaterWords);
     r.sinkToTee = mapFlag(m, "sink_to_tee");
     r.riverSides = mapFlag(m, "river_sides");
     r.floodOverlay = mapFlag(m, "flood_overlay");
     r.lanternHole = mapFlag(m, "lantern_hole");
     r.finalLanding = mapFlag(m, "final_landing");
-    r.overlay = word<OverlayArt>(
-        m, "overlay", {{"none", OverlayArt::None}, {"meadow", OverlayArt::Meadow}, {"lab", OverlayArt::Lab}});
+    r.overlay = word(m, "overlay", kOverlayWords);
     return r;
 }
 
